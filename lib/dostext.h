@@ -1,0 +1,95 @@
+// DOS text files, done by our own code on binary streams so that every
+// platform reads and writes the same bytes.
+//
+// Reading: every CR byte is dropped wherever it stands, so CR LF and LF both
+// end a line; a byte 0x1A ends the input. A line longer than the reader's
+// limit stays one line: its first `grenze` characters are kept, the rest up to
+// and including the line break is passed over. A read error is never taken
+// for the end of the file.
+//
+// Writing: buffered; the caller writes CR LF for each line break. A failed
+// write is remembered, and the file can be emptied on a failed run.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace pk {
+
+struct Zeile {
+    char* text = nullptr;      // the kept characters, the line break ("\n") included
+    std::size_t laenge = 0;    // of text, line break included; text[laenge] == '\0'
+    bool umbruch = false;      // the line ended with a line break
+    bool zuLang = false;       // characters were passed over
+    bool restLeer = true;      // every passed-over character was whitespace
+    std::size_t inhalt() const { return laenge - (umbruch ? 1 : 0); }
+    std::string_view sicht() const { return {text, laenge}; }
+};
+
+class Leser {
+public:
+    enum class Status { zeile, ende, fehler };
+
+    // `grenze`: characters kept of a line before its line break.
+    explicit Leser(std::size_t grenze);
+    ~Leser();
+    Leser(const Leser&) = delete;
+    Leser& operator=(const Leser&) = delete;
+
+    bool oeffne(const char* name);  // false also for a directory
+    int fd() const { return fd_; }
+
+    // The next line into z (valid until the next call).
+    Status lies(Zeile& z);
+
+private:
+    bool fuelle();  // false at the end of the file or on error (see fehler_)
+
+    static constexpr std::size_t puffergroesse = 1 << 18;
+    std::size_t grenze_;
+    int fd_ = -1;
+    char* puffer_;
+    char* zeile_;
+    std::size_t pos_ = 0, ende_ = 0;
+    bool eof_ = false, fehler_ = false;
+};
+
+class Schreiber {
+public:
+    Schreiber();
+    ~Schreiber();
+    Schreiber(const Schreiber&) = delete;
+    Schreiber& operator=(const Schreiber&) = delete;
+
+    bool oeffne(const char* name);
+    bool offen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+
+    // Room for n bytes (n <= reserve) at the end of the buffer; fill them,
+    // then commit how many were used.
+    static constexpr std::size_t reserve = 4096;
+    char* platz() {
+        if (groesse - belegt_ < reserve) leere_puffer();
+        return puffer_ + belegt_;
+    }
+    void fertig(char* ende) { belegt_ = static_cast<std::size_t>(ende - puffer_); }
+
+    void schreibe(std::string_view s);
+    void zeilenende() { schreibe("\r\n"); }
+
+    bool flush();              // false when any write so far failed
+    bool fehlerhaft() const { return kaputt_; }
+    void verwerfe() { belegt_ = 0; }  // drop what the buffer still holds
+    void leere();              // discard the buffer and cut the file to 0 bytes
+    void schliesse();          // flush and close
+
+private:
+    void leere_puffer();
+    static constexpr std::size_t groesse = 1 << 18;
+    int fd_ = -1;
+    char* puffer_;
+    std::size_t belegt_ = 0;
+    bool kaputt_ = false;
+};
+
+}  // namespace pk

@@ -1,0 +1,69 @@
+// The EDBS records, one to a line, CR LF after each: the AKND header, one
+// FEIN record per point, the AEND trailer. The FEIN columns below are the one
+// definition that the writer (pkwandl) and the reader (pkrueck) both use.
+#pragma once
+
+#include "dostext.h"
+#include "kdl.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace pk::edbs {
+
+struct Spalten {
+    int von, bis;  // columns from 0, both included
+    constexpr int breite() const { return bis - von + 1; }
+};
+
+namespace fein {
+inline constexpr Spalten satz{16, 21};  // record counter, 000001 to 999999
+inline constexpr Spalten ny{44, 45}, nx{46, 47}, nb{48, 51}, pa{52, 52}, nr{53, 57},
+    ps{59, 59}, amt{60, 66}, va{71, 73}, gemName{78, 85}, gemNr{87, 92}, ls{117, 119},
+    yVk{120, 126}, yNk{127, 129}, xVk{130, 136}, xNk{137, 139}, lga{140, 140}, jDb{150, 152};
+inline constexpr int laenge = 212;
+// A FEIN record is complete when it holds the last column a point field takes.
+inline constexpr int mindestLaenge = xNk.bis + 1;
+}  // namespace fein
+
+inline constexpr int akndLaenge = 324;
+inline constexpr std::string_view aend = "EDBS00240000AEND000000  0000        \r\n";
+
+// Writes the AKND record and its CR LF; returns the end. A project name of
+// seven or eight characters moves everything behind it (at most 400 bytes).
+char* schreibeAknd(char* out, std::int32_t amtNr, std::int32_t aNr, std::string_view projekt);
+
+// The FEIN record of a run: the run's fields (office, district, year) are
+// written once into a template, each point then fills in its own columns.
+class FeinSatz {
+public:
+    // amtNr -999999..9999999, gemNr -99999..999999, gemName at most 8 bytes,
+    // jDb 0..999: each fits its columns.
+    FeinSatz(std::int32_t amtNr, std::string_view gemName, std::int32_t gemNr, std::int16_t jDb);
+
+    // Writes one record and its CR LF (laenge + 2 bytes); returns the end.
+    // The values fit their columns: satz 1..999999, the point as the KDL
+    // reader accepts it, ny and nx -99..99, lga 0..9.
+    char* schreibe(char* out, std::int32_t satz, std::int16_t ny, std::int16_t nx,
+                   const kdl::Felder& p, std::int16_t lga) const;
+
+private:
+    char vorlage_[fein::laenge + 2];
+};
+
+// pkrueck's cut of a field: columns a to e of the line (only what the line
+// holds, its line break included) into dest, then every leading "0" but the
+// last character blanked. dest holds at least e - a + 2 bytes.
+char* strnncpy(char* dest, const char* src, std::size_t laenge, int a, int e);
+
+enum class Satz {
+    uebergehen,  // record number 0 or none: AKND, AEND, anything else
+    kurz,        // record number, but the line ends before the last point column
+    punkt,       // the ten KDL fields read
+};
+
+// Reads one EDBS line by the FEIN columns. For a point every field starts at
+// 0, so a field that holds no number gives 0.
+Satz liesFein(const Zeile& z, kdl::Felder& p);
+
+}  // namespace pk::edbs

@@ -1,0 +1,100 @@
+#include "konsole.h"
+
+#include "plattform.h"
+#include "zahl.h"
+
+#include <cstring>
+
+namespace pk {
+
+Konsole::Konsole(int fd, bool utf8) : fd_(fd), utf8_(utf8) {}
+
+Konsole::~Konsole() { flush(); }
+
+bool Konsole::utf8Fuer(int fd) { return os::utf8Terminal(fd); }
+
+void Konsole::flush() {
+    const char* p = puffer_;
+    std::size_t rest = belegt_;
+    while (fd_ >= 0 && rest > 0) {
+        long n = os::schreibe(fd_, p, rest);
+        if (n <= 0) break;  // console failures are ignored
+        p += n;
+        rest -= static_cast<std::size_t>(n);
+    }
+    belegt_ = 0;
+}
+
+void Konsole::put(const char* p, std::size_t n) {
+    while (n > 0) {
+        if (belegt_ == groesse) flush();
+        std::size_t k = groesse - belegt_;
+        if (k > n) k = n;
+        std::memcpy(puffer_ + belegt_, p, k);
+        belegt_ += k;
+        p += k;
+        n -= k;
+    }
+}
+
+// UTF-8 for the code page 437 characters that the programs' texts use.
+static std::string_view alsUtf8(unsigned char c) {
+    switch (c) {
+        case 0x84: return "\xC3\xA4";  // ä
+        case 0x94: return "\xC3\xB6";  // ö
+        case 0x81: return "\xC3\xBC";  // ü
+        case 0x8E: return "\xC3\x84";  // Ä
+        case 0x99: return "\xC3\x96";  // Ö
+        case 0x9A: return "\xC3\x9C";  // Ü
+        case 0xE1: return "\xC3\x9F";  // ß
+        default: return {};
+    }
+}
+
+Konsole& Konsole::text(std::string_view s) {
+    if (!utf8_) {
+        put(s.data(), s.size());
+        return *this;
+    }
+    std::size_t von = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        std::string_view u = alsUtf8(static_cast<unsigned char>(s[i]));
+        if (u.empty()) continue;
+        put(s.data() + von, i - von);
+        put(u.data(), u.size());
+        von = i + 1;
+    }
+    put(s.data() + von, s.size() - von);
+    return *this;
+}
+
+Konsole& Konsole::textBreit(std::string_view s, int breite) {
+    text(s);
+    for (int i = static_cast<int>(s.size()); i < breite; ++i) put(" ", 1);
+    return *this;
+}
+
+Konsole& Konsole::roh(std::string_view s) {
+    put(s.data(), s.size());
+    return *this;
+}
+
+Konsole& Konsole::rohRechts(std::string_view s, int breite) {
+    for (int i = static_cast<int>(s.size()); i < breite; ++i) put(" ", 1);
+    return roh(s);
+}
+
+Konsole& Konsole::zahl(std::int64_t v, int breite, char fuell) {
+    char b[maxZahlLaenge + 32];
+    char* e = schreibeZahl(b, v, breite, fuell);
+    put(b, static_cast<std::size_t>(e - b));
+    return *this;
+}
+
+Konsole& Konsole::nl() {
+    std::string_view z = os::zeilenumbruch;
+    put(z.data(), z.size());
+    return *this;
+}
+
+}  // namespace pk

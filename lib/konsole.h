@@ -1,0 +1,42 @@
+// The console: standard output, buffered. The programs' own texts are written
+// in code page 437 (ä 0x84, ö 0x94, ü 0x81, Ü 0x9A, ß 0xE1); on a terminal that
+// shows UTF-8 they are turned into UTF-8. Bytes that come from outside (file
+// names, arguments, line texts) are always written as they are. Failed
+// console writes are ignored.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace pk {
+
+class Konsole {
+public:
+    // fd -1: a sink that keeps nothing (for tests and fuzzing).
+    explicit Konsole(int fd, bool utf8 = false);
+    ~Konsole();
+    Konsole(const Konsole&) = delete;
+    Konsole& operator=(const Konsole&) = delete;
+
+    // Chooses UTF-8 when fd is a UTF-8 terminal.
+    static bool utf8Fuer(int fd);
+
+    Konsole& text(std::string_view cp437);         // own text
+    Konsole& textBreit(std::string_view cp437, int breite);  // own text, blanks to width
+    Konsole& roh(std::string_view bytes);          // bytes from outside, unchanged
+    Konsole& rohRechts(std::string_view bytes, int breite);
+    Konsole& zahl(std::int64_t v, int breite = 0, char fuell = ' ');
+    Konsole& nl();                                 // the platform's line break
+    Konsole& cr() { return roh("\r"); }
+    void flush();
+
+private:
+    void put(const char* p, std::size_t n);
+    int fd_;
+    bool utf8_;
+    std::size_t belegt_ = 0;
+    static constexpr std::size_t groesse = 1 << 16;
+    char puffer_[groesse];
+};
+
+}  // namespace pk

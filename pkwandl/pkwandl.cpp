@@ -1,0 +1,324 @@
+// pkwandl <Projekt> <AntrNr> [-optionen]
+//
+// Converts the KDL list <Projekt>.KDL into the EDBS file <Projekt>.EDB: an
+// AKND header, one FEIN record per point, an AEND trailer. Office, district
+// and accuracy class come from the INF file (-i, else the variable PKWANDL)
+// and the options; the year of computation from the date or -j.
+//
+// The run goes through fixed steps, numbered below. Every error ends it
+// through fehler with its own exit status; nothing reaches the EDBS file
+// before the summary is printed, and a run that fails after that leaves the
+// EDBS file empty, never partial.
+#include "pkwandl.h"
+
+#include "edbs.h"
+#include "konsole.h"
+#include "plattform.h"
+#include "zahl.h"
+
+#include <memory>
+
+namespace pkw {
+
+namespace {
+
+pk::Konsole* kon;               // standard output
+pk::Schreiber* ausgabe;         // the EDBS file, once it is open
+bool mitten = false;            // the AKND record is written
+
+// A line text that a message repeats: its own line break is the console's.
+void zeilentext(std::string_view t) {
+    bool umbruch = !t.empty() && t.back() == '\n';
+    if (umbruch) t.remove_suffix(1);
+    kon->roh(t);
+    if (umbruch) kon->nl();
+}
+
+void usage() {
+    static const char* const zeilen[] = {
+        "Version 1.02",
+        "Aufruf: PKWANDL <Projekt> <AntrNr> [-optionen]",
+        "        <Projekt>        Projektname",
+        "        <AntrNr>         Antragsnummer",
+        "",
+        "Optionen: -i=<inf-datei> Inf-Datei",
+        "          -a=<amt>       Amt-K\x81rzel",
+        "                         oder Nummer",
+        "          -g=<gemarkung> Gemarkungs-K\x81rzel",
+        "                         oder Nummer",
+        "          -j=<jahr>      Jahr der Berechnung",
+        "          -l=<lga>       Lagegenauigkeit",
+        "                         der Festpunkte",
+        "                         1 = AP-Feld",
+        "                         3 = PP-Feld",
+    };
+    for (const char* z : zeilen) {
+        std::string_view t = z;
+        kon->textBreit(t, t.empty() ? 0 : 46).nl();
+    }
+}
+
+[[noreturn]] void ende(int err) {
+    if (mitten && ausgabe != nullptr) ausgabe->leere();
+    throw Abbruch{err};
+}
+
+// The line break that ends the progress text comes before a message that
+// interrupts the point loop.
+void vorMeldung() {
+    if (mitten) kon->nl();
+}
+
+}  // namespace
+
+void fehler(int err) {
+    vorMeldung();
+    switch (err) {
+        case 1: usage(); break;
+        case 4:
+            kon->text("Umgebungsvariable PKWANDL nicht gesetzt!").nl();
+            kon->text("Geben Sie mit der Option -i=<infdatei> die INF-Datei an,").nl();
+            kon->text("oder sprechen Sie mit Ihrem Systembetreuer!").nl();
+            break;
+        case 16: kon->text("Zu viele Punkte: h\x94" "chstens 999999 in einer EDBS-Datei!").nl(); break;
+        default: break;
+    }
+    ende(err);
+}
+
+void fehler(int err, std::string_view text) {
+    vorMeldung();
+    switch (err) {
+        case 2: kon->text("Kann Datei ").roh(text).text(" nicht zum Lesen \x94" "ffnen!").nl(); break;
+        case 3: kon->text("Kann Datei ").roh(text).text(" nicht zum Schreiben \x94" "ffnen!").nl(); break;
+        case 9: kon->text("Antragsnummer nicht numerisch: ").roh(text).nl(); break;
+        case 11: kon->text("Projektname zu lang (h\x94" "chstens 8 Zeichen): ").roh(text).nl(); break;
+        case 12: kon->text("Antragsnummer zu gro\xE1 (h\x94" "chstens 6 Stellen): ").roh(text).nl(); break;
+        case 17: kon->text("Fehler beim Schreiben der Datei ").roh(text).text("!").nl(); break;
+        default: break;
+    }
+    ende(err);
+}
+
+void fehler(int err, long zahl, std::string_view text) {
+    vorMeldung();
+    switch (err) {
+        case 5:
+            kon->text("Fehler in INF-Datei").nl();
+            kon->text("Unbekannte Variable in Zeile ").zahl(zahl).text(": ");
+            zeilentext(text);
+            kon->nl();
+            break;
+        case 8:
+        case 13:
+        case 14:
+            kon->text("Fehler in INF-Datei").nl();
+            kon->text(err == 8    ? "Unbekannte Lagegenauigkeit in Zeile "
+                      : err == 13 ? "Ung\x81ltige Nummer in Zeile "
+                                  : "Zu viele Eintr\x84ge in Zeile ")
+                .zahl(zahl)
+                .nl();
+            zeilentext(text);
+            kon->nl();
+            break;
+        case 10:
+            kon->text("Argument ").zahl(zahl).text(" ist keine Option: ").roh(text).nl();
+            break;
+        case 15:
+            kon->text("Fehler in KDL-Datei").nl();
+            kon->text("Ung\x81ltige Punktzeile in Zeile ").zahl(zahl).text(": ");
+            zeilentext(text);
+            kon->nl();
+            break;
+        default: break;
+    }
+    ende(err);
+}
+
+void fehler(int err, std::string_view a, std::string_view b) {
+    vorMeldung();
+    switch (err) {
+        case 6:  // a: "s Amt" or " Gemarkung", b: the option argument
+            kon->text("Unbekannte").text(a).text(": ").roh(b).nl();
+            kon->text("Bitte erg\x84nzen Sie die INF-Datei!").nl();
+            break;
+        case 7:  // a: the option argument, b: the option's name
+            kon->text("Ung\x81ltiger Wert: ").roh(a).text(" in Option: ").text(b).text(" !").nl();
+            break;
+        default: break;
+    }
+    ende(err);
+}
+
+namespace {
+
+// 1 when every character is one of the digits 0 to 9 (an empty text too).
+int testANr(std::string_view t) {
+    for (char c : t)
+        if (!pk::istZiffer(static_cast<unsigned char>(c))) return 0;
+    return 1;
+}
+
+// Per point, before its FEIN record: the two leading digits of the
+// coordinates, ps always 0, the accuracy class from pa.
+void ableiten(Punkt& p, const Sl& gem) {
+    p.ny = static_cast<std::int16_t>(p.yVk / 100000);
+    p.nx = static_cast<std::int16_t>(p.xVk / 100000);
+    p.ps = 0;
+    if (p.pa == 0 || p.pa == 1)
+        p.lga = 1;
+    else if (p.pa == 7)
+        p.lga = 3;
+    else
+        p.lga = static_cast<std::int16_t>(gem.lga + 1);
+}
+
+// The progress text "%5i Punkte bearbeitet" and a carriage return.
+void fortschritt(std::int32_t s) {
+    kon->zahl(s, 5).roh(" Punkte bearbeitet").cr();
+}
+
+constexpr std::int32_t maxSatz = 999999;  // FEIN columns 16-21
+
+int lauf(int argc, char** argv) {
+    // 1. banner
+    kon->text("PKWANDL Umsetzung von KDL nach EDBS").nl().nl();
+
+    // 2.-4. the positional arguments, then only options
+    if (argc < 3) fehler(1);
+    if (argv[1][0] == '-' || argv[2][0] == '-') fehler(1);
+    for (int i = 3; i < argc; ++i)
+        if (argv[i][0] != '-') fehler(10, i, argv[i]);
+
+    // 5. option pass, on copies: the -i name is taken as typed
+    const std::vector<std::string> getippt(argv, argv + argc);
+    std::vector<std::string> arg = getippt;
+    Option o[optAnzahl];
+    initOptionen(o);
+    optionen(arg, o);
+
+    // 6. file names
+    const std::string_view projekt = argv[1];
+    if (projekt.size() > 8) fehler(11, projekt);
+    const std::string inName = std::string(projekt) + ".KDL";
+    const std::string outName = std::string(projekt) + ".EDB";
+
+    // 7. application number: digits only, at most six after leading zeros
+    Punkt p;
+    const std::string_view antrag = argv[2];
+    if (!testANr(antrag)) fehler(9, antrag);
+    std::string_view ziffern = antrag;
+    while (!ziffern.empty() && ziffern[0] == '0') ziffern.remove_prefix(1);
+    if (ziffern.size() > 6) fehler(12, antrag);
+    for (char c : ziffern) p.aNr = p.aNr * 10 + (c - '0');
+
+    // 8. date
+    const int daYear = pk::os::jahr();
+    p.jDb = static_cast<std::int16_t>(daYear % 1000);
+
+    // 9. INF file name
+    std::string infName;
+    if (o[optI].i != 0) {
+        infName = infWert(o, arg, getippt);
+    } else {
+        const char* env = pk::os::umgebung("PKWANDL");
+        if (env == nullptr) fehler(4);
+        infName = env;
+    }
+
+    // 10. open the KDL list, the EDBS file and the INF file; the EDBS file
+    // may be neither of the other two (opening it would destroy them)
+    pk::Leser inFile(253);
+    if (!inFile.oeffne(inName.c_str())) fehler(2, inName);
+    const pk::os::DateiId ziel = pk::os::idVon(outName.c_str());
+    if (ziel == pk::os::idVon(inFile.fd()) || ziel == pk::os::idVon(infName.c_str()))
+        fehler(3, outName);
+    pk::Schreiber outFile;
+    if (!outFile.oeffne(outName.c_str())) fehler(3, outName);
+    ausgabe = &outFile;
+    pk::Leser infFile(253);
+    if (!infFile.oeffne(infName.c_str())) fehler(2, infName);
+
+    // 11. the INF file into the tables
+    auto tab = std::make_unique<Tabellen>();
+    liesInf(infFile, infName, *tab);
+
+    // 12.-13. defaults, then the options
+    p.zSt = 0;
+    p.gSl = 0;
+    aufloesen(o, arg, *tab, p);
+    const Sl& amt = tab->amt[p.zSt];
+    const Sl& gem = tab->gem[p.gSl];
+
+    // 14.-15. the full year of computation, and a warning unless it is this
+    // year or the year before
+    const int ibuf = p.jDb > 900 ? p.jDb + 1000 : p.jDb + 2000;
+    const int abstand = daYear - ibuf;
+    if (abstand > 1 || abstand < 0) {
+        kon->text("Warnung!").nl();
+        kon->text("Jahr der Berechnung: ").zahl(ibuf).text(" korrekt?").nl().nl();
+    }
+
+    // 16. summary
+    kon->text("Eingabedatei: ").roh(inName).nl();
+    kon->text("Ausgabedatei: ").roh(outName).nl();
+    kon->text("Inf-Datei   : ").roh(infName).nl();
+    kon->nl();
+    kon->text("Antragsnummer      :          ").zahl(p.aNr, 6, '0').nl();
+    kon->text("zust\x84ndige Stelle  : ").rohRechts(amt.name, 8).roh(" ").zahl(amt.nr, 7).nl();
+    kon->text("Gemarkung          : ").rohRechts(gem.name, 8).roh(" ").zahl(gem.nr, 6).nl();
+    kon->text("Jahr der Berechnung:          ").zahl(ibuf, 4).nl();
+    kon->text("Lagegenauigkeit    :          ").zahl(gem.lga, 1).roh("       ");
+    if (gem.lga == 1) kon->text("(AP-Feld)").nl();
+    if (gem.lga == 3) kon->text("(PP-Feld)").nl();
+    kon->nl();
+
+    // 17. AKND record
+    mitten = true;
+    outFile.fertig(pk::edbs::schreibeAknd(outFile.platz(), amt.nr, p.aNr, projekt));
+
+    // 18. one FEIN record per point line; blank lines give none, an invalid
+    // line ends the run
+    const pk::edbs::FeinSatz fein(amt.nr, gem.name, gem.nr, p.jDb);
+    std::int32_t zeileNr = 0;
+    std::int32_t s = 1;
+    pk::Zeile z;
+    for (;;) {
+        pk::Leser::Status st = inFile.lies(z);
+        if (st == pk::Leser::Status::ende) break;
+        if (st == pk::Leser::Status::fehler) fehler(2, inName);
+        ++zeileNr;
+        pk::kdl::Ergebnis e = pk::kdl::liesPunktzeile(z, p);
+        if (e == pk::kdl::Ergebnis::leer) continue;
+        if (e == pk::kdl::Ergebnis::ungueltig) fehler(15, zeileNr, z.sicht());
+        if (s > maxSatz) fehler(16);
+        ableiten(p, gem);
+        outFile.fertig(fein.schreibe(outFile.platz(), s, p.ny, p.nx, p, p.lga));
+        if (outFile.fehlerhaft()) fehler(17, outName);
+        fortschritt(s);
+        ++s;
+    }
+
+    // 19. AEND record; every byte must have reached the file
+    outFile.schreibe(pk::edbs::aend);
+    if (!outFile.flush()) fehler(17, outName);
+
+    // 20.-21.
+    kon->nl();
+    return 0;
+}
+
+}  // namespace
+
+}  // namespace pkw
+
+int main(int argc, char** argv) {
+    pk::os::konsoleRoh();
+    auto kon = std::make_unique<pk::Konsole>(1, pk::Konsole::utf8Fuer(1));
+    pkw::kon = kon.get();
+    try {
+        return pkw::lauf(argc, argv);
+    } catch (const pkw::Abbruch& a) {
+        return a.err;
+    }
+}

@@ -1,0 +1,87 @@
+// pkwandl: the KDL point list of a project into an EDBS file.
+// The run and its error reporter live in pkwandl.cpp, the INF file in inf.cpp,
+// the command-line options in optionen.cpp.
+#pragma once
+
+#include "dostext.h"
+#include "kdl.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pkw {
+
+// One entry of the office or district table.
+struct Sl {
+    char name[9] = {};     // abbreviation, at most 8 bytes, upper case
+    std::int32_t nr = 0;   // office or district number
+    std::int16_t lga = 0;  // district: accuracy class 1 or 3; office: 0
+};
+
+inline constexpr int maxAmt = 20;
+inline constexpr int maxGem = 200;
+
+struct Tabellen {
+    Sl amt[maxAmt];
+    Sl gem[maxGem];
+    std::int16_t amtA = 0;  // entries in use
+    std::int16_t gemA = 0;
+};
+
+// The point record: the ten fields of the KDL point line, the fields derived
+// for each FEIN record, and the run's own fields.
+struct Punkt : pk::kdl::Felder {
+    std::int16_t ny = 0, nx = 0;  // yVk and xVk divided by 100000
+    std::int16_t lga = 0;         // the point's accuracy class
+    std::int16_t jDb = 0;         // year of computation modulo 1000
+    std::int16_t zSt = 0;         // index of the chosen office
+    std::int16_t gSl = 0;         // index of the chosen district
+    std::int32_t aNr = 0;         // application number
+};
+
+// One command-line option: its name and the position of the argument that
+// gave it (0: not given).
+struct Option {
+    char name[3];
+    int i;
+};
+enum { optI, optA, optG, optJ, optL, optAnzahl };
+
+// The error reporter: prints the message of err and ends the run (it throws
+// Abbruch, which main turns into the exit status). Never returns.
+struct Abbruch {
+    int err;
+};
+[[noreturn]] void fehler(int err);
+[[noreturn]] void fehler(int err, std::string_view text);
+[[noreturn]] void fehler(int err, long zahl, std::string_view text);
+[[noreturn]] void fehler(int err, std::string_view a, std::string_view b);
+
+// --- the INF file -----------------------------------------------------------
+
+// Reads the whole INF file into t (errors 2 for a failed read, 5, 8, 13, 14).
+void liesInf(pk::Leser& inf, std::string_view infName, Tabellen& t);
+
+int ssuchSl(const Sl* s, int se, std::string_view st);  // by abbreviation prefix
+int lsuchSl(const Sl* s, int se, std::int64_t nr);      // by number
+int testLga(std::int64_t lga);                          // 1 for the classes 1 and 3
+
+// --- the options ------------------------------------------------------------
+
+void initOptionen(Option o[optAnzahl]);
+
+// The option pass over arguments 3 and on: upper-cases each, notes which
+// option it gives, blanks its first three characters.
+void optionen(std::vector<std::string>& arg, Option o[optAnzahl]);
+
+// The INF file name of -i, taken from the argument as typed (error 7).
+std::string infWert(const Option o[optAnzahl], const std::vector<std::string>& arg,
+                    const std::vector<std::string>& getippt);
+
+// -a, -g, -j and -l, in this order (errors 6 and 7).
+void aufloesen(const Option o[optAnzahl], const std::vector<std::string>& arg, Tabellen& t,
+               Punkt& p);
+
+}  // namespace pkw
