@@ -1,0 +1,183 @@
+#include "lauf.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace pktest {
+
+namespace {
+
+std::vector<std::string> woerter(const char* s) {
+    std::vector<std::string> w;
+    if (s == nullptr) return w;
+    std::istringstream in(s);
+    for (std::string t; in >> t;) w.push_back(t);
+    return w;
+}
+
+Programm aus(const char* var, const char* standard) {
+    const char* exe = std::getenv(var);
+    return Programm{woerter(std::getenv("PK_PREFIX")), exe != nullptr ? exe : standard};
+}
+
+}  // namespace
+
+Programm pkwandl() { return aus("PK_PKWANDL", "pkwandl"); }
+Programm pkrueck() { return aus("PK_PKRUECK", "pkrueck"); }
+
+const std::string& nl() {
+    static const std::string z = [] {
+        const char* v = std::getenv("PK_NL");
+        return std::string(v != nullptr && std::strcmp(v, "crlf") == 0 ? "\r\n" : "\n");
+    }();
+    return z;
+}
+
+bool unterWine() { return !woerter(std::getenv("PK_PREFIX")).empty(); }
+
+std::string konsole(const std::string& text) {
+    if (nl() == "\n") return text;
+    std::string r;
+    for (char c : text) {
+        if (c == '\n')
+            r += nl();
+        else
+            r += c;
+    }
+    return r;
+}
+
+Verzeichnis::Verzeichnis() {
+    std::string vorlage = (std::filesystem::temp_directory_path() / "pktest.XXXXXX").string();
+    if (::mkdtemp(vorlage.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    pfad_ = vorlage;
+    ::chmod(pfad_.c_str(), 0777);  // reachable for runs with dropped privileges
+}
+
+Verzeichnis::~Verzeichnis() {
+    std::error_code ec;
+    std::filesystem::permissions(pfad_, std::filesystem::perms::all, ec);
+    std::filesystem::remove_all(pfad_, ec);
+}
+
+void Verzeichnis::schreibe(const std::string& name, const std::string& inhalt) const {
+    std::ofstream f(*this / name, std::ios::binary | std::ios::trunc);
+    f.write(inhalt.data(), static_cast<std::streamsize>(inhalt.size()));
+    if (!f) throw std::runtime_error("cannot write " + name);
+}
+
+std::optional<std::string> Verzeichnis::lies(const std::string& name) const {
+    std::ifstream f(*this / name, std::ios::binary);
+    if (!f) return std::nullopt;
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+bool Verzeichnis::gibt(const std::string& name) const {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(*this / name, ec));
+}
+
+Ergebnis starte(const Programm& prog, const std::vector<std::string>& args,
+                const std::string& dir, const Optionen& opt) {
+    std::vector<std::string> alle = prog.vorne;
+    if (opt.alsNobody) {
+        alle.insert(alle.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    }
+    alle.push_back(prog.exe);
+    alle.insert(alle.end(), args.begin(), args.end());
+    std::vector<char*> av;
+    for (auto& a : alle) av.push_back(a.data());
+    av.push_back(nullptr);
+
+    int aus[2], err[2];
+    if (::pipe(aus) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe");
+    pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork");
+    if (pid == 0) {
+        ::dup2(aus[1], 1);
+        ::dup2(err[1], 2);
+        ::close(aus[0]);
+        ::close(aus[1]);
+        ::close(err[0]);
+        ::close(err[1]);
+        if (::chdir(dir.c_str()) != 0) ::_exit(126);
+        for (const auto& [k, v] : opt.env) {
+            if (v)
+                ::setenv(k.c_str(), v->c_str(), 1);
+            else
+                ::unsetenv(k.c_str());
+        }
+        if (opt.dateiGrenze >= 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit r{static_cast<rlim_t>(opt.dateiGrenze), static_cast<rlim_t>(opt.dateiGrenze)};
+            ::setrlimit(RLIMIT_FSIZE, &r);
+        }
+        ::execvp(av[0], av.data());
+        ::_exit(127);
+    }
+    ::close(aus[1]);
+    ::close(err[1]);
+    Ergebnis e;
+    pollfd fds[2] = {{aus[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    int offen = 2;
+    auto bis = std::chrono::steady_clock::now() + std::chrono::duration<double>(opt.zeitGrenze);
+    bool haengt = false;
+    while (offen > 0) {
+        auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(bis - std::chrono::steady_clock::now()).count();
+        if (rest <= 0) {
+            haengt = true;
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        int r = ::poll(fds, 2, static_cast<int>(rest));
+        if (r < 0 && errno == EINTR) continue;
+        for (auto& f : fds) {
+            if (f.fd < 0 || !(f.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char b[65536];
+            ssize_t n = ::read(f.fd, b, sizeof b);
+            if (n <= 0) {
+                ::close(f.fd);
+                f.fd = -1;
+                --offen;
+            } else {
+                (f.fd == aus[0] ? e.aus : e.err).append(b, static_cast<std::size_t>(n));
+            }
+        }
+    }
+    for (auto& f : fds)
+        if (f.fd >= 0) ::close(f.fd);
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    if (haengt)
+        e.status = -2;
+    else if (WIFEXITED(st))
+        e.status = WEXITSTATUS(st);
+    else if (WIFSIGNALED(st))
+        e.status = 128 + WTERMSIG(st);
+    return e;
+}
+
+int jahr() {
+    std::time_t t = std::time(nullptr);
+    std::tm l{};
+    ::localtime_r(&t, &l);
+    return l.tm_year + 1900;
+}
+
+}  // namespace pktest

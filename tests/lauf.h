@@ -1,0 +1,64 @@
+// Runs the real executables on real files in a temporary directory.
+//
+// The programs under test come from the environment, so that the same cases
+// run against a native build and against Windows builds under wine:
+//   PK_PKWANDL, PK_PKRUECK   the executables
+//   PK_PREFIX                a runner in front of them, e.g. "wine" (optional)
+//   PK_NL                    the console line break, "\n" or "\r\n" (optional)
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pktest {
+
+struct Programm {
+    std::vector<std::string> vorne;  // runner prefix
+    std::string exe;
+};
+Programm pkwandl();
+Programm pkrueck();
+
+// The console line break of the programs under test.
+const std::string& nl();
+// Turns the "\n" of an expected console text into the console's line break.
+std::string konsole(const std::string& text);
+bool unterWine();
+
+struct Ergebnis {
+    std::string aus;  // standard output, exactly
+    std::string err;  // standard error (sanitizer reports land here)
+    int status = -1;  // exit status; 128 + n for a signal
+};
+
+struct Optionen {
+    // Environment changes: a value sets the variable, nullopt removes it.
+    std::map<std::string, std::optional<std::string>> env;
+    long dateiGrenze = -1;   // RLIMIT_FSIZE in bytes, SIGXFSZ ignored
+    bool alsNobody = false;  // run with the privileges of uid/gid 65534
+    double zeitGrenze = 60;  // seconds before the run counts as hung
+};
+
+class Verzeichnis {
+public:
+    Verzeichnis();
+    ~Verzeichnis();
+    const std::string& pfad() const { return pfad_; }
+    std::string operator/(const std::string& name) const { return pfad_ + "/" + name; }
+    void schreibe(const std::string& name, const std::string& inhalt) const;
+    std::optional<std::string> lies(const std::string& name) const;  // nullopt: absent
+    bool gibt(const std::string& name) const;
+
+private:
+    std::string pfad_;
+};
+
+Ergebnis starte(const Programm& prog, const std::vector<std::string>& args,
+                const std::string& dir, const Optionen& opt = {});
+
+// The current local year, as the programs take it.
+int jahr();
+
+}  // namespace pktest

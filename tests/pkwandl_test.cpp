@@ -1,0 +1,367 @@
+// pkwandl as a black box: arguments, files, console bytes, exit status and
+// the EDBS file, case by case.
+#include "lauf.h"
+#include "referenz.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+using namespace pktest;
+
+namespace {
+
+const std::string INF =
+    "; Vermessungsstellen\r\n[AMT]\r\nVAMUS = 3401\r\nOBVI = 3402001\r\n\r\n"
+    "[GEMARKUNG]\r\nALTDORF = 1234 1\r\nBERGHEIM = 001235 3\r\n";
+
+const ref::Punkt P1{1, 1, 0, 10, 0, 0, 4512345, 123, 5623456, 789};
+const ref::Punkt P2{12, 37, 7, 100, 7, 5, 4512987, 50, 5624010, 5};
+const ref::Punkt P3{120, 4, 2, 7, 12, 0, 4513020, 0, 5622999, 999};
+
+std::string liste(const std::vector<ref::Punkt>& pp, const std::string& nlz = "\r\n") {
+    std::string r;
+    for (const auto& p : pp) {
+        std::string z = ref::kdl(p);
+        r += z.substr(0, z.size() - 2) + nlz;
+    }
+    return r;
+}
+
+int jdb() { return jahr() % 1000; }
+
+ref::Lauf standardLauf() { return ref::Lauf{3401, "ALTDORF", 1234, 1, jdb()}; }
+
+ref::Kopf standardKopf(const std::string& projekt = "ORT", long aNr = 4711) {
+    return ref::Kopf{projekt, "ORT.INF", aNr, "VAMUS", 3401, "ALTDORF", 1234, jahr(), 1};
+}
+
+// A complete run: summary, one progress text per point, closing line break.
+std::string erfolg(const ref::Kopf& k, int punkte) {
+    return ref::kopf(k) + ref::fortschritt(1, punkte) + "\n";
+}
+
+std::string edb(const std::vector<ref::Punkt>& pp, const std::string& projekt = "ORT",
+                long aNr = 4711, ref::Lauf l = standardLauf(), long amt = 3401) {
+    return ref::edb(amt, aNr, projekt, pp, l);
+}
+
+const std::string USAGE =
+    "Version 1.02                                  \n"
+    "Aufruf: PKWANDL <Projekt> <AntrNr> [-optionen]\n"
+    "        <Projekt>        Projektname          \n"
+    "        <AntrNr>         Antragsnummer        \n"
+    "\n"
+    "Optionen: -i=<inf-datei> Inf-Datei            \n"
+    "          -a=<amt>       Amt-K\x81rzel           \n"
+    "                         oder Nummer          \n"
+    "          -g=<gemarkung> Gemarkungs-K\x81rzel    \n"
+    "                         oder Nummer          \n"
+    "          -j=<jahr>      Jahr der Berechnung  \n"
+    "          -l=<lga>       Lagegenauigkeit      \n"
+    "                         der Festpunkte       \n"
+    "                         1 = AP-Feld          \n"
+    "                         3 = PP-Feld          \n";
+
+struct Fall {
+    std::string name;
+    std::vector<std::string> args;
+    std::map<std::string, std::string> dateien;           // written before the run
+    std::optional<std::string> pkwandl = "ORT.INF";       // the variable; nullopt: unset
+    std::string aus;                                      // console after the banner
+    int status = 0;
+    std::map<std::string, std::optional<std::string>> danach;  // nullopt: must not exist
+};
+
+void pruefe(const Fall& f) {
+    SCOPED_TRACE(f.name);
+    Verzeichnis d;
+    for (const auto& [n, inhalt] : f.dateien) d.schreibe(n, inhalt);
+    Optionen o;
+    o.env["PKWANDL"] = f.pkwandl;
+    Ergebnis e = starte(pkwandl(), f.args, d.pfad(), o);
+    EXPECT_EQ(e.status, f.status);
+    EXPECT_EQ(e.aus, konsole(ref::bannerW + f.aus));
+    EXPECT_EQ(e.err, "");
+    for (const auto& [n, inhalt] : f.danach) {
+        if (inhalt)
+            EXPECT_EQ(d.lies(n).value_or("<absent>"), *inhalt) << n;
+        else
+            EXPECT_FALSE(d.gibt(n)) << n << " must not exist";
+    }
+}
+
+}  // namespace
+
+TEST(Pkwandl, Faelle) {
+    const std::string kdl3 = liste({P1, P2, P3});
+    const std::string alt = "an earlier EDBS file\r\n";
+    auto k = standardKopf();
+    std::vector<Fall> faelle = {
+        {"main path", {"ORT", "4711"}, {{"ORT.KDL", kdl3}, {"ORT.INF", INF}}, "ORT.INF",
+         erfolg(k, 3), 0, {{"ORT.EDB", edb({P1, P2, P3})}}},
+        {"no argument", {}, {}, "ORT.INF", USAGE, 1, {}},
+        {"one argument", {"ORT"}, {{"ORT.KDL", kdl3}}, "ORT.INF", USAGE, 1, {{"ORT.EDB", std::nullopt}}},
+        {"option as project", {"-a=1", "4711"}, {}, "ORT.INF", USAGE, 1, {}},
+        {"option as number", {"ORT", "-j=99"}, {{"ORT.KDL", kdl3}}, "ORT.INF", USAGE, 1, {{"ORT.EDB", std::nullopt}}},
+        {"argument 3 not an option, before a bad number", {"ORT", "12a", "Extra", "noch"}, {}, "ORT.INF",
+         "Argument 3 ist keine Option: Extra\n", 10, {}},
+        {"argument 4 not an option", {"ORT", "1", "-a=1", "x"}, {}, "ORT.INF", "Argument 4 ist keine Option: x\n", 10, {}},
+        {"empty argument 3", {"ORT", "1", ""}, {}, "ORT.INF", "Argument 3 ist keine Option: \n", 10, {}},
+        {"number with a letter", {"ORT", "12a"}, {{"ORT.KDL", kdl3}}, "ORT.INF",
+         "Antragsnummer nicht numerisch: 12a\n", 9, {{"ORT.EDB", std::nullopt}}},
+        {"number with a sign", {"ORT", "+12"}, {}, "ORT.INF", "Antragsnummer nicht numerisch: +12\n", 9, {}},
+        {"number with a blank", {"ORT", " 12"}, {}, "ORT.INF", "Antragsnummer nicht numerisch:  12\n", 9, {}},
+        {"number with a byte above 127", {"ORT", "12\xB2"}, {}, "ORT.INF",
+         "Antragsnummer nicht numerisch: 12\xB2\n", 9, {}},
+        {"number of seven digits", {"ORT", "1234567"}, {{"ORT.KDL", kdl3}}, "ORT.INF",
+         "Antragsnummer zu gro\xE1 (h\x94" "chstens 6 Stellen): 1234567\n", 12, {{"ORT.EDB", std::nullopt}}},
+        {"leading zeros do not count", {"ORT", "000999999"}, {{"ORT.KDL", ""}, {"ORT.INF", INF}}, "ORT.INF",
+         erfolg(standardKopf("ORT", 999999), 0), 0, {{"ORT.EDB", edb({}, "ORT", 999999)}}},
+        {"leading zeros", {"ORT", "0042"}, {{"ORT.KDL", ""}, {"ORT.INF", INF}}, "ORT.INF",
+         erfolg(standardKopf("ORT", 42), 0), 0, {{"ORT.EDB", edb({}, "ORT", 42)}}},
+        {"empty number", {"ORT", ""}, {{"ORT.KDL", ""}, {"ORT.INF", INF}}, "ORT.INF",
+         erfolg(standardKopf("ORT", 0), 0), 0, {{"ORT.EDB", edb({}, "ORT", 0)}}},
+        {"project name of nine", {"ABCDEFGHI", "1"}, {{"ABCDEFGHI.KDL", kdl3}}, "ORT.INF",
+         "Projektname zu lang (h\x94" "chstens 8 Zeichen): ABCDEFGHI\n", 11, {{"ABCDEFGHI.EDB", std::nullopt}}},
+        {"project name of eight moves AKND", {"ABCDEFGH", "4711"}, {{"ABCDEFGH.KDL", liste({P1})}, {"ORT.INF", INF}},
+         "ORT.INF", erfolg(standardKopf("ABCDEFGH"), 1), 0, {{"ABCDEFGH.EDB", edb({P1}, "ABCDEFGH")}}},
+        {"project name of seven", {"ABCDEFG", "4711"}, {{"ABCDEFG.KDL", ""}, {"ORT.INF", INF}},
+         "ORT.INF", erfolg(standardKopf("ABCDEFG"), 0), 0, {{"ABCDEFG.EDB", edb({}, "ABCDEFG")}}},
+        {"project name of one, lower case kept", {"o", "4711"}, {{"o.KDL", ""}, {"ORT.INF", INF}},
+         "ORT.INF", erfolg(standardKopf("o"), 0), 0, {{"o.EDB", edb({}, "o")}, {"O.EDB", std::nullopt}}},
+        {"no INF file named", {"ORT", "1"}, {{"ORT.KDL", kdl3}}, std::nullopt,
+         "Umgebungsvariable PKWANDL nicht gesetzt!\n"
+         "Geben Sie mit der Option -i=<infdatei> die INF-Datei an,\n"
+         "oder sprechen Sie mit Ihrem Systembetreuer!\n",
+         4, {{"ORT.EDB", std::nullopt}}},
+        {"missing KDL list", {"ORT", "1"}, {{"ORT.INF", INF}}, "ORT.INF",
+         "Kann Datei ORT.KDL nicht zum Lesen \x94" "ffnen!\n", 2, {{"ORT.EDB", std::nullopt}}},
+        {"missing INF file empties an old EDBS file", {"ORT", "1"}, {{"ORT.KDL", kdl3}, {"ORT.EDB", alt}}, "FEHLT.INF",
+         "Kann Datei FEHLT.INF nicht zum Lesen \x94" "ffnen!\n", 2, {{"ORT.EDB", ""}}},
+        {"empty INF name", {"ORT", "1"}, {{"ORT.KDL", kdl3}}, "",
+         "Kann Datei  nicht zum Lesen \x94" "ffnen!\n", 2, {{"ORT.EDB", ""}}},
+        {"empty KDL list", {"ORT", "4711"}, {{"ORT.KDL", ""}, {"ORT.INF", INF}}, "ORT.INF", erfolg(k, 0), 0,
+         {{"ORT.EDB", edb({})}}},
+        {"LF input, last line without line break", {"ORT", "4711"},
+         {{"ORT.KDL", liste({P1, P2}, "\n") + liste({P3}).substr(0, 58)}, {"ORT.INF", INF}}, "ORT.INF",
+         erfolg(k, 3), 0, {{"ORT.EDB", edb({P1, P2, P3})}}},
+        {"CR bytes dropped anywhere, 0x1A ends the list", {"ORT", "4711"},
+         {{"ORT.KDL", "\r" + liste({P1}).insert(20, "\r\r") + liste({P2}) + "\x1a" + liste({P3})}, {"ORT.INF", INF}},
+         "ORT.INF", erfolg(k, 2), 0, {{"ORT.EDB", edb({P1, P2})}}},
+        {"blank lines give no record", {"ORT", "4711"},
+         {{"ORT.KDL", "\r\n" + liste({P1}) + "   \t \r\n\r\n" + std::string(300, ' ') + "\r\n" + liste({P2}) + "\r\n"},
+          {"ORT.INF", INF}},
+         "ORT.INF", erfolg(k, 2), 0, {{"ORT.EDB", edb({P1, P2})}}},
+    };
+    for (const auto& f : faelle) pruefe(f);
+}
+
+// Every point field at the ends of its range, and the accuracy class that
+// each pa gives in districts of class 1 and 3.
+TEST(Pkwandl, FelderUndKlassen) {
+    std::vector<ref::Punkt> pp = {
+        {-999, -9999, 0, -99, -99, 9, -999999, -99, -999999, -99},
+        {9999, 99999, 9, 999, 999, 1, 9999999, 999, 9999999, 999},
+        {0, 0, 1, 0, 0, 0, 0, 0, 0, 0},
+        {1, 0, 7, 5, 10, 5, 99999, -5, 100000, 5},
+        {2, 3, 2, 7, 100, 0, 4500000, 50, 5600000, 0},
+        {3, 4, 3, 50, 50, 0, 4512345, 5, 5612345, 50},
+    };
+    // ps is written as 0 whatever the list holds
+    for (const char* gem : {"ALTDORF", "BERGHEIM"}) {
+        SCOPED_TRACE(gem);
+        bool drei = std::string(gem) == "BERGHEIM";
+        Verzeichnis d;
+        d.schreibe("ORT.KDL", liste(pp));
+        d.schreibe("ORT.INF", INF);
+        Optionen o;
+        o.env["PKWANDL"] = "ORT.INF";
+        Ergebnis e = starte(pkwandl(), {"ORT", "4711", std::string("-g=") + gem}, d.pfad(), o);
+        ASSERT_EQ(e.status, 0) << e.aus;
+        ref::Lauf l = drei ? ref::Lauf{3401, "BERGHEIM", 1235, 3, jdb()} : standardLauf();
+        EXPECT_EQ(d.lies("ORT.EDB"), edb(pp, "ORT", 4711, l));
+        std::string satz = d.lies("ORT.EDB").value_or("");
+        // a record of exactly 212 characters each, lga in column 140
+        std::size_t z = satz.find("\r\n") + 2;
+        for (std::size_t i = 0; i < pp.size(); ++i) {
+            std::string f = satz.substr(z + i * 214, 214);
+            EXPECT_EQ(f.substr(212), "\r\n");
+            EXPECT_EQ(f[59], '0');
+            char lga = pp[i].pa <= 1 ? '1' : pp[i].pa == 7 ? '3' : (drei ? '4' : '2');
+            EXPECT_EQ(f[140], lga) << "pa " << pp[i].pa;
+        }
+    }
+}
+
+// Lines that no FEIN record can carry end the run; the EDBS file is emptied.
+TEST(Pkwandl, UngueltigePunktzeilen) {
+    const std::string gut = liste({P1});
+    const std::string z = gut.substr(0, 58);  // "   1.00001  0 010          000  0  4512345.123 5623456.789"
+    auto mit = [&](std::size_t pos, const std::string& neu) {
+        std::size_t hinten = pos + neu.size();
+        return z.substr(0, pos) + neu + (hinten < z.size() ? z.substr(hinten) : "");
+    };
+    struct Z {
+        std::string name, zeile;
+    };
+    std::vector<Z> zeilen = {
+        {"fewer than ten fields", z.substr(0, 46)},
+        {"a field that is no number", mit(27, "0x1")},
+        {"first dot not in column 4", "12345.00001" + z.substr(10)},
+        {"eight-digit y value", z.substr(0, 34) + "45123456.123 5623456.789"},
+        {"nb beyond four columns", mit(0, "10000")},
+        {"pa of two digits", mit(11, "10")},
+        {"va beyond three columns", mit(13, " 1000")},
+        {"negative ls beyond three columns", mit(26, "-100")},
+        {"ps beyond 16 bits", mit(30, " 40000 12345")},
+        {"x fraction beyond three columns", mit(55, "1000")},
+        {"value beyond 32 bits", mit(55, "99999999999")},
+        {"a lone dot", "."},
+        {"line of 254 characters", z + std::string(196, 'x')},
+    };
+    for (const auto& [name, zeile] : zeilen) {
+        SCOPED_TRACE(name);
+        Verzeichnis d;
+        d.schreibe("ORT.KDL", gut + "\r\n" + gut + zeile + "\r\n" + gut);
+        d.schreibe("ORT.INF", INF);
+        Optionen o;
+        o.env["PKWANDL"] = "ORT.INF";
+        Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
+        EXPECT_EQ(e.status, 15);
+        std::string gezeigt = zeile.size() > 253 ? zeile.substr(0, 253) : zeile;
+        EXPECT_EQ(e.aus, konsole(ref::bannerW + ref::kopf(standardKopf()) + ref::fortschritt(1, 2) +
+                                 "\nFehler in KDL-Datei\nUng\x81ltige Punktzeile in Zeile 4: " + gezeigt +
+                                 "\n\n"));
+        EXPECT_EQ(d.lies("ORT.EDB"), "");
+    }
+    // a line of 253 characters is read whole; a last line without a line
+    // break is shown without one
+    Verzeichnis d;
+    d.schreibe("ORT.KDL", z + std::string(195, ' ') + "\r\n" + "   1.0000");
+    d.schreibe("ORT.INF", INF);
+    Optionen o;
+    o.env["PKWANDL"] = "ORT.INF";
+    Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
+    EXPECT_EQ(e.status, 15);
+    EXPECT_EQ(e.aus, konsole(ref::bannerW + ref::kopf(standardKopf()) + ref::fortschritt(1, 1) +
+                             "\nFehler in KDL-Datei\nUng\x81ltige Punktzeile in Zeile 2:    1.0000\n"));
+}
+
+// The EDBS file may not be opened over an input, nor where it cannot be.
+TEST(Pkwandl, Ausgabedatei) {
+    const std::string kdl = liste({P1});
+    Optionen o;
+    o.env["PKWANDL"] = "ORT.INF";
+    const std::string meldung = ref::bannerW + "Kann Datei ORT.EDB nicht zum Schreiben \x94" "ffnen!\n";
+    {
+        SCOPED_TRACE("EDBS file is a symlink to the KDL list");
+        Verzeichnis d;
+        d.schreibe("ORT.KDL", kdl);
+        d.schreibe("ORT.INF", INF);
+        std::filesystem::create_symlink("ORT.KDL", d / "ORT.EDB");
+        Ergebnis e = starte(pkwandl(), {"ORT", "1"}, d.pfad(), o);
+        EXPECT_EQ(e.status, 3);
+        EXPECT_EQ(e.aus, konsole(meldung));
+        EXPECT_EQ(d.lies("ORT.KDL"), kdl);
+    }
+    {
+        SCOPED_TRACE("EDBS file is a hard link to the INF file");
+        Verzeichnis d;
+        d.schreibe("ORT.KDL", kdl);
+        d.schreibe("ORT.INF", INF);
+        std::filesystem::create_hard_link(d / "ORT.INF", d / "ORT.EDB");
+        Ergebnis e = starte(pkwandl(), {"ORT", "1"}, d.pfad(), o);
+        EXPECT_EQ(e.status, 3);
+        EXPECT_EQ(e.aus, konsole(meldung));
+        EXPECT_EQ(d.lies("ORT.INF"), INF);
+    }
+    {
+        SCOPED_TRACE("EDBS file name is a directory");
+        Verzeichnis d;
+        d.schreibe("ORT.KDL", kdl);
+        d.schreibe("ORT.INF", INF);
+        std::filesystem::create_directory(d / "ORT.EDB");
+        Ergebnis e = starte(pkwandl(), {"ORT", "1"}, d.pfad(), o);
+        EXPECT_EQ(e.status, 3);
+        EXPECT_EQ(e.aus, konsole(meldung));
+    }
+    {
+        SCOPED_TRACE("KDL list and INF file are directories");
+        for (const char* n : {"ORT.KDL", "ORT.INF"}) {
+            Verzeichnis d;
+            d.schreibe("ORT.KDL", kdl);
+            d.schreibe("ORT.INF", INF);
+            std::filesystem::remove(d / n);
+            std::filesystem::create_directory(d / n);
+            Ergebnis e = starte(pkwandl(), {"ORT", "1"}, d.pfad(), o);
+            EXPECT_EQ(e.status, 2);
+            EXPECT_EQ(e.aus, konsole(ref::bannerW + "Kann Datei " + n + " nicht zum Lesen \x94" "ffnen!\n"));
+        }
+    }
+}
+
+// A full disk: the message after the progress texts, and never a partial file.
+TEST(Pkwandl, VolleFestplatte) {
+    std::vector<ref::Punkt> pp(3000, P1);
+    const std::string kdl = liste(pp);
+    Optionen o;
+    o.env["PKWANDL"] = "ORT.INF";
+    const std::string meldung = "\nFehler beim Schreiben der Datei ORT.EDB!\n";
+    {
+        SCOPED_TRACE("file size limit");
+        Verzeichnis d;
+        d.schreibe("ORT.KDL", kdl);
+        d.schreibe("ORT.INF", INF);
+        Optionen g = o;
+        g.dateiGrenze = 5000;
+        Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), g);
+        EXPECT_EQ(e.status, 17);
+        ASSERT_GE(e.aus.size(), meldung.size());
+        EXPECT_EQ(e.aus.substr(e.aus.size() - meldung.size()), konsole(meldung));
+        EXPECT_EQ(e.aus.substr(0, ref::bannerW.size() + ref::kopf(standardKopf()).size()),
+                  konsole(ref::bannerW + ref::kopf(standardKopf())));
+        EXPECT_EQ(d.lies("ORT.EDB"), "");
+    }
+    if (::access("/dev/full", W_OK) == 0) {
+        SCOPED_TRACE("/dev/full");
+        Verzeichnis d;
+        d.schreibe("ORT.KDL", liste({P1}));
+        d.schreibe("ORT.INF", INF);
+        std::filesystem::create_symlink("/dev/full", d / "ORT.EDB");
+        Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
+        EXPECT_EQ(e.status, 17);
+        EXPECT_EQ(e.aus, konsole(ref::bannerW + ref::kopf(standardKopf()) + ref::fortschritt(1, 1) + meldung));
+    }
+}
+
+// Record numbers go up to 999999; the point line that would be record
+// 1000000 ends the run. Blank lines between points take no number.
+TEST(Pkwandl, ZuVielePunkte) {
+    const std::string z = liste({P1});
+    std::string kdl;
+    kdl.reserve(z.size() * 1000001 + 8);
+    kdl += "\r\n";
+    for (int i = 0; i < 1000000; ++i) kdl += z;
+    Verzeichnis d;
+    d.schreibe("ORT.KDL", kdl);
+    d.schreibe("ORT.INF", INF);
+    Optionen o;
+    o.env["PKWANDL"] = "ORT.INF";
+    Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
+    EXPECT_EQ(e.status, 16);
+    std::string erwartet = ref::bannerW + ref::kopf(standardKopf()) + ref::fortschritt(1, 999999) +
+                           "\nZu viele Punkte: h\x94" "chstens 999999 in einer EDBS-Datei!\n";
+    EXPECT_TRUE(e.aus == konsole(erwartet)) << "console output differs";
+    EXPECT_EQ(d.lies("ORT.EDB"), "");
+
+    // one point less is complete; from record 100000 on the counter has six digits
+    kdl.resize(kdl.size() - z.size());
+    d.schreibe("ORT.KDL", kdl);
+    e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
+    EXPECT_EQ(e.status, 0);
+    std::string edb = d.lies("ORT.EDB").value_or("");
+    EXPECT_EQ(edb.size(), 326 + 999999u * 214 + 38);
+    EXPECT_EQ(edb.substr(326 + 999998u * 214, 214), ref::fein(999999, P1, standardLauf()));
+}

@@ -1,0 +1,100 @@
+// The expected bytes, written the slow and obvious way: one printf format per
+// record or console line, exactly as the file layouts give them. The programs
+// format by hand for speed; these formats keep them honest.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace ref {
+
+struct Punkt {
+    int nb = 0;
+    long nr = 0;
+    int pa = 0, va = 0, ls = 0, ps = 0;
+    long yVk = 0;
+    int yNk = 0;
+    long xVk = 0;
+    int xNk = 0;
+};
+
+inline std::string fmt(const char* f, auto... a) {
+    char b[1024];
+    int n = std::snprintf(b, sizeof b, f, a...);
+    return std::string(b, static_cast<std::size_t>(n));
+}
+
+// The KDL point line, as pkrueck writes it.
+inline std::string kdl(const Punkt& p) {
+    return fmt("%4i.%05li  %1i %03i          %03i  %1i  %07li.%03i %07li.%03i\r\n", p.nb, p.nr,
+               p.pa, p.va, p.ls, p.ps, p.yVk, p.yNk, p.xVk, p.xNk);
+}
+
+inline std::string aknd(long amt, long aNr, const std::string& projekt) {
+    return fmt("EDBS03120287AKND000000  0000ULQA00000001%07li       %06li    016NUTZ %-6sF                                        8801                                                                                               %-14li             GIAPKDL LK9802  DZENTRALLK9802    3STD172            ASDLBE0005EQLVERMA XRT    \r\n",
+               amt, aNr, projekt.c_str(), amt);
+}
+
+struct Lauf {
+    long amtNr = 0;
+    std::string gemName;
+    long gemNr = 0;
+    int gemLga = 0;
+    int jDb = 0;
+};
+
+inline std::string fein(int s, const Punkt& p, const Lauf& l) {
+    int ny = static_cast<int>(p.yVk / 100000), nx = static_cast<int>(p.xVk / 100000);
+    int lga = (p.pa == 0 || p.pa == 1) ? 1 : p.pa == 7 ? 3 : l.gemLga + 1;
+    return fmt("EDBS01850000FEIN%06i  0000ULPUNN  00010001%02i%02i%04i%01i%05li %01i%07li    %03i    %-8s %06li                00000001%03i%07li%03i%07li%03i%1i         %03i         0001000   0000      0                 000000000000\r\n",
+               s, ny, nx, p.nb, p.pa, p.nr, 0, l.amtNr, p.va, l.gemName.c_str(), l.gemNr, p.ls,
+               p.yVk, p.yNk, p.xVk, p.xNk, lga, l.jDb);
+}
+
+inline const std::string aend = "EDBS00240000AEND000000  0000        \r\n";
+
+inline std::string edb(long amt, long aNr, const std::string& projekt, const std::vector<Punkt>& pp,
+                       const Lauf& l) {
+    std::string r = aknd(amt, aNr, projekt);
+    int s = 1;
+    for (const Punkt& p : pp) r += fein(s++, p, l);
+    return r + aend;
+}
+
+inline const std::string bannerW = "PKWANDL Umsetzung von KDL nach EDBS\n\n";
+inline const std::string bannerR = "PKRUECK Umsetzung von EDBS nach KDL\n\n";
+
+struct Kopf {
+    std::string projekt, infName;
+    long aNr = 0;
+    std::string amtName;
+    long amtNr = 0;
+    std::string gemName;
+    long gemNr = 0;
+    int jahr = 0;
+    int lga = 0;
+};
+
+// The summary, ten lines (nine when the class is neither 1 nor 3).
+inline std::string kopf(const Kopf& k) {
+    std::string r = fmt("Eingabedatei: %s\n", (k.projekt + ".KDL").c_str()) +
+                    fmt("Ausgabedatei: %s\n", (k.projekt + ".EDB").c_str()) +
+                    fmt("Inf-Datei   : %s\n", k.infName.c_str()) + "\n" +
+                    fmt("Antragsnummer      :          %06li\n", k.aNr) +
+                    fmt("zust\x84ndige Stelle  : %8s %7li\n", k.amtName.c_str(), k.amtNr) +
+                    fmt("Gemarkung          : %8s %6li\n", k.gemName.c_str(), k.gemNr) +
+                    fmt("Jahr der Berechnung:          %4i\n", k.jahr) +
+                    fmt("Lagegenauigkeit    :          %1i       ", k.lga);
+    if (k.lga == 1) r += "(AP-Feld)\n";
+    if (k.lga == 3) r += "(PP-Feld)\n";
+    return r + "\n";
+}
+
+inline std::string fortschritt(int von, int bis) {
+    std::string r;
+    for (int s = von; s <= bis; ++s) r += fmt("%5i Punkte bearbeitet\r", s);
+    return r;
+}
+
+}  // namespace ref
