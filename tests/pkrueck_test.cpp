@@ -1,0 +1,224 @@
+// pkrueck as a black box, and the round trip pkwandl then pkrueck.
+#include "lauf.h"
+#include "referenz.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <unistd.h>
+
+using namespace pktest;
+
+namespace {
+
+const ref::Lauf LAUF{3401, "ALTDORF", 1234, 3, 26};
+const ref::Punkt P1{1, 1, 0, 10, 0, 0, 4512345, 123, 5623456, 789};
+const ref::Punkt P2{-12, 37, 7, 100, 7, 0, 4512987, 50, -562401, -5};
+
+std::string satz(int s, const ref::Punkt& p) { return ref::fein(s, p, LAUF); }
+
+// A FEIN record with other text in some columns.
+std::string mit(std::string z, std::size_t spalte, const std::string& text) {
+    return z.replace(spalte, text.size(), text);
+}
+
+const std::string USAGE =
+    "PKRUECK Umsetzung von EDBS nach KDL         \n"
+    "Version 1.00                                \n"
+    "Aufruf: PKRUECK <quelle> <ziel>             \n"
+    "        <quelle>        EDB-Datei           \n"
+    "        <ziel>          KDL-Datei           \n";
+
+std::string namen(const std::string& ein, const std::string& aus) {
+    return "Eingabedatei: " + ein + "\nAusgabedatei: " + aus + "\n";
+}
+
+struct Fall {
+    std::string name;
+    std::vector<std::string> args;
+    std::map<std::string, std::string> dateien;
+    int status;
+    std::string aus;  // after the banner
+    std::map<std::string, std::optional<std::string>> danach;
+};
+
+void pruefe(const std::vector<Fall>& faelle) {
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Verzeichnis d;
+        std::filesystem::create_directory(d / "dir.d");
+        for (const auto& [n, inhalt] : f.dateien) d.schreibe(n, inhalt);
+        Ergebnis e = starte(pkrueck(), f.args, d.pfad());
+        EXPECT_EQ(e.status, f.status);
+        EXPECT_EQ(e.aus, konsole(ref::bannerR + f.aus));
+        EXPECT_EQ(e.err, "");
+        for (const auto& [n, inhalt] : f.danach) {
+            if (inhalt) {
+                EXPECT_EQ(d.lies(n).value_or("<absent>"), *inhalt) << n;
+            } else {
+                EXPECT_FALSE(d.gibt(n)) << n << " must not exist";
+            }
+        }
+    }
+}
+
+}  // namespace
+
+TEST(Pkrueck, Faelle) {
+    const std::string edb = ref::edb(3401, 4711, "ORT", {P1, P2}, LAUF);
+    const std::string kdl = ref::kdl(P1) + ref::kdl(P2);
+    std::string lf = edb;
+    for (std::size_t i; (i = lf.find("\r\n")) != std::string::npos;) lf.erase(i, 1);
+    const std::string s1 = satz(1, P1);
+    const std::string roh = s1.substr(0, 212);  // without its line break
+    pruefe({
+        {"no argument", {}, {}, 1, USAGE, {}},
+        {"one argument", {"DATEN"}, {{"DATEN.EDB", edb}}, 1, USAGE, {}},
+        {"extensions appended", {"DATEN", "LISTE", "more", "args"}, {{"DATEN.EDB", edb}}, 0,
+         namen("DATEN.EDB", "LISTE.KDL") + "\n", {{"LISTE.KDL", kdl}}},
+        {"names with a dot used as typed", {"dir.d/DATEN", "LISTE."}, {{"dir.d/DATEN", edb}}, 0,
+         namen("dir.d/DATEN", "LISTE.") + "\n", {{"LISTE.", kdl}, {"LISTE..KDL", std::nullopt}}},
+        {"missing EDBS file", {"FEHLT", "LISTE"}, {}, 2, "Kann Datei FEHLT.EDB nicht zum Lesen \x94" "ffnen!\n",
+         {{"LISTE.KDL", std::nullopt}}},
+        {"EDBS file is a directory", {"dir.d", "LISTE"}, {}, 2, "Kann Datei dir.d nicht zum Lesen \x94" "ffnen!\n",
+         {{"LISTE.KDL", std::nullopt}}},
+        {"unwritable target", {"DATEN", "nix/LISTE"}, {{"DATEN.EDB", edb}}, 3,
+         "Kann Datei nix/LISTE.KDL nicht zum Schreiben \x94" "ffnen!\n", {{"DATEN.EDB", edb}}},
+        {"target is a directory", {"DATEN", "dir.d"}, {{"DATEN.EDB", edb}}, 3,
+         "Kann Datei dir.d nicht zum Schreiben \x94" "ffnen!\n", {}},
+        {"empty EDBS file", {"DATEN", "LISTE"}, {{"DATEN.EDB", ""}, {"LISTE.KDL", "old"}}, 0,
+         namen("DATEN.EDB", "LISTE.KDL") + "\n", {{"LISTE.KDL", ""}}},
+        {"LF input, last line without line break", {"D.E", "L.K"}, {{"D.E", lf.substr(0, lf.size() - 1)}}, 0,
+         namen("D.E", "L.K") + "\n", {{"L.K", kdl}}},
+        {"0x1A ends the input", {"D.E", "L.K"}, {{"D.E", s1 + "\x1a" + satz(2, P2)}}, 0, namen("D.E", "L.K") + "\n",
+         {{"L.K", ref::kdl(P1)}}},
+        {"record numbers beyond 16 bits, any operation key", {"D.E", "L.K"},
+         {{"D.E", satz(40000, P1) + satz(65536, P2) + satz(100000, P1) + mit(satz(7, P2), 12, "AEND") +
+                      mit(s1, 16, "000000") + mit(s1, 16, "  x  1") + mit(s1, 16, "-00001")}},
+         0, namen("D.E", "L.K") + "\n", {{"L.K", kdl + kdl + ref::kdl(P1)}}},
+        {"fields with zeros, signs, blanks and no number", {"D.E", "L.K"},
+         {{"D.E", mit(mit(mit(mit(mit(s1, 48, "0 12"), 53, "-0012"), 71, "   "), 127, "005"), 137, "x12") + "\n" +
+                      mit(mit(s1, 117, "+07"), 130, "  -0001")}},
+         0, namen("D.E", "L.K") + "\n",
+         {{"L.K", ref::kdl({12, -12, 0, 0, 0, 0, 4512345, 5, 5623456, 0}) +
+                      ref::kdl({1, 1, 0, 10, 7, 0, 4512345, 123, -1, 789})}}},
+        {"a line of only the record number", {"D.E", "L.K"}, {{"D.E", s1 + roh.substr(0, 22)}}, 4,
+         namen("D.E", "L.K") + "Fehler in EDBS-Datei\nUnvollst\x84ndiger Satz in Zeile 2: " + roh.substr(0, 22) + "\n",
+         {{"L.K", ""}}},
+        {"short record", {"D.E", "L.K"}, {{"D.E", s1 + s1 + roh.substr(0, 139) + "\r\n" + s1}}, 4,
+         namen("D.E", "L.K") + "Fehler in EDBS-Datei\nUnvollst\x84ndiger Satz in Zeile 3: " + roh.substr(0, 139) + "\n\n",
+         {{"L.K", ""}}},
+        {"140 characters are complete", {"D.E", "L.K"}, {{"D.E", roh.substr(0, 140) + "\r\n" + roh.substr(0, 140)}}, 0,
+         namen("D.E", "L.K") + "\n", {{"L.K", ref::kdl(P1) + ref::kdl(P1)}}},
+        {"a long line stays one line", {"D.E", "L.K"},
+         {{"D.E", roh + std::string(287, ' ') + roh + "\r\n" + std::string(600, '0') + "\r\n"}}, 0,
+         namen("D.E", "L.K") + "\n", {{"L.K", ref::kdl(P1)}}},
+        {"a short line after a record gives nothing", {"D.E", "L.K"}, {{"D.E", s1 + "\r\n\r\n   \r\n"}}, 0,
+         namen("D.E", "L.K") + "\n", {{"L.K", ref::kdl(P1)}}},
+    });
+}
+
+TEST(Pkrueck, Dateifehler) {
+    const std::string edb = ref::edb(3401, 4711, "ORT", std::vector<ref::Punkt>(5000, P1), LAUF);
+    {
+        SCOPED_TRACE("target is the source through a symlink");
+        Verzeichnis d;
+        d.schreibe("D.EDB", edb);
+        std::filesystem::create_symlink("D.EDB", d / "L.KDL");
+        Ergebnis e = starte(pkrueck(), {"D", "L"}, d.pfad());
+        EXPECT_EQ(e.status, 3);
+        EXPECT_EQ(e.aus, konsole(ref::bannerR + "Kann Datei L.KDL nicht zum Schreiben \x94" "ffnen!\n"));
+        EXPECT_EQ(d.lies("D.EDB"), edb);
+    }
+    {
+        SCOPED_TRACE("file size limit");
+        Verzeichnis d;
+        d.schreibe("D.EDB", edb);
+        Optionen o;
+        o.dateiGrenze = 10000;
+        Ergebnis e = starte(pkrueck(), {"D", "L"}, d.pfad(), o);
+        EXPECT_EQ(e.status, 5);
+        EXPECT_EQ(e.aus, konsole(ref::bannerR + namen("D.EDB", "L.KDL") + "Fehler beim Schreiben der Datei L.KDL!\n"));
+        EXPECT_EQ(d.lies("L.KDL"), "");
+    }
+    if (::access("/dev/full", W_OK) == 0) {
+        SCOPED_TRACE("/dev/full");
+        Verzeichnis d;
+        d.schreibe("D.EDB", edb);
+        std::filesystem::create_symlink("/dev/full", d / "L.KDL");
+        Ergebnis e = starte(pkrueck(), {"D", "L"}, d.pfad());
+        EXPECT_EQ(e.status, 5);
+        EXPECT_EQ(e.aus, konsole(ref::bannerR + namen("D.EDB", "L.KDL") + "Fehler beim Schreiben der Datei L.KDL!\n"));
+    }
+}
+
+namespace {
+
+// A valid point: every value anywhere in the range its FEIN columns allow,
+// the ends of each range more often than chance would give them.
+ref::Punkt zufall(std::mt19937& g) {
+    auto wert = [&](long lo, long hi) -> long {
+        switch (std::uniform_int_distribution<int>(0, 9)(g)) {
+            case 0: return lo;
+            case 1: return hi;
+            case 2: return 0;
+            default: return std::uniform_int_distribution<long>(lo, hi)(g);
+        }
+    };
+    ref::Punkt p;
+    p.nb = static_cast<int>(wert(-999, 9999));
+    p.nr = wert(-9999, 99999);
+    p.pa = static_cast<int>(wert(0, 9));
+    p.va = static_cast<int>(wert(-99, 999));
+    p.ls = static_cast<int>(wert(-99, 999));
+    p.ps = static_cast<int>(wert(0, 9));
+    p.yVk = wert(-999999, 9999999);
+    p.yNk = static_cast<int>(wert(-99, 999));
+    p.xVk = wert(-999999, 9999999);
+    p.xNk = static_cast<int>(wert(-99, 999));
+    return p;
+}
+
+void rundlauf(const std::vector<ref::Punkt>& pp) {
+    std::string kdl, zurueck;
+    for (const auto& p : pp) {
+        kdl += ref::kdl(p);
+        ref::Punkt q = p;
+        q.ps = 0;
+        zurueck += ref::kdl(q);
+    }
+    Verzeichnis d;
+    d.schreibe("R.KDL", kdl);
+    d.schreibe("R.INF", "[AMT]\nA = 1\n[GEMARKUNG]\nG = 2 3\n");
+    Optionen o;
+    o.env["PKWANDL"] = "R.INF";
+    Ergebnis w = starte(pkwandl(), {"R", "1"}, d.pfad(), o);
+    ASSERT_EQ(w.status, 0) << w.aus.substr(w.aus.size() > 400 ? w.aus.size() - 400 : 0);
+    Ergebnis r = starte(pkrueck(), {"R", "Z"}, d.pfad());
+    ASSERT_EQ(r.status, 0) << r.aus;
+    std::string z = d.lies("Z.KDL").value_or("");
+    ASSERT_EQ(z.size(), zurueck.size());
+    for (std::size_t i = 0; i < z.size(); i += 60)
+        ASSERT_EQ(z.substr(i, 60), zurueck.substr(i, 60)) << "point " << i / 60 + 1;
+}
+
+}  // namespace
+
+// pkwandl then pkrueck gives every line back, but ps, which comes back as 0.
+TEST(Rundlauf, ZufaelligeListen) {
+    std::mt19937 g(20261222);
+    for (int liste = 0; liste < 40; ++liste) {
+        SCOPED_TRACE(liste);
+        std::vector<ref::Punkt> pp(std::uniform_int_distribution<int>(0, 300)(g));
+        for (auto& p : pp) p = zufall(g);
+        rundlauf(pp);
+    }
+}
+
+TEST(Rundlauf, MehrAls65536Punkte) {
+    std::mt19937 g(65537);
+    std::vector<ref::Punkt> pp(140000);
+    for (auto& p : pp) p = zufall(g);
+    rundlauf(pp);
+}
