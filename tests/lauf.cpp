@@ -36,8 +36,9 @@ Programm aus(const char* var, const char* standard) {
 
 }  // namespace
 
-Programm pkwandl() { return aus("PK_PKWANDL", "pkwandl"); }
-Programm pkrueck() { return aus("PK_PKRUECK", "pkrueck"); }
+// Without the variables: the programs of this build.
+Programm pkwandl() { return aus("PK_PKWANDL", PK_PKWANDL); }
+Programm pkrueck() { return aus("PK_PKRUECK", PK_PKRUECK); }
 
 const std::string& nl() {
     static const std::string z = [] {

@@ -1,0 +1,153 @@
+// The helpers where a black-box case would be clumsy: line reading across
+// buffer boundaries, number reading and writing, field cutting.
+#include "dostext.h"
+#include "edbs.h"
+#include "kdl.h"
+#include "lauf.h"
+#include "zahl.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+struct Ref {
+    std::string text;
+    bool umbruch, zuLang;
+};
+
+// The DOS text rules the slow way: CR dropped, 0x1A ends, a long line keeps
+// its first `grenze` characters and stays one line.
+std::vector<Ref> zerlege(const std::string& roh, std::size_t grenze) {
+    std::string s;
+    for (char c : roh) {
+        if (c == '\x1a') break;
+        if (c != '\r') s += c;
+    }
+    std::vector<Ref> r;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        std::size_t e = s.find('\n', i);
+        bool umbruch = e != std::string::npos;
+        if (!umbruch) e = s.size();
+        std::string t = s.substr(i, e - i);
+        bool lang = t.size() > grenze;
+        if (lang) t.resize(grenze);
+        if (umbruch) t += '\n';
+        r.push_back({t, umbruch, lang});
+        i = e + 1;
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST(Leser, ZeilenUeberPuffergrenzen) {
+    std::mt19937 g(4711);
+    for (int runde = 0; runde < 6; ++runde) {
+        SCOPED_TRACE(runde);
+        std::string roh;
+        std::size_t groesse = runde < 3 ? 700000 : 3000;
+        while (roh.size() < groesse) {
+            int art = std::uniform_int_distribution<int>(0, 20)(g);
+            std::size_t n = art == 0 ? std::uniform_int_distribution<std::size_t>(250, 2000)(g)
+                                     : std::uniform_int_distribution<std::size_t>(0, 80)(g);
+            for (std::size_t k = 0; k < n; ++k) {
+                int c = std::uniform_int_distribution<int>(0, 30)(g);
+                roh += c == 0 ? '\r' : static_cast<char>('a' + c % 26);
+            }
+            roh += std::uniform_int_distribution<int>(0, 3)(g) == 0 ? "\r\n" : "\n";
+        }
+        if (runde == 1) roh.resize(roh.size() - 1);   // last line without line break
+        if (runde == 2) roh[500000] = '\x1a';          // nothing after 0x1A
+        pktest::Verzeichnis d;
+        d.schreibe("t", roh);
+        pk::Leser l(253);
+        ASSERT_TRUE(l.oeffne((d / "t").c_str()));
+        std::vector<Ref> erwartet = zerlege(roh, 253);
+        pk::Zeile z;
+        std::size_t i = 0;
+        while (l.lies(z) == pk::Leser::Status::zeile) {
+            ASSERT_LT(i, erwartet.size());
+            ASSERT_EQ(z.sicht(), erwartet[i].text) << "line " << i + 1;
+            ASSERT_EQ(z.umbruch, erwartet[i].umbruch);
+            ASSERT_EQ(z.zuLang, erwartet[i].zuLang);
+            ++i;
+        }
+        EXPECT_EQ(i, erwartet.size());
+    }
+}
+
+TEST(Leser, NurCrOderNur1A) {
+    for (const std::string& roh : std::vector<std::string>{std::string(1000, '\r'), "\x1a   1.0", ""}) {
+        pktest::Verzeichnis d;
+        d.schreibe("t", roh);
+        pk::Leser l(253);
+        ASSERT_TRUE(l.oeffne((d / "t").c_str()));
+        pk::Zeile z;
+        EXPECT_EQ(l.lies(z), pk::Leser::Status::ende);
+    }
+}
+
+TEST(Zahl, LesenUndSchreiben) {
+    struct L {
+        std::string text;
+        bool gelesen;
+        std::int64_t wert;
+        std::size_t ende;
+    };
+    for (const L& c : std::vector<L>{{" \t\n+012x", true, 12, 7}, {"-0012", true, -12, 5}, {"089", true, 89, 3},
+                                     {"- 5", false, 0, 1}, {"", false, 0, 0}, {"\xB2" "1", false, 0, 0},
+                                     {"2147483648", true, 2147483648, 10}}) {
+        pk::Zahl z;
+        const char* e = pk::liesZahl(c.text.data(), c.text.data() + c.text.size(), z);
+        EXPECT_EQ(z.gelesen, c.gelesen) << c.text;
+        if (c.gelesen) {
+            EXPECT_EQ(z.wert, c.wert) << c.text;
+        }
+        EXPECT_EQ(static_cast<std::size_t>(e - c.text.data()), c.ende) << c.text;
+    }
+    pk::Zahl z;
+    std::string riesig(40, '9');
+    pk::liesZahl(riesig.data(), riesig.data() + riesig.size(), z);
+    EXPECT_TRUE(z.riesig);
+    EXPECT_FALSE(z.zwischen(INT64_MIN, INT64_MAX));
+
+    struct S {
+        std::int64_t v;
+        int breite;
+        char fuell;
+        std::string text;
+    };
+    for (const S& c : std::vector<S>{{-12, 5, '0', "-0012"}, {-12, 5, ' ', "  -12"}, {123456, 3, '0', "123456"},
+                                     {0, 1, '0', "0"}, {INT64_MIN, 0, '0', "-9223372036854775808"}}) {
+        char b[64];
+        EXPECT_EQ(std::string(b, pk::schreibeZahl(b, c.v, c.breite, c.fuell)), c.text);
+    }
+}
+
+TEST(Felder, NulltoBlankUndStrnncpy) {
+    struct N {
+        std::string vor;
+        int a, e;
+        std::string nach;
+    };
+    for (const N& c : std::vector<N>{{"   1.00001", 4, 8, "   1     1"}, {"x.050", 1, 3, "x  50"},
+                                     {"ab100", 2, 3, "ab100"}, {"0.", 0, 5, "  "}}) {
+        std::string s = c.vor;
+        pk::kdl::nulltoBlank(s.data(), s.size(), c.a, c.e);
+        EXPECT_EQ(s, c.nach) << c.vor;
+    }
+    struct C {
+        std::string zeile;
+        int a, e;
+        std::string feld;
+    };
+    for (const C& c : std::vector<C>{{"xx0042", 2, 5, "  42"}, {"0000", 0, 3, "   0"}, {"0", 0, 0, "0"},
+                                     {" 012", 0, 3, " 012"}, {"-012", 0, 3, "-012"}, {"ab00\n", 2, 9, "  \n"},
+                                     {"ab", 5, 9, ""}}) {
+        char w[20];
+        EXPECT_EQ(std::string(pk::edbs::strnncpy(w, c.zeile.data(), c.zeile.size(), c.a, c.e)), c.feld) << c.zeile;
+    }
+}
