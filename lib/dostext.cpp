@@ -5,6 +5,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace pk {
 
 // The buffers are allocated once per stream, at its construction: the memory
@@ -23,9 +27,15 @@ bool Leser::oeffne(const char* name) {
     return fd_ >= 0;
 }
 
-bool Leser::fuelle() {
+bool Leser::nachladen() {
     if (eof_ || fehler_ || fd_ < 0) return false;
-    long n = os::lies(fd_, puffer_, puffergroesse);
+    if (pos_ > 0) {
+        std::memmove(puffer_, puffer_ + pos_, ende_ - pos_);
+        ende_ -= pos_;
+        pos_ = 0;
+    }
+    if (ende_ == puffergroesse) return false;
+    long n = os::lies(fd_, puffer_ + ende_, puffergroesse - ende_);
     if (n < 0) {
         fehler_ = true;
         return false;
@@ -34,37 +44,71 @@ bool Leser::fuelle() {
         eof_ = true;
         return false;
     }
-    pos_ = 0;
-    ende_ = static_cast<std::size_t>(n);
+    ende_ += static_cast<std::size_t>(n);
     return true;
 }
 
+namespace {
+
+// The first LF, CR or 0x1A in [p, e), or e.
+const char* besonderes(const char* p, const char* e) {
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), sub = _mm_set1_epi8('\x1a');
+    for (; e - p >= 16; p += 16) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i t = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr)), _mm_cmpeq_epi8(x, sub));
+        if (int m = _mm_movemask_epi8(t)) return p + __builtin_ctz(static_cast<unsigned>(m));
+    }
+#endif
+    while (p < e && *p != '\n' && *p != '\r' && *p != '\x1a') ++p;
+    return p;
+}
+
+}  // namespace
+
 Leser::Status Leser::lies(Zeile& z) {
-    z.text = zeile_;
-    z.laenge = 0;
     z.umbruch = z.zuLang = false;
     z.restLeer = true;
+    // The common line lies whole in the buffer, ends in LF or CR LF, holds no
+    // other CR and no 0x1A, and fits: it is handed out where it stands.
+    for (;;) {
+        char* p = puffer_ + pos_;
+        const char* e = puffer_ + ende_;
+        const char* bis = static_cast<std::size_t>(e - p) > grenze_ + 1 ? p + grenze_ + 1 : e;
+        const char* q = besonderes(p, bis);
+        if (q < bis) {
+            std::size_t n = static_cast<std::size_t>(q - p);
+            std::size_t weiter = *q == '\n' ? 1 : (*q == '\r' && q + 1 < e && q[1] == '\n') ? 2 : 0;
+            if (weiter == 0 || n > grenze_) break;
+            z.text = p;
+            z.laenge = n;
+            z.umbruch = true;
+            pos_ += n + weiter;
+            return Status::zeile;
+        }
+        if (bis < e || !nachladen()) break;  // a long line, or the end of the input
+    }
+    return langsam(z);
+}
+
+// Every other line, byte by byte: CR dropped, 0x1A ends the input, the
+// characters beyond the limit passed over.
+Leser::Status Leser::langsam(Zeile& z) {
     std::size_t n = 0;
     bool etwas = false;  // any byte of this line seen (CR bytes count as nothing)
     for (;;) {
-        if (pos_ == ende_ && !fuelle()) break;
+        if (pos_ == ende_ && !nachladen()) break;
         const char* p = puffer_ + pos_;
         const char* e = puffer_ + ende_;
-        // the common case: copy plain bytes while there is room
         while (p < e) {
-            char c = *p;
+            char c = *p++;
             if (c == '\n') {
-                ++p;
-                zeile_[n++] = '\n';
                 z.umbruch = true;
                 pos_ = static_cast<std::size_t>(p - puffer_);
                 goto fertig;
             }
-            if (c == '\r') {
-                ++p;
-                continue;
-            }
-            if (c == '\x1a') {  // end of the input: nothing after it is read
+            if (c == '\r') continue;
+            if (c == '\x1a') {  // the end of the input: nothing after it is read
                 eof_ = true;
                 pos_ = ende_;
                 goto fertig;
@@ -76,15 +120,14 @@ Leser::Status Leser::lies(Zeile& z) {
                 z.zuLang = true;
                 if (!istLeer(static_cast<unsigned char>(c))) z.restLeer = false;
             }
-            ++p;
         }
         pos_ = ende_;
     }
 fertig:
     if (fehler_) return Status::fehler;
+    z.text = zeile_;
     z.laenge = n;
-    zeile_[n] = '\0';
-    if (n == 0 && !z.umbruch && !etwas) return Status::ende;
+    if (!z.umbruch && !etwas) return Status::ende;
     return Status::zeile;
 }
 

@@ -12,18 +12,20 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace pk {
 
 struct Zeile {
-    char* text = nullptr;      // the kept characters, the line break ("\n") included
-    std::size_t laenge = 0;    // of text, line break included; text[laenge] == '\0'
+    char* text = nullptr;      // the kept characters, without the line break
+    std::size_t laenge = 0;    // of text
     bool umbruch = false;      // the line ended with a line break
     bool zuLang = false;       // characters were passed over
     bool restLeer = true;      // every passed-over character was whitespace
-    std::size_t inhalt() const { return laenge - (umbruch ? 1 : 0); }
     std::string_view sicht() const { return {text, laenge}; }
+    // The line as a message repeats it: its text, "\n" when it had a line break.
+    std::string mitUmbruch() const { return std::string(sicht()) + (umbruch ? "\n" : ""); }
 };
 
 class Leser {
@@ -39,11 +41,13 @@ public:
     bool oeffne(const char* name);  // false also for a directory
     int fd() const { return fd_; }
 
-    // The next line into z (valid until the next call).
+    // The next line into z (valid until the next call). z.text may point
+    // into the read buffer and may be changed in place.
     Status lies(Zeile& z);
 
 private:
-    bool fuelle();  // false at the end of the file or on error (see fehler_)
+    bool nachladen();  // more bytes behind the untaken ones; false at the end, when full, on error
+    Status langsam(Zeile& z);
 
     static constexpr std::size_t puffergroesse = 1 << 18;
     std::size_t grenze_;
@@ -85,7 +89,7 @@ public:
 
 private:
     void leere_puffer();
-    static constexpr std::size_t groesse = 1 << 18;
+    static constexpr std::size_t groesse = 1 << 20;
     int fd_ = -1;
     char* puffer_;
     std::size_t belegt_ = 0;

@@ -25,23 +25,7 @@ char* nullen(char* o, int n) {
 }
 
 // A zero-filled field of fixed width; the value fits (minus sign first).
-inline void setze(char* rec, Spalten f, std::int32_t v) {
-    char* o = rec + f.von;
-    int w = f.breite();
-    std::uint32_t m;
-    if (v < 0) {
-        *o++ = '-';
-        --w;
-        m = 0u - static_cast<std::uint32_t>(v);
-    } else {
-        m = static_cast<std::uint32_t>(v);
-    }
-    for (int i = w - 1; i >= 0; --i) {
-        o[i] = static_cast<char>('0' + m % 10);
-        m /= 10;
-    }
-    assert(m == 0);
-}
+inline void setze(char* rec, Spalten f, std::int32_t v) { setzeFest(rec + f.von, v, f.breite()); }
 
 }  // namespace
 
@@ -90,43 +74,67 @@ FeinSatz::FeinSatz(std::int32_t amtNr, std::string_view gemName, std::int32_t ge
     (void)o;
 }
 
-char* FeinSatz::schreibe(char* out, std::int32_t satz, std::int16_t ny, std::int16_t nx,
-                         const kdl::Felder& p, std::int16_t lga) const {
+// A field's text, copied between a KDL line and a FEIN record.
+template <int von, int bis>
+inline void kopiere(char* ziel, Spalten z, const char* quelle) {
+    static_assert(bis - von >= 0);
+    std::memcpy(ziel + z.von, quelle + von, bis - von + 1);
+}
+
+char* FeinSatz::schreibe(char* out, const char* satz, std::int16_t ny, std::int16_t nx,
+                         const kdl::Felder& p, std::int16_t lga, const char* kdl) const {
+    namespace k = kdl::spalte;
     std::memcpy(out, vorlage_, sizeof vorlage_);
-    setze(out, fein::satz, satz);
+    std::memcpy(out + fein::satz.von, satz, fein::satz.breite());
     setze(out, fein::ny, ny);
     setze(out, fein::nx, nx);
     setze(out, fein::nb, p.nb);
-    setze(out, fein::pa, p.pa);
-    setze(out, fein::nr, p.nr);
     setze(out, fein::ps, p.ps);
-    setze(out, fein::va, p.va);
-    setze(out, fein::ls, p.ls);
-    setze(out, fein::yVk, p.yVk);
-    setze(out, fein::yNk, p.yNk);
-    setze(out, fein::xVk, p.xVk);
-    setze(out, fein::xNk, p.xNk);
     setze(out, fein::lga, lga);
+    if (kdl != nullptr) {
+        kopiere<k::pa.von, k::pa.bis>(out, fein::pa, kdl);
+        kopiere<k::nr.von, k::nr.bis>(out, fein::nr, kdl);
+        kopiere<k::va.von, k::va.bis>(out, fein::va, kdl);
+        kopiere<k::ls.von, k::ls.bis>(out, fein::ls, kdl);
+        kopiere<k::yVk.von, k::yVk.bis>(out, fein::yVk, kdl);
+        kopiere<k::yNk.von, k::yNk.bis>(out, fein::yNk, kdl);
+        kopiere<k::xVk.von, k::xVk.bis>(out, fein::xVk, kdl);
+        kopiere<k::xNk.von, k::xNk.bis>(out, fein::xNk, kdl);
+    } else {
+        setze(out, fein::pa, p.pa);
+        setze(out, fein::nr, p.nr);
+        setze(out, fein::va, p.va);
+        setze(out, fein::ls, p.ls);
+        setze(out, fein::yVk, p.yVk);
+        setze(out, fein::yNk, p.yNk);
+        setze(out, fein::xVk, p.xVk);
+        setze(out, fein::xNk, p.xNk);
+    }
     return out + sizeof vorlage_;
 }
 
-char* strnncpy(char* dest, const char* src, std::size_t laenge, int a, int e) {
+std::size_t strnncpy(char* dest, const Zeile& z, int a, int e) {
     std::size_t n = 0;
+    std::size_t laenge = z.laenge + (z.umbruch ? 1 : 0);
     for (std::size_t i = static_cast<std::size_t>(a); i <= static_cast<std::size_t>(e) && i < laenge; ++i)
-        dest[n++] = src[i];
+        dest[n++] = i < z.laenge ? z.text[i] : '\n';
     dest[n] = '\0';
     for (std::size_t i = 0; i + 1 < n && dest[i] == '0'; ++i) dest[i] = ' ';
-    return dest;
+    return n;
 }
 
 namespace {
 
 // One field: cut, blank its leading zeros, read the number (none gives 0).
-std::int32_t feld(const Zeile& z, Spalten s) {
+// A field of digits, or of a minus sign and digits, reads as just that.
+template <Spalten s>
+std::int32_t feld(const Zeile& z) {
+    std::int32_t v;
+    if (static_cast<std::size_t>(s.bis) < z.laenge && liesFest<s.breite()>(z.text + s.von, v)) return v;
     char w[20];
-    strnncpy(w, z.text, z.laenge, s.von, s.bis);
+    std::size_t l = strnncpy(w, z, s.von, s.bis);
     Zahl n;
-    liesZahl(w, w + std::strlen(w), n);
+    liesZahl(w, w + l, n);
     return n.gelesen ? static_cast<std::int32_t>(n.wert) : 0;
 }
 
@@ -135,22 +143,74 @@ std::int16_t kurz16(std::int32_t v) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(v)));
 }
 
+// A field of digits, or of a minus sign and digits not all zeros: the text
+// that "%0*i" gives its value.
+template <Spalten s>
+[[gnu::always_inline]] inline bool klar(const char* c, std::int32_t& v) {
+    return liesFest<s.breite()>(c + s.von, v) & !(c[s.von] == '-' && v == 0);
+}
+
+// The ten point fields of a complete record as plain digits (nb without a
+// sign, the others perhaps with a minus sign before digits not all zeros):
+// each is then the text the KDL line gives its value.
+bool kanonisch(const Zeile& z, kdl::Felder& p) {
+    const char* c = z.text;
+    std::int32_t v[10];
+    using namespace fein;
+    bool gut = klar<nb>(c, v[0]) & (c[nb.von] != '-') & klar<pa>(c, v[1]) & klar<nr>(c, v[2]) &
+               klar<ps>(c, v[3]) & klar<va>(c, v[4]) & klar<ls>(c, v[5]) & klar<yVk>(c, v[6]) &
+               klar<yNk>(c, v[7]) & klar<xVk>(c, v[8]) & klar<xNk>(c, v[9]);
+    if (!gut) return false;
+    p.nb = kurz16(v[0]);
+    p.pa = kurz16(v[1]);
+    p.nr = v[2];
+    p.ps = kurz16(v[3]);
+    p.va = kurz16(v[4]);
+    p.ls = kurz16(v[5]);
+    p.yVk = v[6];
+    p.yNk = kurz16(v[7]);
+    p.xVk = v[8];
+    p.xNk = kurz16(v[9]);
+    return true;
+}
+
 }  // namespace
 
+char* schreibeKdl(char* out, const Zeile& z) {
+    namespace k = kdl::spalte;
+    static constexpr char vorlage[] = "   0.00000  0 000          000  0  0000000.000 0000000.000\r\n";
+    const char* c = z.text;
+    std::memcpy(out, vorlage, sizeof vorlage - 1);
+    // nb: its leading zeros become blanks, all but the last digit
+    for (int i = 0; i < 4; ++i) out[i] = c[fein::nb.von + i];
+    for (int i = 0; i < 3 && out[i] == '0'; ++i) out[i] = ' ';
+    kopiere<fein::nr.von, fein::nr.bis>(out, k::nr, c);
+    kopiere<fein::pa.von, fein::pa.bis>(out, k::pa, c);
+    kopiere<fein::va.von, fein::va.bis>(out, k::va, c);
+    kopiere<fein::ls.von, fein::ls.bis>(out, k::ls, c);
+    kopiere<fein::ps.von, fein::ps.bis>(out, k::ps, c);
+    kopiere<fein::yVk.von, fein::yVk.bis>(out, k::yVk, c);
+    kopiere<fein::yNk.von, fein::yNk.bis>(out, k::yNk, c);
+    kopiere<fein::xVk.von, fein::xVk.bis>(out, k::xVk, c);
+    kopiere<fein::xNk.von, fein::xNk.bis>(out, k::xNk, c);
+    return out + sizeof vorlage - 1;
+}
+
 Satz liesFein(const Zeile& z, kdl::Felder& p) {
-    if (feld(z, fein::satz) == 0) return Satz::uebergehen;
-    if (z.inhalt() < static_cast<std::size_t>(fein::mindestLaenge)) return Satz::kurz;
+    if (feld<fein::satz>(z) == 0) return Satz::uebergehen;
+    if (z.laenge < static_cast<std::size_t>(fein::mindestLaenge)) return Satz::kurz;
     p = kdl::Felder{};
-    p.nb = kurz16(feld(z, fein::nb));
-    p.pa = kurz16(feld(z, fein::pa));
-    p.nr = feld(z, fein::nr);
-    p.ps = kurz16(feld(z, fein::ps));
-    p.va = kurz16(feld(z, fein::va));
-    p.ls = kurz16(feld(z, fein::ls));
-    p.yVk = feld(z, fein::yVk);
-    p.yNk = kurz16(feld(z, fein::yNk));
-    p.xVk = feld(z, fein::xVk);
-    p.xNk = kurz16(feld(z, fein::xNk));
+    if (kanonisch(z, p)) return Satz::kanonisch;
+    p.nb = kurz16(feld<fein::nb>(z));
+    p.pa = kurz16(feld<fein::pa>(z));
+    p.nr = feld<fein::nr>(z);
+    p.ps = kurz16(feld<fein::ps>(z));
+    p.va = kurz16(feld<fein::va>(z));
+    p.ls = kurz16(feld<fein::ls>(z));
+    p.yVk = feld<fein::yVk>(z);
+    p.yNk = kurz16(feld<fein::yNk>(z));
+    p.xVk = feld<fein::xVk>(z);
+    p.xNk = kurz16(feld<fein::xNk>(z));
     return Satz::punkt;
 }
 

@@ -11,10 +11,7 @@
 
 namespace pk::edbs {
 
-struct Spalten {
-    int von, bis;  // columns from 0, both included
-    constexpr int breite() const { return bis - von + 1; }
-};
+using kdl::Spalten;
 
 namespace fein {
 inline constexpr Spalten satz{16, 21};  // record counter, 000001 to 999999
@@ -44,8 +41,11 @@ public:
     // Writes one record and its CR LF (laenge + 2 bytes); returns the end.
     // The values fit their columns: satz 1..999999, the point as the KDL
     // reader accepts it, ny and nx -99..99, lga 0..9.
-    char* schreibe(char* out, std::int32_t satz, std::int16_t ny, std::int16_t nx,
-                   const kdl::Felder& p, std::int16_t lga) const;
+    // `satz`: the six digits of the record counter. `kdl`: the point's line
+    // when the reader found it exactly in the layout; the texts of its fields
+    // are then copied instead of written anew.
+    char* schreibe(char* out, const char* satz, std::int16_t ny, std::int16_t nx,
+                   const kdl::Felder& p, std::int16_t lga, const char* kdl = nullptr) const;
 
 private:
     char vorlage_[fein::laenge + 2];
@@ -53,17 +53,24 @@ private:
 
 // pkrueck's cut of a field: columns a to e of the line (only what the line
 // holds, its line break included) into dest, then every leading "0" but the
-// last character blanked. dest holds at least e - a + 2 bytes.
-char* strnncpy(char* dest, const char* src, std::size_t laenge, int a, int e);
+// last character blanked. dest holds at least e - a + 2 bytes. Gives the
+// length of the field.
+std::size_t strnncpy(char* dest, const Zeile& z, int a, int e);
 
 enum class Satz {
     uebergehen,  // record number 0 or none: AKND, AEND, anything else
     kurz,        // record number, but the line ends before the last point column
     punkt,       // the ten KDL fields read
+    kanonisch,   // a point whose fields all hold plain digits (see schreibeKdl)
 };
 
 // Reads one EDBS line by the FEIN columns. For a point every field starts at
 // 0, so a field that holds no number gives 0.
 Satz liesFein(const Zeile& z, kdl::Felder& p);
+
+// The KDL point line of a record that liesFein found `kanonisch`, copied
+// together from the record's field texts; the same bytes as
+// kdl::schreibePunktzeile of its fields.
+char* schreibeKdl(char* out, const Zeile& fein);
 
 }  // namespace pk::edbs

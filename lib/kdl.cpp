@@ -15,15 +15,7 @@ void nulltoBlank(char* buf, std::size_t laenge, int a, int e) {
 
 namespace {
 
-// The columns a value may take in the FEIN record decide its range:
-// a value fits when its text takes exactly the field's width.
-struct Feld {
-    std::int32_t min, max;
-};
-constexpr Feld nbF{-999, 9999}, nrF{-9999, 99999}, paF{0, 9}, drei{-99, 999},
-    psF{-32768, 32767}, vk{-999999, 9999999};
-
-bool lies(const char*& p, const char* e, Feld f, std::int64_t& v) {
+bool lies(const char*& p, const char* e, Bereich f, std::int64_t& v) {
     Zahl z;
     p = liesZahl(p, e, z);
     if (!z.zwischen(f.min, f.max)) return false;
@@ -31,16 +23,78 @@ bool lies(const char*& p, const char* e, Feld f, std::int64_t& v) {
     return true;
 }
 
+// ps is written as 0 into the FEIN record: its type's range is enough.
+constexpr Bereich psLesen{-32768, 32767};
+
+}  // namespace
+
+namespace {
+
+// A field that fills its columns with digits, or with a minus sign and
+// digits that are not all zeros: the text "%0*i" gives for its value.
+template <int W>
+[[gnu::always_inline]] inline bool fest(const char* c, std::int32_t& v) {
+    return liesFest<W>(c, v) & !(c[0] == '-' && v == 0);
+}
+template <Spalten S>
+[[gnu::always_inline]] inline bool fest(const char* c, std::int32_t& v) {
+    return fest<S.breite()>(c + S.von, v);
+}
+
+bool gleich(const char* c, int von, const char* text) {
+    return std::memcmp(c + von, text, std::strlen(text)) == 0;
+}
+
+// The line exactly in the layout: the dots and blanks of the layout, nb
+// right-aligned after blanks, every other field as "%0*i" writes it. Read
+// field by field, such a line gives just the values that its columns hold,
+// each in its range; the long way below is then not needed.
+bool kanonisch(const Zeile& z, Felder& f) {
+    const char* c = z.text;
+    if (z.laenge != static_cast<std::size_t>(laenge) || c[4] != '.' || c[42] != '.' || c[54] != '.' ||
+        !gleich(c, 10, "  ") || c[13] != ' ' || !gleich(c, 17, "          ") || !gleich(c, 30, "  ") ||
+        !gleich(c, 33, "  ") || c[46] != ' ')
+        return false;
+    // nb: blanks, then digits (a minus sign takes the long way); counted
+    // without branches, as its width varies from line to line
+    bool gut = true;
+    std::int32_t nb = 0;
+    for (int i = 0; i < 4; ++i) {
+        unsigned d = static_cast<unsigned char>(c[i]) - static_cast<unsigned>('0');
+        bool leer = c[i] == ' ';
+        gut &= (d <= 9) | (leer & (i < 3) & (i == 0 || c[i - 1] == ' '));
+        nb = nb * 10 + static_cast<std::int32_t>(leer ? 0 : d);
+    }
+    std::int32_t nr, pa, va, ls, ps, yVk, yNk, xVk, xNk;
+    namespace k = spalte;
+    gut &= fest<k::nr>(c, nr) & fest<k::pa>(c, pa) & fest<k::va>(c, va) & fest<k::ls>(c, ls) &
+           fest<k::ps>(c, ps) & fest<k::yVk>(c, yVk) & fest<k::yNk>(c, yNk) & fest<k::xVk>(c, xVk) &
+           fest<k::xNk>(c, xNk);
+    if (!gut) return false;
+    f.nb = static_cast<std::int16_t>(nb);
+    f.nr = nr;
+    f.pa = static_cast<std::int16_t>(pa);
+    f.va = static_cast<std::int16_t>(va);
+    f.ls = static_cast<std::int16_t>(ls);
+    f.ps = static_cast<std::int16_t>(ps);
+    f.yVk = yVk;
+    f.yNk = static_cast<std::int16_t>(yNk);
+    f.xVk = xVk;
+    f.xNk = static_cast<std::int16_t>(xNk);
+    return true;
+}
+
 }  // namespace
 
 Ergebnis liesPunktzeile(const Zeile& z, Felder& f) {
+    if (kanonisch(z, f)) return Ergebnis::kanonisch;
     bool leer = z.restLeer;
     for (std::size_t i = 0; leer && i < z.laenge; ++i)
         leer = istLeer(static_cast<unsigned char>(z.text[i]));
     if (leer) return Ergebnis::leer;
     if (z.zuLang) return Ergebnis::ungueltig;
     for (int k : punkte)
-        if (z.inhalt() <= static_cast<std::size_t>(k) || z.text[k] != '.')
+        if (z.laenge <= static_cast<std::size_t>(k) || z.text[k] != '.')
             return Ergebnis::ungueltig;
 
     // blank the dots and the leading zeros behind them on a copy: the line
@@ -49,16 +103,19 @@ Ergebnis liesPunktzeile(const Zeile& z, Felder& f) {
     std::size_t n = z.laenge < sizeof b ? z.laenge : sizeof b - 1;
     std::memcpy(b, z.text, n);
     b[n] = '\0';
-    nulltoBlank(b, n, 4, 8);
-    nulltoBlank(b, n, 14, 15);
-    nulltoBlank(b, n, 42, 44);
-    nulltoBlank(b, n, 54, 56);
+    // each dot with the zeros behind it, and the leading zeros of va; the last
+    // digit of a field is never blanked
+    nulltoBlank(b, n, punkte[0], spalte::nr.bis - 1);
+    nulltoBlank(b, n, spalte::va.von, spalte::va.bis - 1);
+    nulltoBlank(b, n, punkte[1], spalte::yNk.bis - 1);
+    nulltoBlank(b, n, punkte[2], spalte::xNk.bis - 1);
 
     const char* p = b;
     const char* e = b + n;
     std::int64_t nb, nr, pa, va, ls, ps, yVk, yNk, xVk, xNk;
-    if (!(lies(p, e, nbF, nb) && lies(p, e, nrF, nr) && lies(p, e, paF, pa) &&
-          lies(p, e, drei, va) && lies(p, e, drei, ls) && lies(p, e, psF, ps) &&
+    using namespace bereich;
+    if (!(lies(p, e, bereich::nb, nb) && lies(p, e, bereich::nr, nr) && lies(p, e, bereich::pa, pa) &&
+          lies(p, e, drei, va) && lies(p, e, drei, ls) && lies(p, e, psLesen, ps) &&
           lies(p, e, vk, yVk) && lies(p, e, drei, yNk) && lies(p, e, vk, xVk) &&
           lies(p, e, drei, xNk)))
         return Ergebnis::ungueltig;
@@ -75,7 +132,49 @@ Ergebnis liesPunktzeile(const Zeile& z, Felder& f) {
     return Ergebnis::punkt;
 }
 
+namespace {
+
+// Right-aligned in exactly `breite` columns, blanks on the left; the value fits.
+void setzeRechts(char* o, std::int32_t v, int breite) {
+    std::uint32_t m = v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
+    int i = breite - 1;
+    do {
+        o[i--] = static_cast<char>('0' + m % 10);
+        m /= 10;
+    } while (m != 0);
+    if (v < 0) o[i--] = '-';
+    while (i >= 0) o[i--] = ' ';
+}
+
+void setze(char* o, Spalten s, std::int32_t v) { setzeFest(o + s.von, v, s.breite()); }
+
+constexpr char vorlage[] = "   0.00000  0 000          000  0  0000000.000 0000000.000\r\n";
+static_assert(sizeof vorlage - 1 == laenge + 2);
+
+bool passt(const Felder& f) {
+    using namespace bereich;
+    return bereich::nb.hat(f.nb) && bereich::nr.hat(f.nr) && bereich::pa.hat(f.pa) && drei.hat(f.va) &&
+           drei.hat(f.ls) && bereich::ps.hat(f.ps) && vk.hat(f.yVk) && drei.hat(f.yNk) && vk.hat(f.xVk) &&
+           drei.hat(f.xNk);
+}
+
+}  // namespace
+
 char* schreibePunktzeile(char* o, const Felder& f) {
+    if (passt(f)) {  // every field in its columns: fill in a template
+        std::memcpy(o, vorlage, laenge + 2);
+        setzeRechts(o + spalte::nb.von, f.nb, spalte::nb.breite());
+        setze(o, spalte::nr, f.nr);
+        setze(o, spalte::pa, f.pa);
+        setze(o, spalte::va, f.va);
+        setze(o, spalte::ls, f.ls);
+        setze(o, spalte::ps, f.ps);
+        setze(o, spalte::yVk, f.yVk);
+        setze(o, spalte::yNk, f.yNk);
+        setze(o, spalte::xVk, f.xVk);
+        setze(o, spalte::xNk, f.xNk);
+        return o + laenge + 2;
+    }
     o = schreibeZahl(o, f.nb, 4, ' ');
     *o++ = '.';
     o = schreibeZahl(o, f.nr, 5, '0');

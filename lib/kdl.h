@@ -23,10 +23,30 @@ struct Felder {
     std::int32_t nr = 0, yVk = 0, xVk = 0;
 };
 
+struct Spalten {
+    int von, bis;  // columns from 0, both included
+    constexpr int breite() const { return bis - von + 1; }
+};
+
 inline constexpr int laenge = 58;
+namespace spalte {
+inline constexpr Spalten nb{0, 3}, nr{5, 9}, pa{12, 12}, va{14, 16}, ls{27, 29}, ps{32, 32},
+    yVk{35, 41}, yNk{43, 45}, xVk{47, 53}, xNk{55, 57};
+}
 // The reading splits the dotted numbers nb.nr, yVk.yNk and xVk.xNk exactly
 // at these columns.
-inline constexpr int punkte[3] = {4, 42, 54};
+inline constexpr int punkte[3] = {spalte::nb.bis + 1, spalte::yVk.bis + 1, spalte::xVk.bis + 1};
+
+// The values whose text takes exactly the width of their FEIN field (and of
+// their KDL field): a point line whose values lie here keeps every column.
+struct Bereich {
+    std::int32_t min, max;
+    constexpr bool hat(std::int64_t v) const { return v >= min && v <= max; }
+};
+namespace bereich {
+inline constexpr Bereich nb{-999, 9999}, nr{-9999, 99999}, pa{0, 9}, drei{-99, 999}, ps{0, 9},
+    vk{-999999, 9999999};
+}
 
 // Going from column a towards column e (included), every "0" and "." becomes
 // a blank; the first other character, or the end of the line, ends the work.
@@ -36,6 +56,8 @@ enum class Ergebnis {
     leer,       // empty or whitespace only: no point
     ungueltig,  // not a point line the EDBS record can carry
     punkt,      // all ten fields read, each fits its FEIN columns
+    kanonisch,  // a point, and the line is exactly in the layout: each field's
+                // text is the one its FEIN field takes
 };
 
 // Reads one line as the list reader delivered it. A point line is valid when
@@ -43,7 +65,8 @@ enum class Ergebnis {
 // value fits its columns of the FEIN record. f is changed only for a point.
 Ergebnis liesPunktzeile(const Zeile& z, Felder& f);
 
-// Writes one KDL point line and its CR LF; returns the end. At most
+// Writes one KDL point line and its CR LF; returns the end. A value wider
+// than its field is written whole and moves the later columns. At most
 // `maxZeile` bytes.
 inline constexpr int maxZeile = 10 * 24 + 40;
 char* schreibePunktzeile(char* out, const Felder& f);

@@ -7,7 +7,7 @@
 
 namespace pk {
 
-Konsole::Konsole(int fd, bool utf8) : fd_(fd), utf8_(utf8) {}
+Konsole::Konsole(int fd, bool utf8) : fd_(fd), utf8_(utf8), interaktiv_(fd >= 0 && os::istTerminal(fd)) {}
 
 Konsole::~Konsole() { flush(); }
 
@@ -94,6 +94,15 @@ Konsole& Konsole::zahl(std::int64_t v, int breite, char fuell) {
 Konsole& Konsole::nl() {
     std::string_view z = os::zeilenumbruch;
     put(z.data(), z.size());
+    if (interaktiv_) flush();
+    return *this;
+}
+
+// To a file or a pipe the console is flushed when its buffer is full; a
+// terminal sees every 64th progress text at once, not a burst at the end.
+Konsole& Konsole::fortschritt(std::string_view text) {
+    put(text.data(), text.size());
+    if (interaktiv_ && ++fortschritte_ % 64 == 0) flush();
     return *this;
 }
 

@@ -27,13 +27,15 @@ public:
     Konsole& rohRechts(std::string_view bytes, int breite);
     Konsole& zahl(std::int64_t v, int breite = 0, char fuell = ' ');
     Konsole& nl();                                 // the platform's line break
-    Konsole& cr() { return roh("\r"); }
+    Konsole& fortschritt(std::string_view text);   // a progress text, ending in CR
     void flush();
 
 private:
     void put(const char* p, std::size_t n);
     int fd_;
     bool utf8_;
+    bool interaktiv_;           // a terminal: show lines and progress as they come
+    unsigned fortschritte_ = 0;
     std::size_t belegt_ = 0;
     static constexpr std::size_t groesse = 1 << 16;
     char puffer_[groesse];

@@ -44,6 +44,8 @@ int jahr();
 // The value of an environment variable, or nullptr when it is not set.
 const char* umgebung(const char* name);
 
+bool istTerminal(int fd);
+
 // True when fd is a terminal that shows UTF-8 (a UTF-8 locale on POSIX, code
 // page 65001 on a Windows console). Does not touch the C locale.
 bool utf8Terminal(int fd);

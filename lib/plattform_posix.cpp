@@ -81,6 +81,8 @@ int jahr() {
 
 const char* umgebung(const char* name) { return std::getenv(name); }
 
+bool istTerminal(int fd) { return ::isatty(fd) != 0; }
+
 // The code set of the user's locale, read the way setlocale would find it
 // (LC_ALL, then LC_CTYPE, then LANG) without changing the C locale, so that
 // the programs' own character classes stay as they are.

@@ -15,32 +15,6 @@ void upstr(char* s, std::size_t n) {
         if (s[i] >= 'a' && s[i] <= 'z') s[i] = static_cast<char>(s[i] - 'a' + 'A');
 }
 
-const char* liesZahl(const char* p, const char* end, Zahl& z, bool mitLeer) {
-    z = Zahl{};
-    if (mitLeer)
-        while (p < end && istLeer(static_cast<unsigned char>(*p))) ++p;
-    bool minus = false;
-    if (p < end && (*p == '+' || *p == '-')) {
-        minus = *p == '-';
-        ++p;
-    }
-    if (p >= end || !istZiffer(static_cast<unsigned char>(*p))) {
-        return p;  // no number: nothing read
-    }
-    std::int64_t v = 0;
-    constexpr std::int64_t grenze = 100000000000000LL;  // 1e14: far past 32 bits
-    while (p < end && istZiffer(static_cast<unsigned char>(*p))) {
-        if (v < grenze)
-            v = v * 10 + (*p - '0');
-        else
-            z.riesig = true;
-        ++p;
-    }
-    z.gelesen = true;
-    z.wert = minus ? -v : v;
-    return p;
-}
-
 char* schreibeZahl(char* p, std::int64_t v, int breite, char fuell) {
     char ziffern[24];
     int n = 0;

@@ -37,7 +37,68 @@ struct Zahl {
 // Reads one number from [p, end); returns where the reading stopped (after the
 // digits, or at the character that holds no number). `mitLeer` false: the
 // number must start at p (no whitespace skipped).
-const char* liesZahl(const char* p, const char* end, Zahl& z, bool mitLeer = true);
+inline const char* liesZahl(const char* p, const char* end, Zahl& z, bool mitLeer = true) {
+    z = Zahl{};
+    if (mitLeer)
+        while (p < end && istLeer(static_cast<unsigned char>(*p))) ++p;
+    bool minus = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        minus = *p == '-';
+        ++p;
+    }
+    if (p >= end || !istZiffer(static_cast<unsigned char>(*p))) return p;  // no number
+    std::int64_t v = 0;
+    constexpr std::int64_t grenze = 100000000000000LL;  // 1e14: far past 32 bits
+    for (; p < end && istZiffer(static_cast<unsigned char>(*p)); ++p) {
+        if (v < grenze)
+            v = v * 10 + (*p - '0');
+        else
+            z.riesig = true;
+    }
+    z.gelesen = true;
+    z.wert = minus ? -v : v;
+    return p;
+}
+
+// Writes v zero-filled into exactly `breite` columns at o (the minus sign
+// first); the value fits: -(10^(breite-1) - 1) <= v < 10^breite.
+inline void setzeFest(char* o, std::int32_t v, int breite) {
+    static constexpr char paare[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    std::uint32_t m = static_cast<std::uint32_t>(v);
+    if (v < 0) {
+        *o++ = '-';
+        --breite;
+        m = 0u - m;
+    }
+    while (breite >= 2) {
+        std::uint32_t r = m % 100;
+        m /= 100;
+        breite -= 2;
+        o[breite] = paare[2 * r];
+        o[breite + 1] = paare[2 * r + 1];
+    }
+    if (breite == 1) o[0] = static_cast<char>('0' + m % 10);
+}
+
+// Reads exactly W columns at c that hold an optional minus sign and then
+// only digits; false for anything else. Without branches on the digits.
+template <int W>
+[[gnu::always_inline]] inline bool liesFest(const char* c, std::int32_t& v) {
+    const bool minus = W > 1 && c[0] == '-';
+    std::uint32_t m = 0;
+    unsigned schlecht = 0;
+    for (int i = 0; i < W; ++i) {
+        unsigned d = static_cast<unsigned char>(c[i]) - static_cast<unsigned>('0');
+        if (i == 0) d = minus ? 0 : d;
+        schlecht |= d > 9;
+        m = m * 10 + d;
+    }
+    v = minus ? -static_cast<std::int32_t>(m) : static_cast<std::int32_t>(m);
+    return !schlecht;
+}
 
 // Writes v right-aligned in at least `breite` columns, filled with `fuell`.
 // With '0' the minus sign stands first and counts toward the width

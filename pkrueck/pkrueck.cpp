@@ -104,10 +104,10 @@ int lauf(int argc, char** argv) {
         ++zeileNr;
         switch (pk::edbs::liesFein(z, p)) {
             case pk::edbs::Satz::uebergehen: continue;
-            case pk::edbs::Satz::kurz: fehler(4, z.sicht(), zeileNr);
-            case pk::edbs::Satz::punkt: break;
+            case pk::edbs::Satz::kurz: fehler(4, z.mitUmbruch(), zeileNr);
+            case pk::edbs::Satz::punkt: outFile.fertig(pk::kdl::schreibePunktzeile(outFile.platz(), p)); break;
+            case pk::edbs::Satz::kanonisch: outFile.fertig(pk::edbs::schreibeKdl(outFile.platz(), z)); break;
         }
-        outFile.fertig(pk::kdl::schreibePunktzeile(outFile.platz(), p));
         if (outFile.fehlerhaft()) fehler(5, outName);
     }
     if (!outFile.flush()) fehler(5, outName);

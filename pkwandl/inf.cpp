@@ -66,31 +66,31 @@ void liesInf(pk::Leser& inf, std::string_view infName, Tabellen& t) {
             else if (beginnt(z, "[GEMARKUNG]"))
                 infSec = 2;
             else
-                fehler(5, s + 1, z.sicht());
+                fehler(5, s + 1, z.mitUmbruch());
         } else if (pk::istBuchstabe(c)) {
             if (infSec == 1) {
-                if (t.amtA == maxAmt) fehler(14, s + 1, z.sicht());
+                if (t.amtA == maxAmt) fehler(14, s + 1, z.mitUmbruch());
                 Sl& e = t.amt[t.amtA];
                 Eintrag r = liesEintrag(z, e, false);
                 if (r.nr.gelesen) {
-                    if (!r.nr.zwischen(amtMin, amtMax)) fehler(13, s + 1, z.sicht());
+                    if (!r.nr.zwischen(amtMin, amtMax)) fehler(13, s + 1, z.mitUmbruch());
                     e.nr = static_cast<std::int32_t>(r.nr.wert);
                 }
                 ++t.amtA;
             } else if (infSec == 2) {
-                if (t.gemA == maxGem) fehler(14, s + 1, z.sicht());
+                if (t.gemA == maxGem) fehler(14, s + 1, z.mitUmbruch());
                 Sl& e = t.gem[t.gemA];
                 Eintrag r = liesEintrag(z, e, true);
                 if (r.nr.gelesen) {
-                    if (!r.nr.zwischen(gemMin, gemMax)) fehler(13, s + 1, z.sicht());
+                    if (!r.nr.zwischen(gemMin, gemMax)) fehler(13, s + 1, z.mitUmbruch());
                     e.nr = static_cast<std::int32_t>(r.nr.wert);
                 }
                 if (!r.lga.gelesen || r.lga.riesig || !testLga(r.lga.wert))
-                    fehler(8, s + 1, z.sicht());
+                    fehler(8, s + 1, z.mitUmbruch());
                 e.lga = static_cast<std::int16_t>(r.lga.wert);
                 ++t.gemA;
             } else {
-                fehler(5, s + 1, z.sicht());
+                fehler(5, s + 1, z.mitUmbruch());
             }
         }
     }

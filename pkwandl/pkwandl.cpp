@@ -16,6 +16,7 @@
 #include "plattform.h"
 #include "zahl.h"
 
+#include <cstring>
 #include <memory>
 
 namespace pkw {
@@ -173,10 +174,32 @@ void ableiten(Punkt& p, const Sl& gem) {
         p.lga = static_cast<std::int16_t>(gem.lga + 1);
 }
 
-// The progress text "%5i Punkte bearbeitet" and a carriage return.
-void fortschritt(std::int32_t s) {
-    kon->zahl(s, 5).roh(" Punkte bearbeitet").cr();
-}
+// The record counter, counting in its own texts: the six digits of FEIN
+// columns 16-21 and the progress text "%5i Punkte bearbeitet" with its
+// carriage return.
+class Zaehler {
+public:
+    void weiter() {
+        int i = 5;
+        while (i > 0 && satz_[i] == '9') {
+            satz_[i] = '0';
+            text_[i--] = '0';
+        }
+        text_[i] = ++satz_[i];
+        ++wert_;
+    }
+    std::int32_t wert() const { return wert_; }
+    const char* satz() const { return satz_; }
+    std::string_view fortschritt() const {
+        std::size_t von = wert_ < 100000 ? 1 : 0;  // at least five columns
+        return {text_ + von, sizeof text_ - 1 - von};
+    }
+
+private:
+    std::int32_t wert_ = 0;
+    char satz_[6] = {'0', '0', '0', '0', '0', '0'};
+    char text_[26] = "       Punkte bearbeitet\r";  // six columns for the number
+};
 
 constexpr std::int32_t maxSatz = 999999;  // FEIN columns 16-21
 
@@ -281,7 +304,7 @@ int lauf(int argc, char** argv) {
     // line ends the run
     const pk::edbs::FeinSatz fein(amt.nr, gem.name, gem.nr, p.jDb);
     std::int32_t zeileNr = 0;
-    std::int32_t s = 1;
+    Zaehler s;
     pk::Zeile z;
     for (;;) {
         pk::Leser::Status st = inFile.lies(z);
@@ -290,13 +313,14 @@ int lauf(int argc, char** argv) {
         ++zeileNr;
         pk::kdl::Ergebnis e = pk::kdl::liesPunktzeile(z, p);
         if (e == pk::kdl::Ergebnis::leer) continue;
-        if (e == pk::kdl::Ergebnis::ungueltig) fehler(15, zeileNr, z.sicht());
-        if (s > maxSatz) fehler(16);
+        if (e == pk::kdl::Ergebnis::ungueltig) fehler(15, zeileNr, z.mitUmbruch());
+        if (s.wert() == maxSatz) fehler(16);
+        s.weiter();
         ableiten(p, gem);
-        outFile.fertig(fein.schreibe(outFile.platz(), s, p.ny, p.nx, p, p.lga));
+        const char* kanonisch = e == pk::kdl::Ergebnis::kanonisch ? z.text : nullptr;
+        outFile.fertig(fein.schreibe(outFile.platz(), s.satz(), p.ny, p.nx, p, p.lga, kanonisch));
         if (outFile.fehlerhaft()) fehler(17, outName);
-        fortschritt(s);
-        ++s;
+        kon->fortschritt(s.fortschritt());
     }
 
     // 19. AEND record; every byte must have reached the file

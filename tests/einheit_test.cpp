@@ -34,7 +34,6 @@ std::vector<Ref> zerlege(const std::string& roh, std::size_t grenze) {
         std::string t = s.substr(i, e - i);
         bool lang = t.size() > grenze;
         if (lang) t.resize(grenze);
-        if (umbruch) t += '\n';
         r.push_back({t, umbruch, lang});
         i = e + 1;
     }
@@ -146,8 +145,15 @@ TEST(Felder, NulltoBlankUndStrnncpy) {
     };
     for (const C& c : std::vector<C>{{"xx0042", 2, 5, "  42"}, {"0000", 0, 3, "   0"}, {"0", 0, 0, "0"},
                                      {" 012", 0, 3, " 012"}, {"-012", 0, 3, "-012"}, {"ab00\n", 2, 9, "  \n"},
-                                     {"ab", 5, 9, ""}}) {
+                                     {"ab00", 2, 9, " 0"}, {"ab", 5, 9, ""}}) {
+        std::string t = c.zeile;
+        pk::Zeile z;
+        z.umbruch = !t.empty() && t.back() == '\n';
+        if (z.umbruch) t.pop_back();
+        z.text = t.data();
+        z.laenge = t.size();
         char w[20];
-        EXPECT_EQ(std::string(pk::edbs::strnncpy(w, c.zeile.data(), c.zeile.size(), c.a, c.e)), c.feld) << c.zeile;
+        std::size_t n = pk::edbs::strnncpy(w, z, c.a, c.e);
+        EXPECT_EQ(std::string(w, n), c.feld) << c.zeile;
     }
 }
