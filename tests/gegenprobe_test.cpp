@@ -1,0 +1,128 @@
+// The fast readers and writers against the literal ones, on many generated
+// and mutated lines: every byte and every value must agree.
+#include "edbs.h"
+#include "gegenprobe.h"
+#include "kdl.h"
+#include "referenz.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+std::mt19937 g(1994);
+
+int zufall(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g); }
+
+ref::Punkt punkt() {
+    auto w = [](int lo, int hi) { return zufall(0, 4) == 0 ? (zufall(0, 1) ? lo : hi) : zufall(lo, hi); };
+    return ref::Punkt{w(-999, 9999), w(-9999, 99999), w(0, 9), w(-99, 999), w(-99, 999), w(0, 9),
+                      w(-999999, 9999999), w(-99, 999), w(-999999, 9999999), w(-99, 999)};
+}
+
+// A few changes at random places: other bytes, bytes in or out.
+std::string mutiert(std::string s) {
+    static const std::string bytes = " 0000123456789--+.x\t\x1a\xb2";
+    int n = zufall(0, 3);
+    for (int k = 0; k < n && !s.empty(); ++k) {
+        std::size_t i = static_cast<std::size_t>(zufall(0, static_cast<int>(s.size()) - 1));
+        char c = bytes[static_cast<std::size_t>(zufall(0, static_cast<int>(bytes.size()) - 1))];
+        switch (zufall(0, 5)) {
+            case 0: s.insert(i, 1, c); break;
+            case 1: s.erase(i, 1); break;
+            default: s[i] = c;
+        }
+    }
+    return s;
+}
+
+pk::Zeile alsZeile(std::string& t, bool umbruch) {
+    pk::Zeile z;
+    z.text = t.data();
+    z.laenge = t.size();
+    z.umbruch = umbruch;
+    return z;
+}
+
+}  // namespace
+
+TEST(Gegenprobe, KdlZeileUndFeinSatz) {
+    const pk::edbs::FeinSatz vorlage(3402001, "BERGHEIM", 1235, 994);
+    const ref::Lauf lauf{3402001, "BERGHEIM", 1235, 3, 994};
+    int punkte = 0, kanonisch = 0;
+    for (int runde = 0; runde < 200000; ++runde) {
+        std::string z = ref::kdl(punkt());
+        z.resize(z.size() - 2);
+        if (runde % 2) z = mutiert(z);
+        bool umbruch = zufall(0, 3) != 0;
+        std::string t = z;
+        pk::Zeile zeile = alsZeile(t, umbruch);
+        pk::kdl::Felder f;
+        gegen::Punkt r;
+        pk::kdl::Ergebnis e = pk::kdl::liesPunktzeile(zeile, f);
+        gegen::Art a = gegen::kdl(z, umbruch, r);
+        ASSERT_EQ(t, z) << "the line must stay as read";
+        bool istPunkt = e == pk::kdl::Ergebnis::punkt || e == pk::kdl::Ergebnis::kanonisch;
+        ASSERT_EQ(istPunkt, a == gegen::Art::punkt) << "[" << z << "]";
+        ASSERT_EQ(e == pk::kdl::Ergebnis::leer, a == gegen::Art::leer) << "[" << z << "]";
+        if (!istPunkt) continue;
+        ++punkte;
+        kanonisch += e == pk::kdl::Ergebnis::kanonisch;
+        ASSERT_EQ(f.nb, r.nb);
+        ASSERT_EQ(f.nr, r.nr);
+        ASSERT_EQ(f.pa, r.pa);
+        ASSERT_EQ(f.va, r.va);
+        ASSERT_EQ(f.ls, r.ls);
+        ASSERT_EQ(f.ps, r.ps);
+        ASSERT_EQ(f.yVk, r.yVk);
+        ASSERT_EQ(f.yNk, r.yNk);
+        ASSERT_EQ(f.xVk, r.xVk);
+        ASSERT_EQ(f.xNk, r.xNk) << "[" << z << "]";
+
+        // the FEIN record: copied from the line or written anew, the same bytes
+        ref::Punkt rp{static_cast<int>(r.nb), static_cast<long>(r.nr), static_cast<int>(r.pa),
+                      static_cast<int>(r.va), static_cast<int>(r.ls), 0, static_cast<long>(r.yVk),
+                      static_cast<int>(r.yNk), static_cast<long>(r.xVk), static_cast<int>(r.xNk)};
+        const std::string soll = ref::fein(runde % 999999 + 1, rp, lauf);
+        char satz[8];
+        std::snprintf(satz, sizeof satz, "%06d", runde % 999999 + 1);
+        std::int16_t lga = static_cast<std::int16_t>(f.pa <= 1 ? 1 : f.pa == 7 ? 3 : 4);
+        f.ps = 0;
+        char b[600];
+        const char* kopie = e == pk::kdl::Ergebnis::kanonisch ? z.data() : nullptr;
+        char* ende = vorlage.schreibe(b, satz, static_cast<std::int16_t>(f.yVk / 100000),
+                                      static_cast<std::int16_t>(f.xVk / 100000), f, lga, kopie);
+        ASSERT_EQ(std::string(b, ende), soll) << "[" << z << "]";
+        ende = vorlage.schreibe(b, satz, static_cast<std::int16_t>(f.yVk / 100000),
+                                static_cast<std::int16_t>(f.xVk / 100000), f, lga, nullptr);
+        ASSERT_EQ(std::string(b, ende), soll);
+
+        // and back: the record, perhaps changed, read by its columns
+        std::string fs = soll.substr(0, 212);
+        if (runde % 3 == 0) {
+            static const std::string bytes = " 0000000123456789--+x";
+            for (int k = zufall(1, 4); k > 0; --k)
+                fs[static_cast<std::size_t>(zufall(16, 211))] = bytes[static_cast<std::size_t>(zufall(0, 20))];
+            if (zufall(0, 9) == 0) fs.resize(static_cast<std::size_t>(zufall(0, 211)));
+        }
+        bool fu = zufall(0, 3) != 0;
+        std::string ft = fs;
+        pk::Zeile fz = alsZeile(ft, fu);
+        pk::kdl::Felder q;
+        gegen::Punkt rq;
+        pk::edbs::Satz s = pk::edbs::liesFein(fz, q);
+        gegen::Satz rs = gegen::fein(fs, fu, rq);
+        ASSERT_EQ(s == pk::edbs::Satz::uebergehen, rs == gegen::Satz::uebergehen) << "[" << fs << "]";
+        ASSERT_EQ(s == pk::edbs::Satz::kurz, rs == gegen::Satz::kurz) << "[" << fs << "]";
+        if (rs != gegen::Satz::punkt) continue;
+        char k[600];
+        char* ke = s == pk::edbs::Satz::kanonisch ? pk::edbs::schreibeKdl(k, fz) : pk::kdl::schreibePunktzeile(k, q);
+        ASSERT_EQ(std::string(k, ke), gegen::kdlZeile(rq)) << "[" << fs << "]";
+        ke = pk::kdl::schreibePunktzeile(k, q);
+        ASSERT_EQ(std::string(k, ke), gegen::kdlZeile(rq)) << "[" << fs << "]";
+    }
+    // both the fast and the long way were taken often
+    EXPECT_GT(kanonisch, 50000);
+    EXPECT_GT(punkte - kanonisch, 5000);
+}
