@@ -145,9 +145,11 @@ std::int16_t kurz16(std::int32_t v) {
 
 // A field of digits, or of a minus sign and digits not all zeros: the text
 // that "%0*i" gives its value.
+// (0 or 1, so that the tests of a record combine without branches)
 template <Spalten s>
-[[gnu::always_inline]] inline bool klar(const char* c, std::int32_t& v) {
-    return liesFest<s.breite()>(c + s.von, v) & !(c[s.von] == '-' && v == 0);
+[[gnu::always_inline]] inline unsigned klar(const char* c, std::int32_t& v) {
+    return static_cast<unsigned>(liesFest<s.breite()>(c + s.von, v)) &
+           static_cast<unsigned>(!(c[s.von] == '-' && v == 0));
 }
 
 // The ten point fields of a complete record as plain digits (nb without a
@@ -157,7 +159,7 @@ bool kanonisch(const Zeile& z, kdl::Felder& p) {
     const char* c = z.text;
     std::int32_t v[10];
     using namespace fein;
-    bool gut = klar<nb>(c, v[0]) & (c[nb.von] != '-') & klar<pa>(c, v[1]) & klar<nr>(c, v[2]) &
+    unsigned gut = klar<nb>(c, v[0]) & static_cast<unsigned>(c[nb.von] != '-') & klar<pa>(c, v[1]) & klar<nr>(c, v[2]) &
                klar<ps>(c, v[3]) & klar<va>(c, v[4]) & klar<ls>(c, v[5]) & klar<yVk>(c, v[6]) &
                klar<yNk>(c, v[7]) & klar<xVk>(c, v[8]) & klar<xNk>(c, v[9]);
     if (!gut) return false;

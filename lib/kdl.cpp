@@ -32,12 +32,13 @@ namespace {
 
 // A field that fills its columns with digits, or with a minus sign and
 // digits that are not all zeros: the text "%0*i" gives for its value.
+// (0 or 1, so that the tests of a line combine without branches)
 template <int W>
-[[gnu::always_inline]] inline bool fest(const char* c, std::int32_t& v) {
-    return liesFest<W>(c, v) & !(c[0] == '-' && v == 0);
+[[gnu::always_inline]] inline unsigned fest(const char* c, std::int32_t& v) {
+    return static_cast<unsigned>(liesFest<W>(c, v)) & static_cast<unsigned>(!(c[0] == '-' && v == 0));
 }
 template <Spalten S>
-[[gnu::always_inline]] inline bool fest(const char* c, std::int32_t& v) {
+[[gnu::always_inline]] inline unsigned fest(const char* c, std::int32_t& v) {
     return fest<S.breite()>(c + S.von, v);
 }
 
@@ -57,12 +58,12 @@ bool kanonisch(const Zeile& z, Felder& f) {
         return false;
     // nb: blanks, then digits (a minus sign takes the long way); counted
     // without branches, as its width varies from line to line
-    bool gut = true;
+    unsigned gut = 1;
     std::int32_t nb = 0;
     for (int i = 0; i < 4; ++i) {
         unsigned d = static_cast<unsigned char>(c[i]) - static_cast<unsigned>('0');
         bool leer = c[i] == ' ';
-        gut &= (d <= 9) | (leer & (i < 3) & (i == 0 || c[i - 1] == ' '));
+        gut &= static_cast<unsigned>(d <= 9 || (leer && i < 3 && (i == 0 || c[i - 1] == ' ')));
         nb = nb * 10 + static_cast<std::int32_t>(leer ? 0 : d);
     }
     std::int32_t nr, pa, va, ls, ps, yVk, yNk, xVk, xNk;
