@@ -39,6 +39,7 @@ public:
     Leser& operator=(const Leser&) = delete;
 
     bool oeffne(const char* name);  // false also for a directory
+    void uebernimm(int fd) { fd_ = fd; }  // an open descriptor, closed with the reader
     int fd() const { return fd_; }
 
     // The next line into z (valid until the next call). z.text may point

@@ -153,13 +153,6 @@ void fehler(int err, std::string_view a, std::string_view b) {
 
 namespace {
 
-// 1 when every character is one of the digits 0 to 9 (an empty text too).
-int testANr(std::string_view t) {
-    for (char c : t)
-        if (!pk::istZiffer(static_cast<unsigned char>(c))) return 0;
-    return 1;
-}
-
 // Per point, before its FEIN record: the two leading digits of the
 // coordinates, ps always 0, the accuracy class from pa.
 void ableiten(Punkt& p, const Sl& gem) {
@@ -228,12 +221,7 @@ int lauf(int argc, char** argv) {
 
     // 7. application number: digits only, at most six after leading zeros
     Punkt p;
-    const std::string_view antrag = argv[2];
-    if (!testANr(antrag)) fehler(9, antrag);
-    std::string_view ziffern = antrag;
-    while (!ziffern.empty() && ziffern[0] == '0') ziffern.remove_prefix(1);
-    if (ziffern.size() > 6) fehler(12, antrag);
-    for (char c : ziffern) p.aNr = p.aNr * 10 + (c - '0');
+    p.aNr = antragsnummer(argv[2]);
 
     // 8. date
     const int daYear = pk::os::jahr();

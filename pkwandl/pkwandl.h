@@ -59,6 +59,15 @@ struct Abbruch {
 [[noreturn]] void fehler(int err, long zahl, std::string_view text);
 [[noreturn]] void fehler(int err, std::string_view a, std::string_view b);
 
+// --- the application number -------------------------------------------------
+
+// 1 when every character is one of the digits 0 to 9 (an empty text too).
+int testANr(std::string_view t);
+
+// Argument 2: all digits (error 9), at most six after leading zeros (error
+// 12, its AKND field has six columns); gives its value, 0 when empty.
+std::int32_t antragsnummer(std::string_view antrag);
+
 // --- the INF file -----------------------------------------------------------
 
 // Reads the whole INF file into t (errors 2 for a failed read, 5, 8, 13, 14).
