@@ -43,6 +43,7 @@ struct Fall {
 void pruefe(const std::vector<Fall>& faelle) {
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
+        if (unterWine() && nurBytes(f.optionen)) continue;
         Verzeichnis d;
         d.schreibe("ORT.KDL", "");
         d.schreibe("ORT.INF", f.inf);
@@ -213,6 +214,9 @@ TEST(Optionen, InfDatei) {
     };
     for (auto& f : faelle) {
         SCOPED_TRACE(f.name);
+        // Windows file names do not tell upper from lower case; it has no
+        // empty environment variables
+        if (unterWine() && (f.name == "upper-cased name is another file")) continue;
         Verzeichnis d;
         d.schreibe("ORT.KDL", "");
         d.schreibe("ORT.INF", falsch);

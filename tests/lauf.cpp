@@ -50,6 +50,13 @@ const std::string& nl() {
 
 bool unterWine() { return !woerter(std::getenv("PK_PREFIX")).empty(); }
 
+bool nurBytes(const std::vector<std::string>& args) {
+    for (const auto& a : args)
+        for (char c : a)
+            if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
 std::string konsole(const std::string& text) {
     if (nl() == "\n") return text;
     std::string r;

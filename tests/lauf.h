@@ -26,6 +26,9 @@ const std::string& nl();
 // Turns the "\n" of an expected console text into the console's line break.
 std::string konsole(const std::string& text);
 bool unterWine();
+// Arguments with bytes from 0x80 up are not bytes on Windows: the runner
+// turns them into another code page. Such cases run natively only.
+bool nurBytes(const std::vector<std::string>& args);
 
 struct Ergebnis {
     std::string aus;  // standard output, exactly

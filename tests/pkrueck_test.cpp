@@ -41,11 +41,13 @@ struct Fall {
     int status;
     std::string aus;  // after the banner
     std::map<std::string, std::optional<std::string>> danach;
+    bool nurPosix = false;  // Windows strips a trailing dot from file names
 };
 
 void pruefe(const std::vector<Fall>& faelle) {
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
+        if (unterWine() && f.nurPosix) continue;
         Verzeichnis d;
         std::filesystem::create_directory(d / "dir.d");
         for (const auto& [n, inhalt] : f.dateien) d.schreibe(n, inhalt);
@@ -78,7 +80,7 @@ TEST(Pkrueck, Faelle) {
         {"extensions appended", {"DATEN", "LISTE", "more", "args"}, {{"DATEN.EDB", edb}}, 0,
          namen("DATEN.EDB", "LISTE.KDL") + "\n", {{"LISTE.KDL", kdl}}},
         {"names with a dot used as typed", {"dir.d/DATEN", "LISTE."}, {{"dir.d/DATEN", edb}}, 0,
-         namen("dir.d/DATEN", "LISTE.") + "\n", {{"LISTE.", kdl}, {"LISTE..KDL", std::nullopt}}},
+         namen("dir.d/DATEN", "LISTE.") + "\n", {{"LISTE.", kdl}, {"LISTE..KDL", std::nullopt}}, true},
         {"missing EDBS file", {"FEHLT", "LISTE"}, {}, 2, "Kann Datei FEHLT.EDB nicht zum Lesen \x94" "ffnen!\n",
          {{"LISTE.KDL", std::nullopt}}},
         {"EDBS file is a directory", {"dir.d", "LISTE"}, {}, 2, "Kann Datei dir.d nicht zum Lesen \x94" "ffnen!\n",
@@ -121,6 +123,7 @@ TEST(Pkrueck, Faelle) {
 
 TEST(Pkrueck, Dateifehler) {
     const std::string edb = ref::edb(3401, 4711, "ORT", std::vector<ref::Punkt>(5000, P1), LAUF);
+    if (unterWine()) GTEST_SKIP() << "symlinks, file size limits and /dev/full are POSIX";
     {
         SCOPED_TRACE("target is the source through a symlink");
         Verzeichnis d;

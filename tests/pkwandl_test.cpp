@@ -72,10 +72,12 @@ struct Fall {
     std::string aus;                                      // console after the banner
     int status = 0;
     std::map<std::string, std::optional<std::string>> danach;  // nullopt: must not exist
+    bool nurPosix = false;  // Windows has no empty environment variables
 };
 
 void pruefe(const Fall& f) {
     SCOPED_TRACE(f.name);
+    if (unterWine() && (f.nurPosix || nurBytes(f.args))) return;
     Verzeichnis d;
     for (const auto& [n, inhalt] : f.dateien) d.schreibe(n, inhalt);
     Optionen o;
@@ -141,7 +143,7 @@ TEST(Pkwandl, Faelle) {
         {"missing INF file empties an old EDBS file", {"ORT", "1"}, {{"ORT.KDL", kdl3}, {"ORT.EDB", alt}}, "FEHLT.INF",
          "Kann Datei FEHLT.INF nicht zum Lesen \x94" "ffnen!\n", 2, {{"ORT.EDB", ""}}},
         {"empty INF name", {"ORT", "1"}, {{"ORT.KDL", kdl3}}, "",
-         "Kann Datei  nicht zum Lesen \x94" "ffnen!\n", 2, {{"ORT.EDB", ""}}},
+         "Kann Datei  nicht zum Lesen \x94" "ffnen!\n", 2, {{"ORT.EDB", ""}}, true},
         {"empty KDL list", {"ORT", "4711"}, {{"ORT.KDL", ""}, {"ORT.INF", INF}}, "ORT.INF", erfolg(k, 0), 0,
          {{"ORT.EDB", edb({})}}},
         {"LF input, last line without line break", {"ORT", "4711"},
@@ -255,7 +257,7 @@ TEST(Pkwandl, Ausgabedatei) {
     Optionen o;
     o.env["PKWANDL"] = "ORT.INF";
     const std::string meldung = ref::bannerW + "Kann Datei ORT.EDB nicht zum Schreiben \x94" "ffnen!\n";
-    {
+    if (!unterWine()) {
         SCOPED_TRACE("EDBS file is a symlink to the KDL list");
         Verzeichnis d;
         d.schreibe("ORT.KDL", kdl);
@@ -266,7 +268,7 @@ TEST(Pkwandl, Ausgabedatei) {
         EXPECT_EQ(e.aus, konsole(meldung));
         EXPECT_EQ(d.lies("ORT.KDL"), kdl);
     }
-    {
+    if (!unterWine()) {
         SCOPED_TRACE("EDBS file is a hard link to the INF file");
         Verzeichnis d;
         d.schreibe("ORT.KDL", kdl);
@@ -304,6 +306,7 @@ TEST(Pkwandl, Ausgabedatei) {
 
 // A full disk: the message after the progress texts, and never a partial file.
 TEST(Pkwandl, VolleFestplatte) {
+    if (unterWine()) GTEST_SKIP() << "file size limits and /dev/full are POSIX";
     std::vector<ref::Punkt> pp(3000, P1);
     const std::string kdl = liste(pp);
     Optionen o;

@@ -1,0 +1,108 @@
+// On a terminal whose locale shows UTF-8 the programs' own texts come in
+// UTF-8; bytes from outside stay as they are; elsewhere code page 437.
+#include "lauf.h"
+#include "referenz.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace pktest;
+
+namespace {
+
+// Runs the program on a pseudo-terminal in raw mode (no CR added to LF) and
+// gives what it wrote there.
+std::string aufTerminal(const std::string& exe, const std::vector<std::string>& args,
+                        const std::vector<std::string>& env, const std::string& dir) {
+    struct termios roh;
+    cfmakeraw(&roh);
+    int master;
+    pid_t pid = forkpty(&master, nullptr, &roh, nullptr);
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        for (const char* v : {"LC_ALL", "LC_CTYPE", "LANG", "PKWANDL"}) unsetenv(v);
+        for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
+        std::vector<char*> av{const_cast<char*>(exe.c_str())};
+        for (const auto& a : args) av.push_back(const_cast<char*>(a.c_str()));
+        av.push_back(nullptr);
+        execv(av[0], av.data());
+        _exit(127);
+    }
+    std::string aus;
+    char b[4096];
+    for (;;) {
+        ssize_t n = read(master, b, sizeof b);
+        if (n > 0) {
+            aus.append(b, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        break;  // EIO once the program has ended
+    }
+    close(master);
+    waitpid(pid, nullptr, 0);
+    return aus;
+}
+
+std::string utf8(std::string s) {
+    std::string r;
+    for (unsigned char c : s) {
+        switch (c) {
+            case 0x84: r += "\xC3\xA4"; break;
+            case 0x94: r += "\xC3\xB6"; break;
+            case 0x81: r += "\xC3\xBC"; break;
+            case 0xE1: r += "\xC3\x9F"; break;
+            default: r += static_cast<char>(c);
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST(Terminal, Utf8UndCodepage437) {
+    if (unterWine()) GTEST_SKIP() << "pseudo-terminals are POSIX";
+    Verzeichnis d;
+    d.schreibe("ORT.KDL", ref::kdl({1, 1, 0, 10, 0, 0, 4512345, 123, 5623456, 789}));
+    d.schreibe("ORT.INF", "[AMT]\nM\x81HLE = 3401\n[GEMARKUNG]\nG = 1 1\n");
+    const std::string wandl = pkwandl().exe, rueck = pkrueck().exe;
+    const std::string kopf = ref::kopf({"ORT", "ORT.INF", 4711, "M\x81HLE", 3401, "G", 1, jahr(), 1});
+    struct T {
+        std::string name, exe;
+        std::vector<std::string> args, env;
+        std::string erwartet;
+    };
+    std::vector<T> faelle = {
+        {"UTF-8 locale: own texts in UTF-8, the INF name's byte as it is", wandl, {"ORT", "4711"},
+         {"LANG=de_DE.UTF-8", "PKWANDL=ORT.INF"},
+         utf8(ref::bannerW) + utf8(kopf).replace(utf8(kopf).find(utf8("M\x81HLE")), 6, "M\x81HLE") +
+             ref::fortschritt(1, 1) + "\n"},
+        {"LC_ALL wins over LANG", wandl, {"ORT", "12\x84"}, {"LANG=C", "LC_ALL=C.utf8"},
+         ref::bannerW + "Antragsnummer nicht numerisch: 12\x84\n"},
+        {"usage in UTF-8 keeps its columns", rueck, {}, {"LC_CTYPE=en_US.UTF-8"},
+         ref::bannerR +
+             "PKRUECK Umsetzung von EDBS nach KDL         \nVersion 1.00                                \n"
+             "Aufruf: PKRUECK <quelle> <ziel>             \n        <quelle>        EDB-Datei           \n"
+             "        <ziel>          KDL-Datei           \n"},
+        {"message in UTF-8", rueck, {"FEHLT", "L"}, {"LANG=C.UTF-8"}, ref::bannerR + utf8("Kann Datei FEHLT.EDB nicht zum Lesen \x94" "ffnen!\n")},
+        {"another code set: code page 437", wandl, {"ORT", "4711"}, {"LANG=de_DE.ISO-8859-1", "PKWANDL=ORT.INF"},
+         ref::bannerW + kopf + ref::fortschritt(1, 1) + "\n"},
+        {"no locale: code page 437", rueck, {"FEHLT", "L"}, {}, ref::bannerR + "Kann Datei FEHLT.EDB nicht zum Lesen \x94" "ffnen!\n"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(aufTerminal(f.exe, f.args, f.env, d.pfad()), f.erwartet);
+    }
+    // to a pipe the bytes stay code page 437 whatever the locale says
+    Optionen o;
+    o.env["LANG"] = "de_DE.UTF-8";
+    o.env["PKWANDL"] = "ORT.INF";
+    Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
+    EXPECT_EQ(e.aus, ref::bannerW + kopf + ref::fortschritt(1, 1) + "\n");
+}
