@@ -90,7 +90,7 @@ public:
 
 private:
     void leere_puffer();
-    static constexpr std::size_t groesse = 1 << 20;
+    static constexpr std::size_t groesse = 1 << 18;
     int fd_ = -1;
     char* puffer_;
     std::size_t belegt_ = 0;
