@@ -6,7 +6,7 @@ namespace pkw {
 
 void fehler(int err) { throw Abbruch{err}; }
 void fehler(int err, std::string_view) { throw Abbruch{err}; }
-void fehler(int err, long, std::string_view) { throw Abbruch{err}; }
+void fehler(int err, std::int64_t, std::string_view) { throw Abbruch{err}; }
 void fehler(int err, std::string_view, std::string_view) { throw Abbruch{err}; }
 
 }  // namespace pkw

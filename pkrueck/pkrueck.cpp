@@ -34,7 +34,7 @@ bool mitten = false;
 }
 
 // Prints the message of err and ends the run with err as exit status.
-[[noreturn]] void fehler(int err, std::string_view text = {}, long zeile = 0) {
+[[noreturn]] void fehler(int err, std::string_view text = {}, std::int64_t zeile = 0) {
     switch (err) {
         case 1: {
             static const char* const zeilen[] = {
@@ -94,7 +94,7 @@ int lauf(int argc, char** argv) {
 
     // 8. one KDL point line per line with a record number
     mitten = true;
-    std::int32_t zeileNr = 0;
+    std::int64_t zeileNr = 0;  // every line, skipped ones too
     pk::Zeile z;
     pk::kdl::Felder p;
     for (;;) {

@@ -50,7 +50,7 @@ bool beginnt(const pk::Zeile& z, std::string_view kopf) {
 }  // namespace
 
 void liesInf(pk::Leser& inf, std::string_view infName, Tabellen& t) {
-    std::int32_t s = 0;  // lines read before the current one
+    std::int64_t s = 0;  // lines read before the current one
     int infSec = 0;
     pk::Zeile z;
     for (;; ++s) {

@@ -101,7 +101,7 @@ void fehler(int err, std::string_view text) {
     ende(err);
 }
 
-void fehler(int err, long zahl, std::string_view text) {
+void fehler(int err, std::int64_t zahl, std::string_view text) {
     vorMeldung();
     switch (err) {
         case 5:
@@ -291,7 +291,7 @@ int lauf(int argc, char** argv) {
     // 18. one FEIN record per point line; blank lines give none, an invalid
     // line ends the run
     const pk::edbs::FeinSatz fein(amt.nr, gem.name, gem.nr, p.jDb);
-    std::int32_t zeileNr = 0;
+    std::int64_t zeileNr = 0;  // every line, blank ones too
     Zaehler s;
     pk::Zeile z;
     for (;;) {

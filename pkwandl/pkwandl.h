@@ -56,7 +56,7 @@ struct Abbruch {
 };
 [[noreturn]] void fehler(int err);
 [[noreturn]] void fehler(int err, std::string_view text);
-[[noreturn]] void fehler(int err, long zahl, std::string_view text);
+[[noreturn]] void fehler(int err, std::int64_t zahl, std::string_view text);
 [[noreturn]] void fehler(int err, std::string_view a, std::string_view b);
 
 // --- the application number -------------------------------------------------
