@@ -88,9 +88,16 @@ char* FeinSatz::schreibe(char* out, const char* satz, std::int16_t ny, std::int1
     std::memcpy(out + fein::satz.von, satz, fein::satz.breite());
     setze(out, fein::ny, ny);
     setze(out, fein::nx, nx);
-    setze(out, fein::nb, p.nb);
     setze(out, fein::ps, p.ps);
     setze(out, fein::lga, lga);
+    if (kdl != nullptr && p.nb >= 0) {  // nb: the KDL text's blanks become zeros
+        for (int i = 0; i < fein::nb.breite(); ++i) {
+            char c = kdl[k::nb.von + i];
+            out[fein::nb.von + i] = c == ' ' ? '0' : c;
+        }
+    } else {
+        setze(out, fein::nb, p.nb);
+    }
     if (kdl != nullptr) {
         kopiere<k::pa.von, k::pa.bis>(out, fein::pa, kdl);
         kopiere<k::nr.von, k::nr.bis>(out, fein::nr, kdl);

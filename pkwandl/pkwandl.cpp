@@ -153,18 +153,29 @@ void fehler(int err, std::string_view a, std::string_view b) {
 
 namespace {
 
+// The accuracy class of a point by its pa, for the run's district: pa 0 and
+// 1 give 1, pa 7 gives 3, any other the district's class plus 1. A table of
+// the ten values pa can have, so that mixed lists cost no branches.
+class Klassen {
+public:
+    explicit Klassen(const Sl& gem) {
+        for (int pa = 0; pa < 10; ++pa)
+            vonPa_[pa] = static_cast<std::int16_t>(pa == 0 || pa == 1 ? 1 : pa == 7 ? 3 : gem.lga + 1);
+    }
+    std::int16_t fuer(std::int16_t pa) const { return vonPa_[pa]; }
+
+private:
+    std::int16_t vonPa_[10];
+};
+
 // Per point, before its FEIN record: the two leading digits of the
-// coordinates, ps always 0, the accuracy class from pa.
-void ableiten(Punkt& p, const Sl& gem) {
+// coordinates, ps always 0, the accuracy class from pa (0 to 9 in every
+// point line the reader accepts).
+void ableiten(Punkt& p, const Klassen& k) {
     p.ny = static_cast<std::int16_t>(p.yVk / 100000);
     p.nx = static_cast<std::int16_t>(p.xVk / 100000);
     p.ps = 0;
-    if (p.pa == 0 || p.pa == 1)
-        p.lga = 1;
-    else if (p.pa == 7)
-        p.lga = 3;
-    else
-        p.lga = static_cast<std::int16_t>(gem.lga + 1);
+    p.lga = k.fuer(p.pa);
 }
 
 // The record counter, counting in its own texts: the six digits of FEIN
@@ -291,6 +302,7 @@ int lauf(int argc, char** argv) {
     // 18. one FEIN record per point line; blank lines give none, an invalid
     // line ends the run
     const pk::edbs::FeinSatz fein(amt.nr, gem.name, gem.nr, p.jDb);
+    const Klassen klassen(gem);
     std::int64_t zeileNr = 0;  // every line, blank ones too
     Zaehler s;
     pk::Zeile z;
@@ -304,7 +316,7 @@ int lauf(int argc, char** argv) {
         if (e == pk::kdl::Ergebnis::ungueltig) fehler(15, zeileNr, z.mitUmbruch());
         if (s.wert() == maxSatz) fehler(16);
         s.weiter();
-        ableiten(p, gem);
+        ableiten(p, klassen);
         const char* kanonisch = e == pk::kdl::Ergebnis::kanonisch ? z.text : nullptr;
         outFile.fertig(fein.schreibe(outFile.platz(), s.satz(), p.ny, p.nx, p, p.lga, kanonisch));
         if (outFile.fehlerhaft()) fehler(17, outName);
