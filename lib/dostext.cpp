@@ -5,9 +5,6 @@
 
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace pk {
 
@@ -48,34 +45,13 @@ bool Leser::nachladen() {
     return true;
 }
 
-namespace {
-
-// The first LF, CR or 0x1A in [p, e), or e.
-const char* besonderes(const char* p, const char* e) {
-#ifdef __SSE2__
-    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), sub = _mm_set1_epi8('\x1a');
-    for (; e - p >= 16; p += 16) {
-        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        __m128i t = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr)), _mm_cmpeq_epi8(x, sub));
-        if (int m = _mm_movemask_epi8(t)) return p + __builtin_ctz(static_cast<unsigned>(m));
-    }
-#endif
-    while (p < e && *p != '\n' && *p != '\r' && *p != '\x1a') ++p;
-    return p;
-}
-
-}  // namespace
-
-Leser::Status Leser::lies(Zeile& z) {
-    z.umbruch = z.zuLang = false;
-    z.restLeer = true;
-    // The common line lies whole in the buffer, ends in LF or CR LF, holds no
-    // other CR and no 0x1A, and fits: it is handed out where it stands.
+// Near the end of the buffer: the same as lies, after more bytes are read.
+Leser::Status Leser::liesWeiter(Zeile& z) {
     for (;;) {
         char* p = puffer_ + pos_;
         const char* e = puffer_ + ende_;
         const char* bis = static_cast<std::size_t>(e - p) > grenze_ + 1 ? p + grenze_ + 1 : e;
-        const char* q = besonderes(p, bis);
+        const char* q = detail::besonderes(p, bis);
         if (q < bis) {
             std::size_t n = static_cast<std::size_t>(q - p);
             std::size_t weiter = *q == '\n' ? 1 : (*q == '\r' && q + 1 < e && q[1] == '\n') ? 2 : 0;

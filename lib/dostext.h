@@ -15,6 +15,10 @@
 #include <string>
 #include <string_view>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace pk {
 
 struct Zeile {
@@ -48,6 +52,7 @@ public:
 
 private:
     bool nachladen();  // more bytes behind the untaken ones; false at the end, when full, on error
+    Status liesWeiter(Zeile& z);  // a line that needs more bytes first, or the long way
     Status langsam(Zeile& z);
 
     static constexpr std::size_t puffergroesse = 1 << 18;
@@ -58,6 +63,49 @@ private:
     std::size_t pos_ = 0, ende_ = 0;
     bool eof_ = false, fehler_ = false;
 };
+
+namespace detail {
+
+// The first LF, CR or 0x1A in [p, e), or e.
+inline const char* besonderes(const char* p, const char* e) {
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), sub = _mm_set1_epi8('\x1a');
+    for (; e - p >= 16; p += 16) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i t = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr)), _mm_cmpeq_epi8(x, sub));
+        if (int m = _mm_movemask_epi8(t)) return p + __builtin_ctz(static_cast<unsigned>(m));
+    }
+#endif
+    while (p < e && *p != '\n' && *p != '\r' && *p != '\x1a') ++p;
+    return p;
+}
+
+}  // namespace detail
+
+// The common line lies whole in the buffer, ends in LF or CR LF, holds no
+// other CR and no 0x1A, and fits: it is handed out where it stands.
+inline Leser::Status Leser::lies(Zeile& z) {
+    z.umbruch = z.zuLang = false;
+    z.restLeer = true;
+    char* p = puffer_ + pos_;
+    const char* e = puffer_ + ende_;
+    if (static_cast<std::size_t>(e - p) > grenze_ + 1) {
+        const char* q = detail::besonderes(p, p + grenze_ + 1);
+        std::size_t n = static_cast<std::size_t>(q - p);
+        if (n <= grenze_) {
+            std::size_t weiter = *q == '\n' ? 1 : (*q == '\r' && q[1] == '\n') ? 2 : 0;
+            if (weiter != 0) {
+                z.text = p;
+                z.laenge = n;
+                z.umbruch = true;
+                pos_ += n + weiter;
+                return Status::zeile;
+            }
+        }
+        return langsam(z);
+    }
+    return liesWeiter(z);
+}
 
 class Schreiber {
 public:

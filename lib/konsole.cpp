@@ -100,7 +100,7 @@ Konsole& Konsole::nl() {
 
 // To a file or a pipe the console is flushed when its buffer is full; a
 // terminal sees every 64th progress text at once, not a burst at the end.
-Konsole& Konsole::fortschritt(std::string_view text) {
+Konsole& Konsole::fortschrittLangsam(std::string_view text) {
     put(text.data(), text.size());
     if (interaktiv_ && ++fortschritte_ % 64 == 0) flush();
     return *this;

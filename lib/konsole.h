@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace pk {
@@ -27,10 +28,20 @@ public:
     Konsole& rohRechts(std::string_view bytes, int breite);
     Konsole& zahl(std::int64_t v, int breite = 0, char fuell = ' ');
     Konsole& nl();                                 // the platform's line break
-    Konsole& fortschritt(std::string_view text);   // a progress text, ending in CR
+    // A progress text, ending in CR, of at most 32 bytes; `text` may be read
+    // up to 32 bytes whatever its length.
+    Konsole& fortschritt(std::string_view text) {
+        if (belegt_ + 32 <= groesse && !interaktiv_) {  // the common case, without a call
+            std::memcpy(puffer_ + belegt_, text.data(), 32);
+            belegt_ += text.size();
+            return *this;
+        }
+        return fortschrittLangsam(text);
+    }
     void flush();
 
 private:
+    Konsole& fortschrittLangsam(std::string_view text);
     void put(const char* p, std::size_t n);
     int fd_;
     bool utf8_;

@@ -196,13 +196,15 @@ public:
     const char* satz() const { return satz_; }
     std::string_view fortschritt() const {
         std::size_t von = wert_ < 100000 ? 1 : 0;  // at least five columns
-        return {text_ + von, sizeof text_ - 1 - von};
+        return {text_ + von, laenge - von};
     }
 
 private:
+    static constexpr std::size_t laenge = 25;  // with the carriage return
     std::int32_t wert_ = 0;
     char satz_[6] = {'0', '0', '0', '0', '0', '0'};
-    char text_[26] = "       Punkte bearbeitet\r";  // six columns for the number
+    char text_[26 + 32] = "       Punkte bearbeitet\r";  // six columns for the number;
+                                                              // room to read 32 bytes from any start
 };
 
 constexpr std::int32_t maxSatz = 999999;  // FEIN columns 16-21
