@@ -4,12 +4,6 @@
 
 namespace pk {
 
-char* upstr(char* s) {
-    for (char* c = s; *c != '\0'; ++c)
-        if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
-    return s;
-}
-
 void upstr(char* s, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
         if (s[i] >= 'a' && s[i] <= 'z') s[i] = static_cast<char>(s[i] - 'a' + 'A');
@@ -42,12 +36,6 @@ char* schreibeLinks(char* p, std::string_view s, int breite) {
     p += s.size();
     for (int i = static_cast<int>(s.size()); i < breite; ++i) *p++ = ' ';
     return p;
-}
-
-char* schreibeRechts(char* p, std::string_view s, int breite) {
-    for (int i = static_cast<int>(s.size()); i < breite; ++i) *p++ = ' ';
-    if (!s.empty()) std::memcpy(p, s.data(), s.size());
-    return p + s.size();
 }
 
 }  // namespace pk

@@ -17,8 +17,8 @@ constexpr bool istBuchstabe(unsigned char c) {
 // blank, tab, line feed, vertical tab, form feed, carriage return
 constexpr bool istLeer(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// Upper-cases a to z in place; every other byte, umlauts included, stays.
-char* upstr(char* s);
+// Upper-cases a to z of the n bytes at s in place; every other byte,
+// umlauts included, stays.
 void upstr(char* s, std::size_t n);
 
 // A number read from text: whitespace skipped, an optional sign, then the
@@ -108,8 +108,6 @@ char* schreibeZahl(char* p, std::int64_t v, int breite, char fuell);
 // Writes s left-aligned in at least `breite` columns, blanks on the right;
 // never cut.
 char* schreibeLinks(char* p, std::string_view s, int breite);
-// Writes s right-aligned in at least `breite` columns, blanks on the left.
-char* schreibeRechts(char* p, std::string_view s, int breite);
 
 // Longest text schreibeZahl can produce for an int64 at width <= 20.
 inline constexpr int maxZahlLaenge = 21;
