@@ -75,10 +75,10 @@ FeinSatz::FeinSatz(std::int32_t amtNr, std::string_view gemName, std::int32_t ge
 }
 
 // A field's text, copied between a KDL line and a FEIN record.
-template <int von, int bis>
-inline void kopiere(char* ziel, Spalten z, const char* quelle) {
-    static_assert(bis - von >= 0);
-    std::memcpy(ziel + z.von, quelle + von, bis - von + 1);
+template <Spalten q, Spalten z>
+inline void kopiere(char* ziel, const char* quelle) {
+    static_assert(q.breite() == z.breite());
+    std::memcpy(ziel + z.von, quelle + q.von, q.breite());
 }
 
 char* FeinSatz::schreibe(char* out, const char* satz, std::int16_t ny, std::int16_t nx,
@@ -99,14 +99,14 @@ char* FeinSatz::schreibe(char* out, const char* satz, std::int16_t ny, std::int1
         setze(out, fein::nb, p.nb);
     }
     if (kdl != nullptr) {
-        kopiere<k::pa.von, k::pa.bis>(out, fein::pa, kdl);
-        kopiere<k::nr.von, k::nr.bis>(out, fein::nr, kdl);
-        kopiere<k::va.von, k::va.bis>(out, fein::va, kdl);
-        kopiere<k::ls.von, k::ls.bis>(out, fein::ls, kdl);
-        kopiere<k::yVk.von, k::yVk.bis>(out, fein::yVk, kdl);
-        kopiere<k::yNk.von, k::yNk.bis>(out, fein::yNk, kdl);
-        kopiere<k::xVk.von, k::xVk.bis>(out, fein::xVk, kdl);
-        kopiere<k::xNk.von, k::xNk.bis>(out, fein::xNk, kdl);
+        kopiere<k::pa, fein::pa>(out, kdl);
+        kopiere<k::nr, fein::nr>(out, kdl);
+        kopiere<k::va, fein::va>(out, kdl);
+        kopiere<k::ls, fein::ls>(out, kdl);
+        kopiere<k::yVk, fein::yVk>(out, kdl);
+        kopiere<k::yNk, fein::yNk>(out, kdl);
+        kopiere<k::xVk, fein::xVk>(out, kdl);
+        kopiere<k::xNk, fein::xNk>(out, kdl);
     } else {
         setze(out, fein::pa, p.pa);
         setze(out, fein::nr, p.nr);
@@ -187,22 +187,21 @@ bool kanonisch(const Zeile& z, kdl::Felder& p) {
 
 char* schreibeKdl(char* out, const Zeile& z) {
     namespace k = kdl::spalte;
-    static constexpr char vorlage[] = "   0.00000  0 000          000  0  0000000.000 0000000.000\r\n";
     const char* c = z.text;
-    std::memcpy(out, vorlage, sizeof vorlage - 1);
+    std::memcpy(out, kdl::vorlage, kdl::laenge + 2);
     // nb: its leading zeros become blanks, all but the last digit
     for (int i = 0; i < 4; ++i) out[i] = c[fein::nb.von + i];
     for (int i = 0; i < 3 && out[i] == '0'; ++i) out[i] = ' ';
-    kopiere<fein::nr.von, fein::nr.bis>(out, k::nr, c);
-    kopiere<fein::pa.von, fein::pa.bis>(out, k::pa, c);
-    kopiere<fein::va.von, fein::va.bis>(out, k::va, c);
-    kopiere<fein::ls.von, fein::ls.bis>(out, k::ls, c);
-    kopiere<fein::ps.von, fein::ps.bis>(out, k::ps, c);
-    kopiere<fein::yVk.von, fein::yVk.bis>(out, k::yVk, c);
-    kopiere<fein::yNk.von, fein::yNk.bis>(out, k::yNk, c);
-    kopiere<fein::xVk.von, fein::xVk.bis>(out, k::xVk, c);
-    kopiere<fein::xNk.von, fein::xNk.bis>(out, k::xNk, c);
-    return out + sizeof vorlage - 1;
+    kopiere<fein::nr, k::nr>(out, c);
+    kopiere<fein::pa, k::pa>(out, c);
+    kopiere<fein::va, k::va>(out, c);
+    kopiere<fein::ls, k::ls>(out, c);
+    kopiere<fein::ps, k::ps>(out, c);
+    kopiere<fein::yVk, k::yVk>(out, c);
+    kopiere<fein::yNk, k::yNk>(out, c);
+    kopiere<fein::xVk, k::xVk>(out, c);
+    kopiere<fein::xNk, k::xNk>(out, c);
+    return out + kdl::laenge + 2;
 }
 
 Satz liesFein(const Zeile& z, kdl::Felder& p) {

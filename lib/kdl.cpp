@@ -227,9 +227,6 @@ void setzeRechts(char* o, std::int32_t v, int breite) {
 
 void setze(char* o, Spalten s, std::int32_t v) { setzeFest(o + s.von, v, s.breite()); }
 
-constexpr char vorlage[] = "   0.00000  0 000          000  0  0000000.000 0000000.000\r\n";
-static_assert(sizeof vorlage - 1 == laenge + 2);
-
 bool passt(const Felder& f) {
     using namespace bereich;
     return bereich::nb.hat(f.nb) && bereich::nr.hat(f.nr) && bereich::pa.hat(f.pa) && drei.hat(f.va) &&

@@ -33,6 +33,10 @@ namespace spalte {
 inline constexpr Spalten nb{0, 3}, nr{5, 9}, pa{12, 12}, va{14, 16}, ls{27, 29}, ps{32, 32},
     yVk{35, 41}, yNk{43, 45}, xVk{47, 53}, xNk{55, 57};
 }
+// A point line of zeros, CR LF included: the writers fill in its fields.
+inline constexpr char vorlage[] = "   0.00000  0 000          000  0  0000000.000 0000000.000\r\n";
+static_assert(sizeof vorlage - 1 == laenge + 2);
+
 // The reading splits the dotted numbers nb.nr, yVk.yNk and xVk.xNk exactly
 // at these columns.
 inline constexpr int punkte[3] = {spalte::nb.bis + 1, spalte::yVk.bis + 1, spalte::xVk.bis + 1};
