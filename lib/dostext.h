@@ -50,6 +50,12 @@ public:
     // into the read buffer and may be changed in place.
     Status lies(Zeile& z);
 
+    // The next n bytes where they stand in the buffer, or nullptr when it
+    // holds fewer (lies then reads more): for a caller that recognises its
+    // common line itself. `weiter` passes over the bytes it took.
+    const char* vorrat(std::size_t n) const { return ende_ - pos_ >= n ? puffer_ + pos_ : nullptr; }
+    void weiter(std::size_t n) { pos_ += n; }
+
 private:
     bool nachladen();  // more bytes behind the untaken ones; false at the end, when full, on error
     Status liesWeiter(Zeile& z);  // a line that needs more bytes first, or the long way

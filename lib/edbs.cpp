@@ -120,6 +120,31 @@ char* FeinSatz::schreibe(char* out, const char* satz, std::int16_t ny, std::int1
     return out + sizeof vorlage_;
 }
 
+char* FeinSatz::schreibeSchlicht(char* out, const char* satz, const char* kdl, char lga) const {
+    namespace k = kdl::spalte;
+    std::memcpy(out, vorlage_, sizeof vorlage_);
+    std::memcpy(out + fein::satz.von, satz, fein::satz.breite());
+    std::memcpy(out + fein::ny.von, kdl + k::yVk.von, fein::ny.breite());
+    std::memcpy(out + fein::nx.von, kdl + k::xVk.von, fein::nx.breite());
+    // nb: its leading blanks become zeros; a blank's bit 4 makes it '0', a
+    // digit has that bit already
+    static_assert(fein::nb.breite() == 4 && k::nb.breite() == 4);
+    std::uint32_t nb;
+    std::memcpy(&nb, kdl + k::nb.von, 4);
+    nb |= 0x10101010u;
+    std::memcpy(out + fein::nb.von, &nb, 4);
+    kopiere<k::pa, fein::pa>(out, kdl);
+    kopiere<k::nr, fein::nr>(out, kdl);
+    kopiere<k::va, fein::va>(out, kdl);
+    kopiere<k::ls, fein::ls>(out, kdl);
+    kopiere<k::yVk, fein::yVk>(out, kdl);
+    kopiere<k::yNk, fein::yNk>(out, kdl);
+    kopiere<k::xVk, fein::xVk>(out, kdl);
+    kopiere<k::xNk, fein::xNk>(out, kdl);
+    out[fein::lga.von] = lga;
+    return out + sizeof vorlage_;
+}
+
 std::size_t strnncpy(char* dest, const Zeile& z, int a, int e) {
     std::size_t n = 0;
     std::size_t laenge = z.laenge + (z.umbruch ? 1 : 0);

@@ -47,6 +47,11 @@ public:
     char* schreibe(char* out, const char* satz, std::int16_t ny, std::int16_t nx,
                    const kdl::Felder& p, std::int16_t lga, const char* kdl = nullptr) const;
 
+    // The record of a plain KDL line (kdl::schlicht), copied together from
+    // its field texts; ny and nx are then the first two digits of yVk and xVk.
+    // `lga`: the class as its digit.
+    char* schreibeSchlicht(char* out, const char* satz, const char* kdl, char lga) const;
+
 private:
     char vorlage_[fein::laenge + 2];
 };

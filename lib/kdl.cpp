@@ -4,10 +4,6 @@
 
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 namespace pk::kdl {
 
 void nulltoBlank(char* buf, std::size_t laenge, int a, int e) {
@@ -34,19 +30,9 @@ constexpr Bereich psLesen{-32768, 32767};
 
 namespace {
 
-#ifdef __SSE2__
-
-// The layout of a point line whose values are all 0 or more: D a digit of a
-// field, N a digit or a leading blank of nb.
-constexpr char muster[] = "NNND.DDDDD  D DDD          DDD  D  DDDDDDD.DDD DDDDDDD.DDD";
-static_assert(sizeof muster - 1 == laenge);
-
-constexpr std::uint64_t maske(char k) {
-    std::uint64_t m = 0;
-    for (int i = 0; i < laenge; ++i)
-        if (muster[i] == k) m |= std::uint64_t{1} << i;
-    return m;
-}
+// The eight-digit reading takes the first byte as the lowest.
+#define PK_SCHNELL (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+#if PK_SCHNELL
 
 // Eight ASCII digits, the first in the lowest byte, as one number.
 inline std::uint32_t acht(std::uint64_t v) {
@@ -65,26 +51,10 @@ inline std::uint64_t lade(const char* c) {
 
 inline std::int32_t ziffer(char c) { return c - '0'; }
 
-// The common line: in the layout, and every value 0 or more. Its columns
-// are classified sixteen at a time, the long fields read eight digits at a
-// time.
+// The common line, plain: its long fields read eight digits at a time.
 bool schnell(const Zeile& z, Felder& f) {
-    if (z.laenge != static_cast<std::size_t>(laenge)) return false;
+    if (z.laenge != static_cast<std::size_t>(laenge) || !schlicht(z.text)) return false;
     const char* c = z.text;
-    std::uint64_t zif = 0, leer = 0, punkt = 0;
-    for (int von : {0, 16, 32, laenge - 16}) {
-        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + von));
-        __m128i d = _mm_sub_epi8(x, _mm_set1_epi8('0'));
-        __m128i istZiffer = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
-        zif |= std::uint64_t(static_cast<unsigned>(_mm_movemask_epi8(istZiffer))) << von;
-        leer |= std::uint64_t(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(' '))))) << von;
-        punkt |= std::uint64_t(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('.'))))) << von;
-    }
-    constexpr std::uint64_t D = maske('D'), B = maske(' '), P = maske('.'), N = maske('N');
-    std::uint64_t nbLeer = leer & N;  // nb: leading blanks only, the rest digits
-    if ((zif & D) != D || (leer & B) != B || (punkt & P) != P || ((zif | leer) & N) != N ||
-        (nbLeer & (nbLeer + 1)) != 0)
-        return false;
     std::int32_t nb = 0;
     for (int i = 0; i < 4; ++i) nb = nb * 10 + (c[i] == ' ' ? 0 : ziffer(c[i]));
     f.nb = static_cast<std::int16_t>(nb);
@@ -163,7 +133,7 @@ bool kanonisch(const Zeile& z, Felder& f) {
 }  // namespace
 
 Ergebnis liesPunktzeile(const Zeile& z, Felder& f) {
-#ifdef __SSE2__
+#if PK_SCHNELL
     if (schnell(z, f)) return Ergebnis::kanonisch;
 #endif
     if (kanonisch(z, f)) return Ergebnis::kanonisch;

@@ -15,6 +15,10 @@
 
 #include <cstdint>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace pk::kdl {
 
 // The ten fields of a KDL point line, in the order of their declaration.
@@ -50,6 +54,67 @@ struct Bereich {
 namespace bereich {
 inline constexpr Bereich nb{-999, 9999}, nr{-9999, 99999}, pa{0, 9}, drei{-99, 999}, ps{0, 9},
     vk{-999999, 9999999};
+}
+
+// A plain point line: its columns exactly in the layout and every value 0 or
+// more, so that no field holds a minus sign and nb holds blanks, then digits.
+// Each field's text is then the one its FEIN field takes.
+//   D a digit of a field, N a digit or a leading blank of nb
+inline constexpr char muster[] = "NNND.DDDDD  D DDD          DDD  D  DDDDDDD.DDD DDDDDDD.DDD";
+static_assert(sizeof muster - 1 == laenge);
+
+namespace detail {
+// Per sixteen columns from `von`: the byte a column may always hold (a digit
+// column '0', which is a digit anyway), and 0xFF where any digit may stand.
+struct Schablone {
+    alignas(16) char gleich[4][16];
+    alignas(16) unsigned char ziffer[4][16];
+};
+inline constexpr int vons[4] = {0, 16, 32, laenge - 16};
+inline constexpr Schablone schablone = [] {
+    Schablone s{};
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i < 16; ++i) {
+            char m = muster[vons[k] + i];
+            s.gleich[k][i] = m == 'D' ? '0' : m == 'N' ? ' ' : m;
+            s.ziffer[k][i] = m == 'D' || m == 'N' ? 0xFF : 0;
+        }
+    return s;
+}();
+}  // namespace detail
+
+// Whether the 58 columns at c (c[0] to c[57]) are a plain point line.
+inline bool schlicht(const char* c) {
+    // nb: no blank after a digit (its last column is always a digit)
+    if ((c[0] != ' ' && c[1] == ' ') || (c[1] != ' ' && c[2] == ' ')) return false;
+#ifdef __SSE2__
+    using detail::schablone;
+    __m128i gut = _mm_set1_epi8(-1);
+    for (int k = 0; k < 4; ++k) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + detail::vons[k]));
+        __m128i d = _mm_sub_epi8(x, _mm_set1_epi8('0'));
+        __m128i ziffer = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
+        __m128i ok = _mm_or_si128(
+            _mm_and_si128(ziffer, _mm_load_si128(reinterpret_cast<const __m128i*>(schablone.ziffer[k]))),
+            _mm_cmpeq_epi8(x, _mm_load_si128(reinterpret_cast<const __m128i*>(schablone.gleich[k]))));
+        gut = _mm_and_si128(gut, ok);
+    }
+    return _mm_movemask_epi8(gut) == 0xFFFF;
+#else
+    for (int i = 0; i < laenge; ++i) {
+        bool ziffer = c[i] >= '0' && c[i] <= '9';
+        char m = muster[i];
+        if (m == 'D' ? !ziffer : m == 'N' ? !(ziffer || c[i] == ' ') : c[i] != m) return false;
+    }
+    return true;
+#endif
+}
+
+// A plain point line with its line break, LF or CR LF, at c (60 bytes may be
+// read): its length with the line break, or 0 for any other text.
+inline std::size_t schlichteZeile(const char* c) {
+    std::size_t n = c[laenge] == '\n' ? laenge + 1 : c[laenge] == '\r' && c[laenge + 1] == '\n' ? laenge + 2 : 0;
+    return n != 0 && schlicht(c) ? n : 0;
 }
 
 // Going from column a towards column e (included), every "0" and "." becomes

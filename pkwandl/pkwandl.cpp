@@ -163,6 +163,7 @@ public:
             vonPa_[pa] = static_cast<std::int16_t>(pa == 0 || pa == 1 ? 1 : pa == 7 ? 3 : gem.lga + 1);
     }
     std::int16_t fuer(std::int16_t pa) const { return vonPa_[pa]; }
+    char ziffer(char pa) const { return static_cast<char>('0' + vonPa_[pa - '0']); }  // pa '0'..'9'
 
 private:
     std::int16_t vonPa_[10];
@@ -183,7 +184,9 @@ void ableiten(Punkt& p, const Klassen& k) {
 // carriage return.
 class Zaehler {
 public:
+    // The next record; there is none after the last number (error 16).
     void weiter() {
+        if (wert_ == maxSatz) fehler(16);
         int i = 5;
         while (i > 0 && satz_[i] == '9') {
             satz_[i] = '0';
@@ -200,14 +203,13 @@ public:
     }
 
 private:
+    static constexpr std::int32_t maxSatz = 999999;  // FEIN columns 16-21
     static constexpr std::size_t laenge = 25;  // with the carriage return
     std::int32_t wert_ = 0;
     char satz_[6] = {'0', '0', '0', '0', '0', '0'};
     char text_[26 + 32] = "       Punkte bearbeitet\r";  // six columns for the number;
                                                               // room to read 32 bytes from any start
 };
-
-constexpr std::int32_t maxSatz = 999999;  // FEIN columns 16-21
 
 int lauf(int argc, char** argv) {
     // 1. banner
@@ -309,18 +311,28 @@ int lauf(int argc, char** argv) {
     Zaehler s;
     pk::Zeile z;
     for (;;) {
-        pk::Leser::Status st = inFile.lies(z);
-        if (st == pk::Leser::Status::ende) break;
-        if (st == pk::Leser::Status::fehler) fehler(2, inName);
-        ++zeileNr;
-        pk::kdl::Ergebnis e = pk::kdl::liesPunktzeile(z, p);
-        if (e == pk::kdl::Ergebnis::leer) continue;
-        if (e == pk::kdl::Ergebnis::ungueltig) fehler(15, zeileNr, z.mitUmbruch());
-        if (s.wert() == maxSatz) fehler(16);
-        s.weiter();
-        ableiten(p, klassen);
-        const char* kanonisch = e == pk::kdl::Ergebnis::kanonisch ? z.text : nullptr;
-        outFile.fertig(fein.schreibe(outFile.platz(), s.satz(), p.ny, p.nx, p, p.lga, kanonisch));
+        // the common line, plain and whole in the read buffer, goes from
+        // there straight into its record; any other is read field by field
+        const char* c = inFile.vorrat(pk::kdl::laenge + 2);
+        if (std::size_t n = c != nullptr ? pk::kdl::schlichteZeile(c) : 0; n != 0) {
+            inFile.weiter(n);
+            ++zeileNr;
+            s.weiter();
+            const char lga = klassen.ziffer(c[pk::kdl::spalte::pa.von]);
+            outFile.fertig(fein.schreibeSchlicht(outFile.platz(), s.satz(), c, lga));
+        } else {
+            pk::Leser::Status st = inFile.lies(z);
+            if (st == pk::Leser::Status::ende) break;
+            if (st == pk::Leser::Status::fehler) fehler(2, inName);
+            ++zeileNr;
+            pk::kdl::Ergebnis e = pk::kdl::liesPunktzeile(z, p);
+            if (e == pk::kdl::Ergebnis::leer) continue;
+            if (e == pk::kdl::Ergebnis::ungueltig) fehler(15, zeileNr, z.mitUmbruch());
+            s.weiter();
+            ableiten(p, klassen);
+            const char* kanonisch = e == pk::kdl::Ergebnis::kanonisch ? z.text : nullptr;
+            outFile.fertig(fein.schreibe(outFile.platz(), s.satz(), p.ny, p.nx, p, p.lga, kanonisch));
+        }
         if (outFile.fehlerhaft()) fehler(17, outName);
         kon->fortschritt(s.fortschritt());
     }

@@ -50,7 +50,7 @@ pk::Zeile alsZeile(std::string& t, bool umbruch) {
 TEST(Gegenprobe, KdlZeileUndFeinSatz) {
     const pk::edbs::FeinSatz vorlage(3402001, "BERGHEIM", 1235, 994);
     const ref::Lauf lauf{3402001, "BERGHEIM", 1235, 3, 994};
-    int punkte = 0, kanonisch = 0;
+    int punkte = 0, kanonisch = 0, schlichte = 0;
     for (int runde = 0; runde < 200000; ++runde) {
         std::string z = ref::kdl(punkt());
         z.resize(z.size() - 2);
@@ -65,10 +65,16 @@ TEST(Gegenprobe, KdlZeileUndFeinSatz) {
         ASSERT_EQ(t, z) << "the line must stay as read";
         bool istPunkt = e == pk::kdl::Ergebnis::punkt || e == pk::kdl::Ergebnis::kanonisch;
         ASSERT_EQ(istPunkt, a == gegen::Art::punkt) << "[" << z << "]";
+        // the plain line as it stands in the read buffer, with its line break
+        // and whatever follows it
+        std::string roh = z + (umbruch ? (zufall(0, 1) ? "\r\n" : "\n") : zufall(0, 1) ? "\r\x1a" : "\x1a") + "0\r\n";
+        std::size_t schlicht = pk::kdl::schlichteZeile(roh.data());
+        ASSERT_TRUE(schlicht == 0 || (istPunkt && roh.substr(schlicht - 1, 1) == "\n")) << "[" << z << "]";
         ASSERT_EQ(e == pk::kdl::Ergebnis::leer, a == gegen::Art::leer) << "[" << z << "]";
         if (!istPunkt) continue;
         ++punkte;
         kanonisch += e == pk::kdl::Ergebnis::kanonisch;
+        schlichte += schlicht != 0;
         ASSERT_EQ(f.nb, r.nb);
         ASSERT_EQ(f.nr, r.nr);
         ASSERT_EQ(f.pa, r.pa);
@@ -84,6 +90,17 @@ TEST(Gegenprobe, KdlZeileUndFeinSatz) {
         ref::Punkt rp{static_cast<int>(r.nb), static_cast<long>(r.nr), static_cast<int>(r.pa),
                       static_cast<int>(r.va), static_cast<int>(r.ls), 0, static_cast<long>(r.yVk),
                       static_cast<int>(r.yNk), static_cast<long>(r.xVk), static_cast<int>(r.xNk)};
+        // plain: exactly the text of its values (nb perhaps with leading
+        // zeros), no minus sign, a line break
+        std::string text = ref::kdl({rp.nb, rp.nr, rp.pa, rp.va, rp.ls, static_cast<int>(r.ps), rp.yVk,
+                                     rp.yNk, rp.xVk, rp.xNk});
+        std::string nb = z.substr(0, 4);
+        for (std::size_t i = 0; i < nb.size() && nb[i] == ' '; ++i) nb[i] = '0';
+        char nbText[8];
+        std::snprintf(nbText, sizeof nbText, "%04d", rp.nb);
+        bool sollSchlicht = umbruch && z.find('-') == std::string::npos && nb == nbText &&
+                            z.size() == 58 && z.substr(4) + "\r\n" == text.substr(4);
+        ASSERT_EQ(schlicht != 0, sollSchlicht) << "[" << z << "]";
         const std::string soll = ref::fein(runde % 999999 + 1, rp, lauf);
         char satz[8];
         std::snprintf(satz, sizeof satz, "%06d", runde % 999999 + 1);
@@ -97,6 +114,10 @@ TEST(Gegenprobe, KdlZeileUndFeinSatz) {
         ende = vorlage.schreibe(b, satz, static_cast<std::int16_t>(f.yVk / 100000),
                                 static_cast<std::int16_t>(f.xVk / 100000), f, lga, nullptr);
         ASSERT_EQ(std::string(b, ende), soll);
+        if (schlicht != 0) {
+            ende = vorlage.schreibeSchlicht(b, satz, roh.data(), static_cast<char>('0' + lga));
+            ASSERT_EQ(std::string(b, ende), soll) << "[" << z << "]";
+        }
 
         // and back: the record, perhaps changed, read by its columns
         std::string fs = soll.substr(0, 212);
@@ -125,4 +146,6 @@ TEST(Gegenprobe, KdlZeileUndFeinSatz) {
     // both the fast and the long way were taken often
     EXPECT_GT(kanonisch, 50000);
     EXPECT_GT(punkte - kanonisch, 5000);
+    EXPECT_GT(schlichte, 20000);
+    EXPECT_GT(kanonisch - schlichte, 10000);
 }
