@@ -107,7 +107,7 @@ fertig:
     return Status::zeile;
 }
 
-Schreiber::Schreiber() : puffer_(new char[groesse]) {}
+Schreiber::Schreiber() : puffer_(new char[groesse + reserve]) {}
 
 Schreiber::~Schreiber() {
     schliesse();
@@ -120,8 +120,17 @@ bool Schreiber::oeffne(const char* name) {
 }
 
 void Schreiber::leere_puffer() {
-    const char* p = puffer_;
-    std::size_t rest = belegt_;
+    schreibeAlles(puffer_, belegt_);
+    belegt_ = 0;
+}
+
+void Schreiber::schreibeBlock() {
+    schreibeAlles(puffer_, groesse);
+    belegt_ -= groesse;
+    std::memmove(puffer_, puffer_ + groesse, belegt_);
+}
+
+void Schreiber::schreibeAlles(const char* p, std::size_t rest) {
     while (rest > 0 && !kaputt_) {
         long n = os::schreibe(fd_, p, rest);
         if (n <= 0) {
@@ -131,12 +140,11 @@ void Schreiber::leere_puffer() {
         p += n;
         rest -= static_cast<std::size_t>(n);
     }
-    belegt_ = 0;
 }
 
 void Schreiber::schreibe(std::string_view s) {
     while (!s.empty()) {
-        if (belegt_ == groesse) leere_puffer();
+        if (belegt_ >= groesse) schreibeBlock();
         std::size_t k = groesse - belegt_;
         if (k > s.size()) k = s.size();
         std::memcpy(puffer_ + belegt_, s.data(), k);

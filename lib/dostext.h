@@ -125,10 +125,12 @@ public:
     int fd() const { return fd_; }
 
     // Room for n bytes (n <= reserve) at the end of the buffer; fill them,
-    // then commit how many were used.
+    // then commit how many were used. The file is written in whole blocks
+    // of `groesse` bytes, each at a multiple of it: the page cache takes
+    // those fastest.
     static constexpr std::size_t reserve = 4096;
     char* platz() {
-        if (groesse - belegt_ < reserve) leere_puffer();
+        if (belegt_ >= groesse) schreibeBlock();
         return puffer_ + belegt_;
     }
     void fertig(char* ende) { belegt_ = static_cast<std::size_t>(ende - puffer_); }
@@ -144,6 +146,8 @@ public:
 
 private:
     void leere_puffer();
+    void schreibeBlock();  // the first block, the rest to the front
+    void schreibeAlles(const char* p, std::size_t n);  // failures remembered
     static constexpr std::size_t groesse = 1 << 18;
     int fd_ = -1;
     char* puffer_;
