@@ -210,9 +210,8 @@ bool kanonisch(const Zeile& z, kdl::Felder& p) {
 
 }  // namespace
 
-char* schreibeKdl(char* out, const Zeile& z) {
+char* schreibeKdl(char* out, const char* c) {
     namespace k = kdl::spalte;
-    const char* c = z.text;
     std::memcpy(out, kdl::vorlage, kdl::laenge + 2);
     // nb: its leading zeros become blanks, all but the last digit
     for (int i = 0; i < 4; ++i) out[i] = c[fein::nb.von + i];

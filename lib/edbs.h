@@ -7,7 +7,12 @@
 #include "kdl.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace pk::edbs {
 
@@ -73,9 +78,66 @@ enum class Satz {
 // 0, so a field that holds no number gives 0.
 Satz liesFein(const Zeile& z, kdl::Felder& p);
 
-// The KDL point line of a record that liesFein found `kanonisch`, copied
-// together from the record's field texts; the same bytes as
-// kdl::schreibePunktzeile of its fields.
-char* schreibeKdl(char* out, const Zeile& fein);
+// The KDL point line of a record that liesFein found `kanonisch` (or of a
+// plain record), copied together from the record's field texts; the same
+// bytes as kdl::schreibePunktzeile of its fields.
+char* schreibeKdl(char* out, const char* fein);
+
+namespace detail {
+// Per sixteen columns from `von`: 0xFF where a plain record holds a digit.
+struct Ziffernspalten {
+    alignas(16) unsigned char maske[5][16];
+};
+inline constexpr int ziffernVons[5] = {16, 48, 64, 112, 128};
+inline constexpr Ziffernspalten ziffernspalten = [] {
+    Ziffernspalten z{};
+    for (Spalten f : {fein::satz, fein::nb, fein::pa, fein::nr, fein::ps, fein::va, fein::ls, fein::yVk,
+                      fein::yNk, fein::xVk, fein::xNk})
+        for (int i = f.von; i <= f.bis; ++i)
+            for (int k = 0; k < 5; ++k)
+                if (i >= ziffernVons[k] && i < ziffernVons[k] + 16) z.maske[k][i - ziffernVons[k]] = 0xFF;
+    return z;
+}();
+}  // namespace detail
+
+// A plain FEIN record with its line break, LF or CR LF, at c (214 bytes may
+// be read): exactly 212 characters, none of them a control character, a
+// record number of digits that are not all zeros, and every point field of
+// digits only. Gives its length with the line break, or 0 for any other text.
+inline std::size_t schlichterSatz(const char* c) {
+    constexpr std::size_t l = fein::laenge;
+    std::size_t n = c[l] == '\n' ? l + 1 : c[l] == '\r' && c[l + 1] == '\n' ? l + 2 : 0;
+    if (n == 0 || std::memcmp(c + fein::satz.von, "000000", 6) == 0) return 0;
+#ifdef __SSE2__
+    // no byte below 0x20 (min(x, 0x1F) == x only for those)
+    __m128i steuer = _mm_setzero_si128();
+    auto pruefe = [&](int von) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + von));
+        steuer = _mm_or_si128(steuer, _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(0x1f)), x));
+        return x;
+    };
+    __m128i falsch = _mm_setzero_si128();
+    for (int von = 0, k = 0; von + 16 <= static_cast<int>(l); von += 16) {
+        __m128i x = pruefe(von);
+        if (k < 5 && von == detail::ziffernVons[k]) {
+            __m128i d = _mm_sub_epi8(x, _mm_set1_epi8('0'));
+            __m128i keine = _mm_xor_si128(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d), _mm_set1_epi8(-1));
+            falsch = _mm_or_si128(falsch, _mm_and_si128(keine, _mm_load_si128(reinterpret_cast<const __m128i*>(
+                                                                   detail::ziffernspalten.maske[k]))));
+            ++k;
+        }
+    }
+    pruefe(static_cast<int>(l) - 16);
+    return _mm_movemask_epi8(_mm_or_si128(steuer, falsch)) == 0 ? n : 0;
+#else
+    for (std::size_t i = 0; i < l; ++i)
+        if (static_cast<unsigned char>(c[i]) < 0x20) return 0;
+    for (int k = 0; k < 5; ++k)
+        for (int i = 0; i < 16; ++i)
+            if (detail::ziffernspalten.maske[k][i] != 0 && (c[detail::ziffernVons[k] + i] < '0' || c[detail::ziffernVons[k] + i] > '9'))
+                return 0;
+    return n;
+#endif
+}
 
 }  // namespace pk::edbs

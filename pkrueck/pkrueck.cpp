@@ -98,15 +98,24 @@ int lauf(int argc, char** argv) {
     pk::Zeile z;
     pk::kdl::Felder p;
     for (;;) {
-        pk::Leser::Status st = inFile.lies(z);
-        if (st == pk::Leser::Status::ende) break;
-        if (st == pk::Leser::Status::fehler) fehler(2, inName);
-        ++zeileNr;
-        switch (pk::edbs::liesFein(z, p)) {
-            case pk::edbs::Satz::uebergehen: continue;
-            case pk::edbs::Satz::kurz: fehler(4, z.mitUmbruch(), zeileNr);
-            case pk::edbs::Satz::punkt: outFile.fertig(pk::kdl::schreibePunktzeile(outFile.platz(), p)); break;
-            case pk::edbs::Satz::kanonisch: outFile.fertig(pk::edbs::schreibeKdl(outFile.platz(), z)); break;
+        // the common record, plain and whole in the read buffer, goes from
+        // there straight into its KDL line; any other is read field by field
+        const char* c = inFile.vorrat(pk::edbs::fein::laenge + 2);
+        if (std::size_t n = c != nullptr ? pk::edbs::schlichterSatz(c) : 0; n != 0) {
+            inFile.weiter(n);
+            ++zeileNr;
+            outFile.fertig(pk::edbs::schreibeKdl(outFile.platz(), c));
+        } else {
+            pk::Leser::Status st = inFile.lies(z);
+            if (st == pk::Leser::Status::ende) break;
+            if (st == pk::Leser::Status::fehler) fehler(2, inName);
+            ++zeileNr;
+            switch (pk::edbs::liesFein(z, p)) {
+                case pk::edbs::Satz::uebergehen: continue;
+                case pk::edbs::Satz::kurz: fehler(4, z.mitUmbruch(), zeileNr);
+                case pk::edbs::Satz::punkt: outFile.fertig(pk::kdl::schreibePunktzeile(outFile.platz(), p)); break;
+                case pk::edbs::Satz::kanonisch: outFile.fertig(pk::edbs::schreibeKdl(outFile.platz(), z.text)); break;
+            }
         }
         if (outFile.fehlerhaft()) fehler(5, outName);
     }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <random>
 
 namespace {
@@ -48,9 +50,10 @@ pk::Zeile alsZeile(std::string& t, bool umbruch) {
 }  // namespace
 
 TEST(Gegenprobe, KdlZeileUndFeinSatz) {
+    namespace fein = pk::edbs::fein;
     const pk::edbs::FeinSatz vorlage(3402001, "BERGHEIM", 1235, 994);
     const ref::Lauf lauf{3402001, "BERGHEIM", 1235, 3, 994};
-    int punkte = 0, kanonisch = 0, schlichte = 0;
+    int punkte = 0, kanonisch = 0, schlichte = 0, schlichteSaetze = 0;
     for (int runde = 0; runde < 200000; ++runde) {
         std::string z = ref::kdl(punkt());
         z.resize(z.size() - 2);
@@ -122,10 +125,11 @@ TEST(Gegenprobe, KdlZeileUndFeinSatz) {
         // and back: the record, perhaps changed, read by its columns
         std::string fs = soll.substr(0, 212);
         if (runde % 3 == 0) {
-            static const std::string bytes = " 0000000123456789--+x";
+            static const std::string bytes = " 0000000123456789--+x\t";
             for (int k = zufall(1, 4); k > 0; --k)
-                fs[static_cast<std::size_t>(zufall(16, 211))] = bytes[static_cast<std::size_t>(zufall(0, 20))];
+                fs[static_cast<std::size_t>(zufall(16, 211))] = bytes[static_cast<std::size_t>(zufall(0, 21))];
             if (zufall(0, 9) == 0) fs.resize(static_cast<std::size_t>(zufall(0, 211)));
+            if (zufall(0, 19) == 0 && fs.size() >= 22) fs.replace(16, 6, "000000");
         }
         bool fu = zufall(0, 3) != 0;
         std::string ft = fs;
@@ -136,9 +140,31 @@ TEST(Gegenprobe, KdlZeileUndFeinSatz) {
         gegen::Satz rs = gegen::fein(fs, fu, rq);
         ASSERT_EQ(s == pk::edbs::Satz::uebergehen, rs == gegen::Satz::uebergehen) << "[" << fs << "]";
         ASSERT_EQ(s == pk::edbs::Satz::kurz, rs == gegen::Satz::kurz) << "[" << fs << "]";
-        if (rs != gegen::Satz::punkt) continue;
+        // the plain record as it stands in the read buffer; a CR or 0x1A in
+        // it, which the reader would not hand over, leaves it to the long way
+        std::string rohSatz = fs + (fu ? (zufall(0, 1) ? "\r\n" : "\n") : zufall(0, 1) ? "\r\x1a" : "\x1a") + "0\r\n";
+        bool steuer = std::any_of(fs.begin(), fs.end(), [](char b) { return static_cast<unsigned char>(b) < 0x20; });
+        if (zufall(0, 19) == 0 && !fs.empty()) {
+            rohSatz[static_cast<std::size_t>(zufall(0, static_cast<int>(fs.size()) - 1))] = zufall(0, 1) ? '\r' : '\x1a';
+            steuer = true;
+        }
+        bool ziffern = fs.size() == 212 && fs.substr(16, 6) != "000000";
+        for (pk::kdl::Spalten f : {fein::satz, fein::nb, fein::pa, fein::nr, fein::ps, fein::va, fein::ls,
+                                   fein::yVk, fein::yNk, fein::xVk, fein::xNk})
+            for (int i = f.von; ziffern && i <= f.bis; ++i) ziffern = std::isdigit(static_cast<unsigned char>(fs[i]));
+        std::size_t fschlicht = pk::edbs::schlichterSatz(rohSatz.data());
+        ASSERT_EQ(fschlicht != 0, fu && ziffern && !steuer) << "[" << fs << "]";
+        if (rs != gegen::Satz::punkt) {
+            ASSERT_EQ(fschlicht, 0u);
+            continue;
+        }
         char k[600];
-        char* ke = s == pk::edbs::Satz::kanonisch ? pk::edbs::schreibeKdl(k, fz) : pk::kdl::schreibePunktzeile(k, q);
+        if (fschlicht != 0) {
+            ++schlichteSaetze;
+            char* ke = pk::edbs::schreibeKdl(k, rohSatz.data());
+            ASSERT_EQ(std::string(k, ke), gegen::kdlZeile(rq)) << "[" << fs << "]";
+        }
+        char* ke = s == pk::edbs::Satz::kanonisch ? pk::edbs::schreibeKdl(k, fz.text) : pk::kdl::schreibePunktzeile(k, q);
         ASSERT_EQ(std::string(k, ke), gegen::kdlZeile(rq)) << "[" << fs << "]";
         ke = pk::kdl::schreibePunktzeile(k, q);
         ASSERT_EQ(std::string(k, ke), gegen::kdlZeile(rq)) << "[" << fs << "]";
@@ -146,6 +172,7 @@ TEST(Gegenprobe, KdlZeileUndFeinSatz) {
     // both the fast and the long way were taken often
     EXPECT_GT(kanonisch, 50000);
     EXPECT_GT(punkte - kanonisch, 5000);
-    EXPECT_GT(schlichte, 20000);
+    EXPECT_GT(schlichte, 20000) << schlichte;
+    EXPECT_GT(schlichteSaetze, 10000) << schlichteSaetze;
     EXPECT_GT(kanonisch - schlichte, 10000);
 }
