@@ -4,18 +4,29 @@
 #include "zahl.h"
 
 #include <cstring>
+#include <new>
 
 
 namespace pk {
 
+namespace {
+// The buffers' blocks start on a page, as the blocks of the file do in the
+// page cache: the kernel's copies between them are much faster when both
+// sides are aligned alike.
+constexpr std::size_t seite = 4096;
+}  // namespace
+
 // The buffers are allocated once per stream, at its construction: the memory
 // of a run does not grow with its files.
 Leser::Leser(std::size_t grenze)
-    : grenze_(grenze), puffer_(new char[puffergroesse]), zeile_(new char[grenze + 2]) {}
+    : grenze_(grenze),
+      vorlauf_((grenze + 2 + seite - 1) / seite * seite),
+      puffer_(new (std::align_val_t{seite}) char[vorlauf_ + block]),
+      zeile_(new char[grenze + 2]) {}
 
 Leser::~Leser() {
     if (fd_ >= 0) os::schliesse(fd_);
-    delete[] puffer_;
+    ::operator delete[](puffer_, std::align_val_t{seite});
     delete[] zeile_;
 }
 
@@ -26,13 +37,15 @@ bool Leser::oeffne(const char* name) {
 
 bool Leser::nachladen() {
     if (eof_ || fehler_ || fd_ < 0) return false;
-    if (pos_ > 0) {
-        std::memmove(puffer_, puffer_ + pos_, ende_ - pos_);
-        ende_ -= pos_;
-        pos_ = 0;
-    }
-    if (ende_ == puffergroesse) return false;
-    long n = os::lies(fd_, puffer_ + ende_, puffergroesse - ende_);
+    // at most a line's limit is left untaken when more is needed; should
+    // more ever be, it goes to the front and the block is read after it
+    std::size_t rest = ende_ - pos_;
+    std::size_t ziel = rest <= vorlauf_ ? vorlauf_ - rest : 0;
+    std::memmove(puffer_ + ziel, puffer_ + pos_, rest);
+    pos_ = ziel;
+    ende_ = ziel + rest;
+    if (ende_ == vorlauf_ + block) return false;  // full
+    long n = os::lies(fd_, puffer_ + ende_, vorlauf_ + block - ende_);
     if (n < 0) {
         fehler_ = true;
         return false;
@@ -107,11 +120,11 @@ fertig:
     return Status::zeile;
 }
 
-Schreiber::Schreiber() : puffer_(new char[groesse + reserve]) {}
+Schreiber::Schreiber() : puffer_(new (std::align_val_t{seite}) char[groesse + reserve]) {}
 
 Schreiber::~Schreiber() {
     schliesse();
-    delete[] puffer_;
+    ::operator delete[](puffer_, std::align_val_t{seite});
 }
 
 bool Schreiber::oeffne(const char* name) {

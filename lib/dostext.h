@@ -57,12 +57,16 @@ public:
     void weiter(std::size_t n) { pos_ += n; }
 
 private:
-    bool nachladen();  // more bytes behind the untaken ones; false at the end, when full, on error
+    bool nachladen();  // more bytes behind the untaken ones; false at the end, on error
     Status liesWeiter(Zeile& z);  // a line that needs more bytes first, or the long way
     Status langsam(Zeile& z);
 
-    static constexpr std::size_t puffergroesse = 1 << 18;
     std::size_t grenze_;
+
+    // The file is read in whole blocks, each at a multiple of the block size;
+    // the few untaken bytes of a line move to just before the next block.
+    static constexpr std::size_t block = 1 << 18;
+    std::size_t vorlauf_;  // room before the block: more than a line's limit
     int fd_ = -1;
     char* puffer_;
     char* zeile_;
