@@ -1,5 +1,6 @@
 // An EDBS line: skipped, short, or a point whose KDL line is byte for byte
-// what the literal reading of its columns and the printf layout give.
+// what the literal reading of its columns and the printf layout give, also
+// when a plain record is copied straight from the read buffer.
 #include "edbs.h"
 #include "gegenprobe.h"
 #include "kdl.h"
@@ -26,9 +27,19 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* d, std::size_t n) {
     gegen::Satz rs = gegen::fein(z, umbruch, r);
     PRUEFE((s == pk::edbs::Satz::uebergehen) == (rs == gegen::Satz::uebergehen));
     PRUEFE((s == pk::edbs::Satz::kurz) == (rs == gegen::Satz::kurz));
+    // the record as it stands in the read buffer: plain only for a point
+    // with a line break
+    std::string roh = z + (umbruch ? (d[0] & 2 ? "\r\n" : "\n") : d[0] & 2 ? "\r\x1a" : "\x1a");
+    roh.resize(roh.size() + 220, '0');
+    const std::size_t schlicht = pk::edbs::schlichterSatz(roh.data());
+    PRUEFE(schlicht == 0 || (rs == gegen::Satz::punkt && umbruch && schlicht == z.size() + (d[0] & 2 ? 2 : 1)));
     if (rs != gegen::Satz::punkt) return 0;
     char k[600];
-    char* ke = s == pk::edbs::Satz::kanonisch ? pk::edbs::schreibeKdl(k, zeile) : pk::kdl::schreibePunktzeile(k, q);
+    char* ke = s == pk::edbs::Satz::kanonisch ? pk::edbs::schreibeKdl(k, zeile.text) : pk::kdl::schreibePunktzeile(k, q);
     PRUEFE(std::string(k, ke) == gegen::kdlZeile(r));
+    if (schlicht != 0) {
+        ke = pk::edbs::schreibeKdl(k, roh.data());
+        PRUEFE(std::string(k, ke) == gegen::kdlZeile(r));
+    }
     return 0;
 }

@@ -1,6 +1,7 @@
 // A KDL point line: blank and skipped, or invalid, or ten values that each
 // fit their FEIN columns, exactly as the literal reading gives them; a valid
-// point goes into a FEIN record and back unchanged but for ps.
+// point goes into a FEIN record and back unchanged but for ps. A plain line
+// gives the same record straight from its text.
 #include "edbs.h"
 #include "gegenprobe.h"
 #include "kdl.h"
@@ -30,6 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* d, std::size_t n) {
     bool punkt = e == pk::kdl::Ergebnis::punkt || e == pk::kdl::Ergebnis::kanonisch;
     PRUEFE(punkt == (a == gegen::Art::punkt));
     PRUEFE((e == pk::kdl::Ergebnis::leer) == (a == gegen::Art::leer));
+    // the line as it stands in the read buffer: plain only for a point
+    // with a line break
+    std::string roh = z + (umbruch ? (d[0] & 2 ? "\r\n" : "\n") : d[0] & 2 ? "\r\x1a" : "\x1a");
+    roh.resize(roh.size() + 64, '0');
+    const std::size_t schlicht = pk::kdl::schlichteZeile(roh.data());
+    PRUEFE(schlicht == 0 || (punkt && umbruch && schlicht == z.size() + (d[0] & 2 ? 2 : 1)));
     if (!punkt) return 0;
     PRUEFE(f.nb == r.nb && f.nr == r.nr && f.pa == r.pa && f.va == r.va && f.ls == r.ls && f.ps == r.ps &&
            f.yVk == r.yVk && f.yNk == r.yNk && f.xVk == r.xVk && f.xNk == r.xNk);
@@ -45,6 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* d, std::size_t n) {
     char* ende2 = vorlage.schreibe(b2, "000001", static_cast<std::int16_t>(f.yVk / 100000),
                                    static_cast<std::int16_t>(f.xVk / 100000), f, 1, nullptr);
     PRUEFE(ende2 - b2 == ende - b && std::memcmp(b, b2, static_cast<std::size_t>(ende - b)) == 0);
+    if (schlicht != 0) {
+        ende2 = vorlage.schreibeSchlicht(b2, "000001", roh.data(), '1');
+        PRUEFE(ende2 - b2 == ende - b && std::memcmp(b, b2, static_cast<std::size_t>(ende - b)) == 0);
+    }
 
     std::string fs(b, pk::edbs::fein::laenge);
     pk::Zeile fz;
@@ -57,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* d, std::size_t n) {
     PRUEFE(q.nb == f.nb && q.nr == f.nr && q.pa == f.pa && q.va == f.va && q.ls == f.ls && q.ps == 0 &&
            q.yVk == f.yVk && q.yNk == f.yNk && q.xVk == f.xVk && q.xNk == f.xNk);
     char k[600];
-    char* ke = s == pk::edbs::Satz::kanonisch ? pk::edbs::schreibeKdl(k, fz) : pk::kdl::schreibePunktzeile(k, q);
+    char* ke = s == pk::edbs::Satz::kanonisch ? pk::edbs::schreibeKdl(k, fz.text) : pk::kdl::schreibePunktzeile(k, q);
     PRUEFE(ke - k == pk::kdl::laenge + 2);
     return 0;
 }

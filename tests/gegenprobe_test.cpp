@@ -71,6 +71,7 @@ TEST(Gegenprobe, KdlZeileUndFeinSatz) {
         // the plain line as it stands in the read buffer, with its line break
         // and whatever follows it
         std::string roh = z + (umbruch ? (zufall(0, 1) ? "\r\n" : "\n") : zufall(0, 1) ? "\r\x1a" : "\x1a") + "0\r\n";
+        roh.resize(roh.size() + 64, '0');  // the bytes the reading may look at
         std::size_t schlicht = pk::kdl::schlichteZeile(roh.data());
         ASSERT_TRUE(schlicht == 0 || (istPunkt && roh.substr(schlicht - 1, 1) == "\n")) << "[" << z << "]";
         ASSERT_EQ(e == pk::kdl::Ergebnis::leer, a == gegen::Art::leer) << "[" << z << "]";
@@ -152,6 +153,7 @@ TEST(Gegenprobe, KdlZeileUndFeinSatz) {
         for (pk::kdl::Spalten f : {fein::satz, fein::nb, fein::pa, fein::nr, fein::ps, fein::va, fein::ls,
                                    fein::yVk, fein::yNk, fein::xVk, fein::xNk})
             for (int i = f.von; ziffern && i <= f.bis; ++i) ziffern = std::isdigit(static_cast<unsigned char>(fs[i]));
+        rohSatz.resize(rohSatz.size() + 220, '0');
         std::size_t fschlicht = pk::edbs::schlichterSatz(rohSatz.data());
         ASSERT_EQ(fschlicht != 0, fu && ziffern && !steuer) << "[" << fs << "]";
         if (rs != gegen::Satz::punkt) {
