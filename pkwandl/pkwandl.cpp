@@ -159,14 +159,17 @@ namespace {
 class Klassen {
 public:
     explicit Klassen(const Sl& gem) {
-        for (int pa = 0; pa < 10; ++pa)
+        for (int pa = 0; pa < 10; ++pa) {
             vonPa_[pa] = static_cast<std::int16_t>(pa == 0 || pa == 1 ? 1 : pa == 7 ? 3 : gem.lga + 1);
+            zifferVonPa_[pa] = static_cast<char>('0' + vonPa_[pa] % 10);  // its one FEIN column
+        }
     }
     std::int16_t fuer(std::int16_t pa) const { return vonPa_[pa]; }
-    char ziffer(char pa) const { return static_cast<char>('0' + vonPa_[pa - '0']); }  // pa '0'..'9'
+    char ziffer(char pa) const { return zifferVonPa_[pa - '0']; }  // pa '0' to '9'
 
 private:
     std::int16_t vonPa_[10];
+    char zifferVonPa_[10];
 };
 
 // Per point, before its FEIN record: the two leading digits of the
