@@ -183,10 +183,18 @@ ref::Punkt zufall(std::mt19937& g) {
     return p;
 }
 
-void rundlauf(const std::vector<ref::Punkt>& pp) {
+// The list with LF or CR LF after each line and now and then a blank line:
+// the EDBS file between must be just the records of the points.
+void rundlauf(const std::vector<ref::Punkt>& pp, std::mt19937& g) {
     std::string kdl, zurueck;
     for (const auto& p : pp) {
-        kdl += ref::kdl(p);
+        std::string z = ref::kdl(p);
+        switch (std::uniform_int_distribution<int>(0, 19)(g)) {
+            case 0: z.erase(z.size() - 2, 1); break;  // LF only
+            case 1: kdl += "\r\n"; break;
+            case 2: kdl += "  \n"; break;
+        }
+        kdl += z;
         ref::Punkt q = p;
         q.ps = 0;
         zurueck += ref::kdl(q);
@@ -198,6 +206,11 @@ void rundlauf(const std::vector<ref::Punkt>& pp) {
     o.env["PKWANDL"] = "R.INF";
     Ergebnis w = starte(pkwandl(), {"R", "1"}, d.pfad(), o);
     ASSERT_EQ(w.status, 0) << w.aus.substr(w.aus.size() > 400 ? w.aus.size() - 400 : 0);
+    const std::string edb = d.lies("R.EDB").value_or("");
+    const std::string soll = ref::edb(1, 1, "R", pp, ref::Lauf{1, "G", 2, 3, jahr() % 1000});
+    ASSERT_EQ(edb.size(), soll.size());
+    for (std::size_t i = 0; i < edb.size(); i += 214)
+        ASSERT_EQ(edb.substr(i, 214), soll.substr(i, 214)) << "at byte " << i;
     Ergebnis r = starte(pkrueck(), {"R", "Z"}, d.pfad());
     ASSERT_EQ(r.status, 0) << r.aus;
     std::string z = d.lies("Z.KDL").value_or("");
@@ -215,7 +228,7 @@ TEST(Rundlauf, ZufaelligeListen) {
         SCOPED_TRACE(liste);
         std::vector<ref::Punkt> pp(std::uniform_int_distribution<int>(0, 300)(g));
         for (auto& p : pp) p = zufall(g);
-        rundlauf(pp);
+        rundlauf(pp, g);
     }
 }
 
@@ -223,5 +236,5 @@ TEST(Rundlauf, MehrAls65536Punkte) {
     std::mt19937 g(65537);
     std::vector<ref::Punkt> pp(140000);
     for (auto& p : pp) p = zufall(g);
-    rundlauf(pp);
+    rundlauf(pp, g);
 }
