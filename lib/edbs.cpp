@@ -81,6 +81,19 @@ inline void kopiere(char* ziel, const char* quelle) {
     std::memcpy(ziel + z.von, quelle + q.von, q.breite());
 }
 
+// The fields whose KDL text is the FEIN text as it stands (all but nb).
+inline void kopiereFelder(char* out, const char* kdl) {
+    namespace k = kdl::spalte;
+    kopiere<k::pa, fein::pa>(out, kdl);
+    kopiere<k::nr, fein::nr>(out, kdl);
+    kopiere<k::va, fein::va>(out, kdl);
+    kopiere<k::ls, fein::ls>(out, kdl);
+    kopiere<k::yVk, fein::yVk>(out, kdl);
+    kopiere<k::yNk, fein::yNk>(out, kdl);
+    kopiere<k::xVk, fein::xVk>(out, kdl);
+    kopiere<k::xNk, fein::xNk>(out, kdl);
+}
+
 char* FeinSatz::schreibe(char* out, const char* satz, std::int16_t ny, std::int16_t nx,
                          const kdl::Felder& p, std::int16_t lga, const char* kdl) const {
     namespace k = kdl::spalte;
@@ -99,14 +112,7 @@ char* FeinSatz::schreibe(char* out, const char* satz, std::int16_t ny, std::int1
         setze(out, fein::nb, p.nb);
     }
     if (kdl != nullptr) {
-        kopiere<k::pa, fein::pa>(out, kdl);
-        kopiere<k::nr, fein::nr>(out, kdl);
-        kopiere<k::va, fein::va>(out, kdl);
-        kopiere<k::ls, fein::ls>(out, kdl);
-        kopiere<k::yVk, fein::yVk>(out, kdl);
-        kopiere<k::yNk, fein::yNk>(out, kdl);
-        kopiere<k::xVk, fein::xVk>(out, kdl);
-        kopiere<k::xNk, fein::xNk>(out, kdl);
+        kopiereFelder(out, kdl);
     } else {
         setze(out, fein::pa, p.pa);
         setze(out, fein::nr, p.nr);
@@ -133,14 +139,7 @@ char* FeinSatz::schreibeSchlicht(char* out, const char* satz, const char* kdl, c
     std::memcpy(&nb, kdl + k::nb.von, 4);
     nb |= 0x10101010u;
     std::memcpy(out + fein::nb.von, &nb, 4);
-    kopiere<k::pa, fein::pa>(out, kdl);
-    kopiere<k::nr, fein::nr>(out, kdl);
-    kopiere<k::va, fein::va>(out, kdl);
-    kopiere<k::ls, fein::ls>(out, kdl);
-    kopiere<k::yVk, fein::yVk>(out, kdl);
-    kopiere<k::yNk, fein::yNk>(out, kdl);
-    kopiere<k::xVk, fein::xVk>(out, kdl);
-    kopiere<k::xNk, fein::xNk>(out, kdl);
+    kopiereFelder(out, kdl);
     out[fein::lga.von] = lga;
     return out + sizeof vorlage_;
 }
