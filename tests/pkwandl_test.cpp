@@ -251,6 +251,36 @@ TEST(Pkwandl, UngueltigePunktzeilen) {
                              "\nFehler in KDL-Datei\nUng\x81ltige Punktzeile in Zeile 2:    1.0000\n"));
 }
 
+// Far into a long list, past many read blocks, the line number of an
+// invalid line still counts every line, blank ones and LF-only ones too.
+TEST(Pkwandl, UngueltigNachVielenZeilen) {
+    const std::string z = liste({P1}), zLf = liste({P2}, "\n");
+    std::string kdl;
+    int punkte = 0, zeilen = 0;
+    for (int i = 0; i < 30000; ++i, ++zeilen) {
+        if (i % 7 == 3) {
+            kdl += i % 2 ? "\r\n" : " \t \n";
+        } else {
+            kdl += i % 5 == 0 ? zLf : z;
+            ++punkte;
+        }
+    }
+    kdl += " -12.00001  0 000          000  0  4512345 123 5623456.789\r\n" + z;
+    Verzeichnis d;
+    d.schreibe("ORT.KDL", kdl);
+    d.schreibe("ORT.INF", INF);
+    Optionen o;
+    o.env["PKWANDL"] = "ORT.INF";
+    Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
+    EXPECT_EQ(e.status, 15);
+    EXPECT_TRUE(e.aus == konsole(ref::bannerW + ref::kopf(standardKopf()) + ref::fortschritt(1, punkte) +
+                                 "\nFehler in KDL-Datei\nUng\x81ltige Punktzeile in Zeile " +
+                                 std::to_string(zeilen + 1) +
+                                 ":  -12.00001  0 000          000  0  4512345 123 5623456.789\n\n"))
+        << e.aus.substr(e.aus.size() - 200);
+    EXPECT_EQ(d.lies("ORT.EDB"), "");
+}
+
 // The EDBS file may not be opened over an input, nor where it cannot be.
 TEST(Pkwandl, Ausgabedatei) {
     const std::string kdl = liste({P1});
