@@ -69,6 +69,14 @@ void pruefe(const std::vector<Fall>& faelle) {
 
 TEST(Pkrueck, Faelle) {
     const std::string edb = ref::edb(3401, 4711, "ORT", {P1, P2}, LAUF);
+    // past many read blocks: plain records, LF-only ones, skipped lines
+    std::string viele, vieleKdl;
+    for (int i = 1; i <= 20000; ++i) {
+        std::string r = satz(i, i % 2 ? P1 : P2);
+        if (i % 9 == 0) r.erase(r.size() - 2, 1);
+        viele += i % 13 == 0 ? ref::aend : r;
+        if (i % 13 != 0) vieleKdl += ref::kdl(i % 2 ? P1 : P2);
+    }
     const std::string kdl = ref::kdl(P1) + ref::kdl(P2);
     std::string lf = edb;
     for (std::size_t i; (i = lf.find("\r\n")) != std::string::npos;) lf.erase(i, 1);
@@ -111,6 +119,11 @@ TEST(Pkrueck, Faelle) {
         {"short record", {"D.E", "L.K"}, {{"D.E", s1 + s1 + roh.substr(0, 139) + "\r\n" + s1}}, 4,
          namen("D.E", "L.K") + "Fehler in EDBS-Datei\nUnvollst\x84ndiger Satz in Zeile 3: " + roh.substr(0, 139) + "\n\n",
          {{"L.K", ""}}},
+        {"short record far into the file", {"D.E", "L.K"}, {{"D.E", viele + roh.substr(0, 139) + "\r\n" + s1}}, 4,
+         namen("D.E", "L.K") + "Fehler in EDBS-Datei\nUnvollst\x84ndiger Satz in Zeile 20001: " + roh.substr(0, 139) +
+             "\n\n",
+         {{"L.K", ""}}},
+        {"many records", {"D.E", "L.K"}, {{"D.E", viele}}, 0, namen("D.E", "L.K") + "\n", {{"L.K", vieleKdl}}},
         {"140 characters are complete", {"D.E", "L.K"}, {{"D.E", roh.substr(0, 140) + "\r\n" + roh.substr(0, 140)}}, 0,
          namen("D.E", "L.K") + "\n", {{"L.K", ref::kdl(P1) + ref::kdl(P1)}}},
         {"a long line stays one line", {"D.E", "L.K"},
