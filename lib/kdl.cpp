@@ -26,55 +26,6 @@ bool lies(const char*& p, const char* e, Bereich f, std::int64_t& v) {
 // ps is written as 0 into the FEIN record: its type's range is enough.
 constexpr Bereich psLesen{-32768, 32767};
 
-}  // namespace
-
-namespace {
-
-// The eight-digit reading takes the first byte as the lowest.
-#define PK_SCHNELL (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
-#if PK_SCHNELL
-
-// Eight ASCII digits, the first in the lowest byte, as one number.
-inline std::uint32_t acht(std::uint64_t v) {
-    v -= 0x3030303030303030ULL;
-    v = v * 10 + (v >> 8);
-    v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
-         (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >> 32;
-    return static_cast<std::uint32_t>(v);
-}
-
-inline std::uint64_t lade(const char* c) {
-    std::uint64_t v;
-    std::memcpy(&v, c, 8);
-    return v;
-}
-
-inline std::int32_t ziffer(char c) { return c - '0'; }
-
-// The common line, plain: its long fields read eight digits at a time.
-bool schnell(const Zeile& z, Felder& f) {
-    if (z.laenge != static_cast<std::size_t>(laenge) || !schlicht(z.text)) return false;
-    const char* c = z.text;
-    std::int32_t nb = 0;
-    for (int i = 0; i < 4; ++i) nb = nb * 10 + (c[i] == ' ' ? 0 : ziffer(c[i]));
-    f.nb = static_cast<std::int16_t>(nb);
-    f.nr = static_cast<std::int32_t>(acht((lade(c + spalte::nr.von) << 24) | 0x303030));
-    f.pa = static_cast<std::int16_t>(ziffer(c[spalte::pa.von]));
-    auto drei = [c](Spalten s) {
-        return static_cast<std::int16_t>(ziffer(c[s.von]) * 100 + ziffer(c[s.von + 1]) * 10 + ziffer(c[s.von + 2]));
-    };
-    f.va = drei(spalte::va);
-    f.ls = drei(spalte::ls);
-    f.ps = static_cast<std::int16_t>(ziffer(c[spalte::ps.von]));
-    f.yVk = static_cast<std::int32_t>(acht((lade(c + spalte::yVk.von) << 8) | 0x30));
-    f.yNk = drei(spalte::yNk);
-    f.xVk = static_cast<std::int32_t>(acht((lade(c + spalte::xVk.von) << 8) | 0x30));
-    f.xNk = drei(spalte::xNk);
-    return true;
-}
-
-#endif
-
 // A field that fills its columns with digits, or with a minus sign and
 // digits that are not all zeros: the text "%0*i" gives for its value.
 // (0 or 1, so that the tests of a line combine without branches)
@@ -133,9 +84,6 @@ bool kanonisch(const Zeile& z, Felder& f) {
 }  // namespace
 
 Ergebnis liesPunktzeile(const Zeile& z, Felder& f) {
-#if PK_SCHNELL
-    if (schnell(z, f)) return Ergebnis::kanonisch;
-#endif
     if (kanonisch(z, f)) return Ergebnis::kanonisch;
     bool leer = z.restLeer;
     for (std::size_t i = 0; leer && i < z.laenge; ++i)
