@@ -29,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* d, std::size_t n) {
     PRUEFE((s == pk::edbs::Satz::kurz) == (rs == gegen::Satz::kurz));
     // the record as it stands in the read buffer: plain only for a point
     // with a line break
-    std::string roh = z + (umbruch ? (d[0] & 2 ? "\r\n" : "\n") : d[0] & 2 ? "\r\x1a" : "\x1a");
-    roh.resize(roh.size() + 220, '0');
+    const std::string roh = gegen::imPuffer(z, umbruch, d[0] & 2);
     const std::size_t schlicht = pk::edbs::schlichterSatz(roh.data());
     PRUEFE(schlicht == 0 || (rs == gegen::Satz::punkt && umbruch && schlicht == z.size() + (d[0] & 2 ? 2 : 1)));
     if (rs != gegen::Satz::punkt) return 0;

@@ -33,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* d, std::size_t n) {
     PRUEFE((e == pk::kdl::Ergebnis::leer) == (a == gegen::Art::leer));
     // the line as it stands in the read buffer: plain only for a point
     // with a line break
-    std::string roh = z + (umbruch ? (d[0] & 2 ? "\r\n" : "\n") : d[0] & 2 ? "\r\x1a" : "\x1a");
-    roh.resize(roh.size() + 64, '0');
+    const std::string roh = gegen::imPuffer(z, umbruch, d[0] & 2);
     const std::size_t schlicht = pk::kdl::schlichteZeile(roh.data());
     PRUEFE(schlicht == 0 || (punkt && umbruch && schlicht == z.size() + (d[0] & 2 ? 2 : 1)));
     if (!punkt) return 0;

@@ -9,6 +9,16 @@
 
 namespace gegen {
 
+// A line as it stands in the read buffer, for the checks that look at it
+// there: its text, its line break (CR LF or LF, by `cr`; without one the end
+// of the input, 0x1A, perhaps after a lone CR), then a CR LF line and zeros,
+// so that a check may look at the 220 bytes after the line's start.
+inline std::string imPuffer(const std::string& zeile, bool umbruch, bool cr) {
+    std::string r = zeile + (umbruch ? (cr ? "\r\n" : "\n") : cr ? "\r\x1a" : "\x1a") + "0\r\n";
+    r.resize(r.size() + 220, '0');
+    return r;
+}
+
 inline bool leer(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // One number: whitespace, an optional sign, the digits. false: no number.

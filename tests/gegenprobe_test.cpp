@@ -70,8 +70,7 @@ TEST(Gegenprobe, KdlZeileUndFeinSatz) {
         ASSERT_EQ(istPunkt, a == gegen::Art::punkt) << "[" << z << "]";
         // the plain line as it stands in the read buffer, with its line break
         // and whatever follows it
-        std::string roh = z + (umbruch ? (zufall(0, 1) ? "\r\n" : "\n") : zufall(0, 1) ? "\r\x1a" : "\x1a") + "0\r\n";
-        roh.resize(roh.size() + 64, '0');  // the bytes the reading may look at
+        const std::string roh = gegen::imPuffer(z, umbruch, zufall(0, 1));
         std::size_t schlicht = pk::kdl::schlichteZeile(roh.data());
         ASSERT_TRUE(schlicht == 0 || (istPunkt && roh.substr(schlicht - 1, 1) == "\n")) << "[" << z << "]";
         ASSERT_EQ(e == pk::kdl::Ergebnis::leer, a == gegen::Art::leer) << "[" << z << "]";
@@ -143,7 +142,7 @@ TEST(Gegenprobe, KdlZeileUndFeinSatz) {
         ASSERT_EQ(s == pk::edbs::Satz::kurz, rs == gegen::Satz::kurz) << "[" << fs << "]";
         // the plain record as it stands in the read buffer; a CR or 0x1A in
         // it, which the reader would not hand over, leaves it to the long way
-        std::string rohSatz = fs + (fu ? (zufall(0, 1) ? "\r\n" : "\n") : zufall(0, 1) ? "\r\x1a" : "\x1a") + "0\r\n";
+        std::string rohSatz = gegen::imPuffer(fs, fu, zufall(0, 1));
         bool steuer = std::any_of(fs.begin(), fs.end(), [](char b) { return static_cast<unsigned char>(b) < 0x20; });
         if (zufall(0, 19) == 0 && !fs.empty()) {
             rohSatz[static_cast<std::size_t>(zufall(0, static_cast<int>(fs.size()) - 1))] = zufall(0, 1) ? '\r' : '\x1a';
@@ -153,7 +152,6 @@ TEST(Gegenprobe, KdlZeileUndFeinSatz) {
         for (pk::kdl::Spalten f : {fein::satz, fein::nb, fein::pa, fein::nr, fein::ps, fein::va, fein::ls,
                                    fein::yVk, fein::yNk, fein::xVk, fein::xNk})
             for (int i = f.von; ziffern && i <= f.bis; ++i) ziffern = std::isdigit(static_cast<unsigned char>(fs[i]));
-        rohSatz.resize(rohSatz.size() + 220, '0');
         std::size_t fschlicht = pk::edbs::schlichterSatz(rohSatz.data());
         ASSERT_EQ(fschlicht != 0, fu && ziffern && !steuer) << "[" << fs << "]";
         if (rs != gegen::Satz::punkt) {
