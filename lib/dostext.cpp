@@ -6,7 +6,6 @@
 #include <cstring>
 #include <new>
 
-
 namespace pk {
 
 namespace {

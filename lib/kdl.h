@@ -58,10 +58,22 @@ inline constexpr Bereich nb{-999, 9999}, nr{-9999, 99999}, pa{0, 9}, drei{-99, 9
 
 // A plain point line: its columns exactly in the layout and every value 0 or
 // more, so that no field holds a minus sign and nb holds blanks, then digits.
-// Each field's text is then the one its FEIN field takes.
-//   D a digit of a field, N a digit or a leading blank of nb
-inline constexpr char muster[] = "NNND.DDDDD  D DDD          DDD  D  DDDDDDD.DDD DDDDDDD.DDD";
-static_assert(sizeof muster - 1 == laenge);
+// Each field's text is then the one its FEIN field takes. Its pattern, from
+// the columns above: D a digit of a field, N a digit or a leading blank of
+// nb, "." and " " themselves.
+struct Muster {
+    char c[laenge];
+    constexpr char operator[](int i) const { return c[i]; }
+};
+inline constexpr Muster muster = [] {
+    Muster m{};
+    for (char& c : m.c) c = ' ';
+    for (int k : punkte) m.c[k] = '.';
+    for (Spalten f : {spalte::nb, spalte::nr, spalte::pa, spalte::va, spalte::ls, spalte::ps, spalte::yVk,
+                      spalte::yNk, spalte::xVk, spalte::xNk})
+        for (int i = f.von; i <= f.bis; ++i) m.c[i] = i < spalte::nb.bis ? 'N' : 'D';
+    return m;
+}();
 
 namespace detail {
 // Per sixteen columns from `von`: the byte a column may always hold (a digit
