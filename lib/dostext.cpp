@@ -122,7 +122,11 @@ fertig:
 Schreiber::Schreiber() : puffer_(new (std::align_val_t{seite}) char[groesse + reserve]) {}
 
 Schreiber::~Schreiber() {
-    schliesse();
+    if (fd_ >= 0) os::schliesse(fd_);
+    if (zweit_ >= 0) {
+        os::schuetze(-1);
+        os::schliesse(zweit_);
+    }
     ::operator delete[](puffer_, std::align_val_t{seite});
 }
 
@@ -131,7 +135,14 @@ bool Schreiber::oeffne(const char* name) {
     return fd_ >= 0;
 }
 
-void Schreiber::leere_puffer() {
+bool Schreiber::beginne() {
+    if (os::istRegulaer(fd_) && !os::leere(fd_)) return false;
+    zweit_ = os::dupliziere(fd_);
+    if (zweit_ >= 0) os::schuetze(zweit_);
+    return true;
+}
+
+void Schreiber::schreibePuffer() {
     schreibeAlles(puffer_, belegt_);
     belegt_ = 0;
 }
@@ -165,21 +176,30 @@ void Schreiber::schreibe(std::string_view s) {
     }
 }
 
-bool Schreiber::flush() {
-    if (fd_ >= 0) leere_puffer();
-    return !kaputt_;
-}
-
 void Schreiber::leere() {
-    verwerfe();
-    if (fd_ >= 0) os::leere(fd_);
+    belegt_ = 0;
+    if (zweit_ >= 0)
+        os::leere(zweit_);
+    else if (fd_ >= 0)
+        os::leere(fd_);
 }
 
-void Schreiber::schliesse() {
-    if (fd_ < 0) return;
-    leere_puffer();
-    os::schliesse(fd_);
+bool Schreiber::schliesse() {
+    if (fd_ < 0) return false;
+    schreibePuffer();
+    bool gut = os::schliesse(fd_) && !kaputt_;
     fd_ = -1;
+    if (!gut) {
+        kaputt_ = true;
+        leere();  // through the second descriptor, which keeps the lock
+        return false;
+    }
+    if (zweit_ >= 0) {
+        os::schuetze(-1);  // complete: a signal from now on leaves it so
+        os::schliesse(zweit_);
+        zweit_ = -1;
+    }
+    return true;
 }
 
 }  // namespace pk

@@ -9,7 +9,16 @@
 //
 // Writing: buffered; the caller writes CR LF for each line break. A failed
 // write is remembered, and the file can be emptied on a failed run.
+//
+// The output file is opened without changing it, compared with the inputs
+// and locked by the caller, and only then emptied (`beginne`). From then on
+// until it is closed, it is the file that a signal empties; on a failed run
+// it is emptied through a second descriptor of the same open file, so even
+// a failed close never leaves a partial file and the file is never looked
+// up by its name again.
 #pragma once
+
+#include "plattform.h"
 
 #include <cstddef>
 #include <string>
@@ -45,6 +54,8 @@ public:
     bool oeffne(const char* name);  // false also for a directory
     void uebernimm(int fd) { fd_ = fd; }  // an open descriptor, closed with the reader
     int fd() const { return fd_; }
+    // A shared lock while the file is read: no other run writes it meanwhile.
+    os::Sperre sperre() const { return os::sperre(fd_, false); }
 
     // The next line into z (valid until the next call). z.text may point
     // into the read buffer and may be changed in place.
@@ -124,9 +135,15 @@ public:
     Schreiber(const Schreiber&) = delete;
     Schreiber& operator=(const Schreiber&) = delete;
 
+    // Opens or creates the file, its bytes untouched. False on failure.
     bool oeffne(const char* name);
     bool offen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
+    // The exclusive lock of the writing run.
+    os::Sperre sperre() const { return os::sperre(fd_, true); }
+    // Empties a regular file (others, devices, are left as they are) and
+    // puts it under the signals' protection. False when the cut fails.
+    bool beginne();
 
     // Room for n bytes (n <= reserve) at the end of the buffer; fill them,
     // then commit how many were used. The file is written in whole blocks
@@ -142,18 +159,19 @@ public:
     void schreibe(std::string_view s);
     void zeilenende() { schreibe("\r\n"); }
 
-    bool flush();              // false when any write so far failed
     bool fehlerhaft() const { return kaputt_; }
-    void verwerfe() { belegt_ = 0; }  // drop what the buffer still holds
-    void leere();              // discard the buffer and cut the file to 0 bytes
-    void schliesse();          // flush and close
+    void leere();       // discard the buffer and cut the file to 0 bytes
+    // Writes what the buffer holds and closes the file. False when any write
+    // so far, or the close, failed: the file is then emptied.
+    bool schliesse();
 
 private:
-    void leere_puffer();
+    void schreibePuffer();
     void schreibeBlock();  // the first block, the rest to the front
     void schreibeAlles(const char* p, std::size_t n);  // failures remembered
     static constexpr std::size_t groesse = 1 << 18;
     int fd_ = -1;
+    int zweit_ = -1;  // the same open file, for emptying it after a failed close
     char* puffer_;
     std::size_t belegt_ = 0;
     bool kaputt_ = false;

@@ -28,6 +28,9 @@ inline constexpr int laenge = 212;
 inline constexpr int mindestLaenge = xNk.bis + 1;
 }  // namespace fein
 
+// The characters kept of an EDBS line.
+inline constexpr std::size_t grenze = 498;
+
 inline constexpr int akndLaenge = 324;
 inline constexpr std::string_view aend = "EDBS00240000AEND000000  0000        \r\n";
 
@@ -66,6 +69,10 @@ private:
 // last character blanked. dest holds at least e - a + 2 bytes. Gives the
 // length of the field.
 std::size_t strnncpy(char* dest, const Zeile& z, int a, int e);
+
+// The AEND record as a reader tells it: a line that gives no point (liesFein:
+// uebergehen) with "AEND" in columns 12-15.
+inline bool istAend(const Zeile& z) { return z.laenge >= 16 && std::memcmp(z.text + 12, "AEND", 4) == 0; }
 
 enum class Satz {
     uebergehen,  // record number 0 or none: AKND, AEND, anything else

@@ -33,6 +33,8 @@ struct Spalten {
 };
 
 inline constexpr int laenge = 58;
+// The characters kept of a line of the KDL list or the INF file.
+inline constexpr std::size_t grenze = 253;
 namespace spalte {
 inline constexpr Spalten nb{0, 3}, nr{5, 9}, pa{12, 12}, va{14, 16}, ls{27, 29}, ps{32, 32},
     yVk{35, 41}, yNk{43, 45}, xVk{47, 53}, xNk{55, 57};

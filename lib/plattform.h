@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace pk::os {
 
@@ -13,17 +14,52 @@ namespace pk::os {
 // which could be opened but never read as a text file. -1 on failure.
 int oeffneLesen(const char* name);
 
-// Creates or empties a file for writing, binary mode. -1 on failure.
+// Opens a file for writing, binary mode, creating it when it is absent but
+// leaving its bytes as they are: the caller compares it with its inputs and
+// locks it before it empties it. -1 on failure.
 int oeffneSchreiben(const char* name);
 
 // One read or write call (interrupted calls are repeated). -1 on error.
 long lies(int fd, void* buf, std::size_t n);
 long schreibe(int fd, const void* buf, std::size_t n);
 
-// Cuts an open file to length 0; false when that is impossible (a device).
+bool istRegulaer(int fd);
+
+// Cuts an open regular file to length 0; false when it is no regular file or
+// the cut fails.
 bool leere(int fd);
 
-void schliesse(int fd);
+// A second descriptor of the same open file (-1 on failure).
+int dupliziere(int fd);
+
+// False when the close reports an error (some file systems report failed
+// writes only there); the descriptor is gone either way.
+bool schliesse(int fd);
+
+// A lock on a whole regular file, never waited for: shared for an input,
+// exclusive for the output. `gehalten` only when another open file holds a
+// lock that conflicts; a file that is no regular file, or a file system that
+// cannot lock, gives `ohne` and the run goes on unlocked.
+enum class Sperre { gesetzt, gehalten, ohne };
+Sperre sperre(int fd, bool exklusiv);
+
+// Standard input, output and error that are closed at start are opened on
+// the null device, so that no file the program opens takes their place.
+void standardKanaele();
+
+// SIGPIPE and SIGXFSZ ignored (a failed write is reported as such); SIGINT,
+// SIGTERM, SIGHUP and SIGQUIT (on Windows Ctrl-C, Ctrl-Break and closing the
+// console), unless ignored at start, empty the file given to `schuetze`
+// before the program ends through the signal. Called once, at start.
+void signaleEinrichten();
+
+// The output file that a signal must empty (-1: none, the default action
+// holds). Set once the file has been emptied, cleared once it is closed.
+void schuetze(int fd);
+
+// A progress text stands on the console without its closing line break: a
+// signal that ends the run writes that line break first.
+void fortschrittSteht(bool ja);
 
 // Identity of a file (device and inode, or their equivalent). Two names or
 // descriptors with equal, valid ids are the same file, links included.
@@ -53,11 +89,29 @@ bool utf8Terminal(int fd);
 // Prepares standard output for raw bytes (binary mode where that matters).
 void konsoleRoh();
 
-// The console line break: LF on POSIX, CR LF on Windows.
+// The console line break: LF on POSIX, CR LF on Windows. Windows opens a
+// device for some file names, whatever their extension (NUL, CON, ...).
 #ifdef _WIN32
+inline constexpr bool geraetenamen = true;
 inline constexpr const char* zeilenumbruch = "\r\n";
 #else
+inline constexpr bool geraetenamen = false;
 inline constexpr const char* zeilenumbruch = "\n";
 #endif
+
+// A file name that Windows takes for a device: its part before the first "."
+// with trailing blanks removed is CON, PRN, AUX, NUL, COM1-COM9 or LPT1-LPT9,
+// in any case. (A rule of Windows; tested on every platform.)
+inline bool istGeraetename(std::string_view name) {
+    name = name.substr(0, name.find('.'));
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    auto gross = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    char n[4] = {};
+    if (name.size() != 3 && name.size() != 4) return false;
+    for (std::size_t i = 0; i < 3; ++i) n[i] = gross(name[i]);
+    std::string_view k(n, 3);
+    if (name.size() == 3) return k == "CON" || k == "PRN" || k == "AUX" || k == "NUL";
+    return (k == "COM" || k == "LPT") && name[3] >= '1' && name[3] <= '9';
+}
 
 }  // namespace pk::os

@@ -1,10 +1,13 @@
 #include "plattform.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,7 +28,7 @@ int oeffneLesen(const char* name) {
 
 int oeffneSchreiben(const char* name) {
     int fd;
-    do fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    do fd = ::open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -44,13 +47,93 @@ long schreibe(int fd, const void* buf, std::size_t n) {
     return static_cast<long>(r);
 }
 
-bool leere(int fd) {
+bool istRegulaer(int fd) {
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    return ::ftruncate(fd, 0) == 0;
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-void schliesse(int fd) { ::close(fd); }
+bool leere(int fd) {
+    if (!istRegulaer(fd)) return false;
+    int r;
+    do r = ::ftruncate(fd, 0);
+    while (r != 0 && errno == EINTR);
+    return r == 0;
+}
+
+int dupliziere(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 3); }
+
+// A close that is interrupted has closed the descriptor all the same on
+// Linux: it is never repeated.
+bool schliesse(int fd) { return ::close(fd) == 0; }
+
+Sperre sperre(int fd, bool exklusiv) {
+    if (!istRegulaer(fd)) return Sperre::ohne;
+    int r;
+    do r = ::flock(fd, (exklusiv ? LOCK_EX : LOCK_SH) | LOCK_NB);
+    while (r != 0 && errno == EINTR);
+    if (r == 0) return Sperre::gesetzt;
+    return errno == EWOULDBLOCK ? Sperre::gehalten : Sperre::ohne;
+}
+
+void standardKanaele() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        int n = ::open("/dev/null", O_RDWR);  // the lowest free descriptor: fd itself
+        if (n >= 0 && n != fd) {
+            ::dup2(n, fd);
+            ::close(n);
+        }
+    }
+}
+
+namespace {
+
+// What the signal handler reads: only lock-free atomics.
+std::atomic<int> geschuetzt{-1};
+std::atomic<bool> fortschritt{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
+constexpr int abbrechende[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Only async-signal-safe calls: ftruncate, write, sigaction, sigprocmask,
+// raise. The program never returns from here.
+extern "C" void beiSignal(int sig) {
+    int fd = geschuetzt.load();
+    if (fd >= 0) {
+        (void)::ftruncate(fd, 0);
+        if (fortschritt.load()) (void)!::write(1, zeilenumbruch, std::strlen(zeilenumbruch));
+    }
+    struct sigaction sa{};
+    sa.sa_handler = SIG_DFL;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(sig, &sa, nullptr);
+    sigset_t s;
+    sigemptyset(&s);
+    sigaddset(&s, sig);
+    ::sigprocmask(SIG_UNBLOCK, &s, nullptr);
+    ::raise(sig);  // the default action: ended by this signal
+    ::_exit(128 + sig);  // not reached
+}
+
+}  // namespace
+
+void signaleEinrichten() {
+    ::signal(SIGPIPE, SIG_IGN);
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct sigaction sa{};
+    sa.sa_handler = beiSignal;
+    sigemptyset(&sa.sa_mask);
+    for (int s : abbrechende) sigaddset(&sa.sa_mask, s);
+    for (int s : abbrechende) {
+        struct sigaction alt{};
+        if (::sigaction(s, nullptr, &alt) != 0 || alt.sa_handler == SIG_IGN) continue;  // nohup stays
+        ::sigaction(s, &sa, nullptr);
+    }
+}
+
+void schuetze(int fd) { geschuetzt.store(fd); }
+
+void fortschrittSteht(bool ja) { fortschritt.store(ja, std::memory_order_relaxed); }
 
 static DateiId ausStat(const struct stat& st) {
     DateiId id;

@@ -2,7 +2,9 @@
 // file identity from the volume serial number and the file index.
 #include "plattform.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <io.h>
@@ -23,7 +25,7 @@ int oeffneLesen(const char* name) {
 }
 
 int oeffneSchreiben(const char* name) {
-    return ::_open(name, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    return ::_open(name, _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 }
 
 long lies(int fd, void* buf, std::size_t n) {
@@ -36,13 +38,73 @@ long schreibe(int fd, const void* buf, std::size_t n) {
     return ::_write(fd, buf, static_cast<unsigned>(n));
 }
 
-bool leere(int fd) {
-    HANDLE h = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
-    if (h == INVALID_HANDLE_VALUE || ::GetFileType(h) != FILE_TYPE_DISK) return false;
-    return ::_chsize_s(fd, 0) == 0;
+static HANDLE handle(int fd) { return reinterpret_cast<HANDLE>(::_get_osfhandle(fd)); }
+
+bool istRegulaer(int fd) {
+    HANDLE h = handle(fd);
+    return h != INVALID_HANDLE_VALUE && ::GetFileType(h) == FILE_TYPE_DISK;
 }
 
-void schliesse(int fd) { ::_close(fd); }
+bool leere(int fd) { return istRegulaer(fd) && ::_chsize_s(fd, 0) == 0; }
+
+int dupliziere(int fd) { return ::_dup(fd); }
+
+bool schliesse(int fd) { return ::_close(fd) == 0; }
+
+Sperre sperre(int fd, bool exklusiv) {
+    if (!istRegulaer(fd)) return Sperre::ohne;
+    OVERLAPPED ov{};
+    DWORD art = (exklusiv ? LOCKFILE_EXCLUSIVE_LOCK : 0) | LOCKFILE_FAIL_IMMEDIATELY;
+    if (::LockFileEx(handle(fd), art, 0, MAXDWORD, MAXDWORD, &ov)) return Sperre::gesetzt;
+    return ::GetLastError() == ERROR_LOCK_VIOLATION ? Sperre::gehalten : Sperre::ohne;
+}
+
+void standardKanaele() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::_get_osfhandle(fd) != -1) continue;
+        int n = ::_open("NUL", _O_RDWR | _O_BINARY);
+        if (n >= 0 && n != fd) {
+            ::_dup2(n, fd);
+            ::_close(n);
+        }
+    }
+}
+
+namespace {
+
+// The console control handler runs on a thread of its own: it stops the
+// main thread, so that no write of it reaches the file after the cut.
+std::atomic<void*> geschuetzt{nullptr};
+std::atomic<bool> fortschritt{false};
+HANDLE hauptThread = nullptr;
+
+BOOL WINAPI beiStrgC(DWORD) {
+    if (geschuetzt.load() == nullptr) return FALSE;  // the default: ExitProcess(0xC000013A)
+    ::SuspendThread(hauptThread);
+    if (HANDLE h = geschuetzt.load(); h != nullptr) {  // not closed meanwhile
+        LARGE_INTEGER null{};
+        ::SetFilePointerEx(h, null, nullptr, FILE_BEGIN);
+        ::SetEndOfFile(h);
+        if (fortschritt.load()) {
+            DWORD n;
+            ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), zeilenumbruch, 2, &n, nullptr);
+        }
+    }
+    ::ExitProcess(0xC000013A);
+    return TRUE;
+}
+
+}  // namespace
+
+void signaleEinrichten() {
+    ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(), &hauptThread, 0, FALSE,
+                      DUPLICATE_SAME_ACCESS);
+    ::SetConsoleCtrlHandler(beiStrgC, TRUE);
+}
+
+void schuetze(int fd) { geschuetzt.store(fd >= 0 ? reinterpret_cast<void*>(handle(fd)) : nullptr); }
+
+void fortschrittSteht(bool ja) { fortschritt.store(ja, std::memory_order_relaxed); }
 
 static DateiId ausHandle(HANDLE h) {
     BY_HANDLE_FILE_INFORMATION info;
@@ -54,7 +116,7 @@ static DateiId ausHandle(HANDLE h) {
     return id;
 }
 
-DateiId idVon(int fd) { return ausHandle(reinterpret_cast<HANDLE>(::_get_osfhandle(fd))); }
+DateiId idVon(int fd) { return ausHandle(handle(fd)); }
 
 DateiId idVon(const char* name) {
     HANDLE h = ::CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

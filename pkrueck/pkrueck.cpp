@@ -59,6 +59,11 @@ bool mitten = false;
             break;
         }
         case 5: kon->text("Fehler beim Schreiben der Datei ").roh(text).text("!").nl(); break;
+        case 6: kon->text("Datei ").roh(text).text(" wird gerade von einem anderen Programm benutzt!").nl(); break;
+        case 7:
+            kon->text("Fehler in EDBS-Datei").nl();
+            kon->text("Kein AEND-Satz nach Zeile ").zahl(zeile).text(": Datei unvollst\x84ndig!").nl();
+            break;
         default: break;
     }
     ende(err);
@@ -80,12 +85,16 @@ int lauf(int argc, char** argv) {
     const std::string inName = mitEndung(argv[1], ".EDB");
     const std::string outName = mitEndung(argv[2], ".KDL");
 
-    // 5.-6. open both; the KDL list may not be the EDBS file itself
-    pk::Leser inFile(498);
+    // 5.-6. open both; the KDL list may not be the EDBS file itself. It is
+    // compared with it once it is open, locked, and only then emptied.
+    pk::Leser inFile(pk::edbs::grenze);
     if (!inFile.oeffne(inName.c_str())) fehler(2, inName);
-    if (pk::os::idVon(outName.c_str()) == pk::os::idVon(inFile.fd())) fehler(3, outName);
+    if (inFile.sperre() == pk::os::Sperre::gehalten) fehler(6, inName);
     pk::Schreiber outFile;
     if (!outFile.oeffne(outName.c_str())) fehler(3, outName);
+    if (pk::os::idVon(outFile.fd()) == pk::os::idVon(inFile.fd())) fehler(3, outName);
+    if (outFile.sperre() == pk::os::Sperre::gehalten) fehler(6, outName);
+    if (!outFile.beginne()) fehler(3, outName);
     ausgabe = &outFile;
 
     // 7. the two file names
@@ -95,6 +104,7 @@ int lauf(int argc, char** argv) {
     // 8. one KDL point line per line with a record number
     mitten = true;
     std::int64_t zeileNr = 0;  // every line, skipped ones too
+    bool aendSteht = false;    // an AEND record after the last point
     pk::Zeile z;
     pk::kdl::Felder p;
     for (;;) {
@@ -105,13 +115,20 @@ int lauf(int argc, char** argv) {
             inFile.weiter(n);
             ++zeileNr;
             outFile.fertig(pk::edbs::schreibeKdl(outFile.platz(), c));
+            aendSteht = false;
         } else {
             pk::Leser::Status st = inFile.lies(z);
             if (st == pk::Leser::Status::ende) break;
             if (st == pk::Leser::Status::fehler) fehler(2, inName);
             ++zeileNr;
-            switch (pk::edbs::liesFein(z, p)) {
-                case pk::edbs::Satz::uebergehen: continue;
+            pk::edbs::Satz art = pk::edbs::liesFein(z, p);
+            if (art == pk::edbs::Satz::uebergehen) {
+                aendSteht = aendSteht || pk::edbs::istAend(z);
+                continue;
+            }
+            aendSteht = false;
+            switch (art) {
+                case pk::edbs::Satz::uebergehen: break;
                 case pk::edbs::Satz::kurz: fehler(4, z.mitUmbruch(), zeileNr);
                 case pk::edbs::Satz::punkt: outFile.fertig(pk::kdl::schreibePunktzeile(outFile.platz(), p)); break;
                 case pk::edbs::Satz::kanonisch: outFile.fertig(pk::edbs::schreibeKdl(outFile.platz(), z.text)); break;
@@ -119,7 +136,10 @@ int lauf(int argc, char** argv) {
         }
         if (outFile.fehlerhaft()) fehler(5, outName);
     }
-    if (!outFile.flush()) fehler(5, outName);
+    // a file cut after a record (a copy broken off, a full disk) would give
+    // part of the points without a word
+    if (!aendSteht) fehler(7, {}, zeileNr);
+    if (!outFile.schliesse()) fehler(5, outName);
 
     // 9.-10.
     kon->nl();
@@ -131,6 +151,8 @@ int lauf(int argc, char** argv) {
 }  // namespace pkr
 
 int main(int argc, char** argv) {
+    pk::os::standardKanaele();
+    pk::os::signaleEinrichten();
     pk::os::konsoleRoh();
     auto kon = std::make_unique<pk::Konsole>(1, pk::Konsole::utf8Fuer(1));
     pkr::kon = kon.get();

@@ -67,7 +67,10 @@ void usage() {
 // The line break that ends the progress text comes before a message that
 // interrupts the point loop.
 void vorMeldung() {
-    if (mitten) kon->nl();
+    if (mitten) {
+        kon->nl();
+        pk::os::fortschrittSteht(false);
+    }
 }
 
 }  // namespace
@@ -96,6 +99,7 @@ void fehler(int err, std::string_view text) {
         case 11: kon->text("Projektname zu lang (h\x94" "chstens 8 Zeichen): ").roh(text).nl(); break;
         case 12: kon->text("Antragsnummer zu gro\xE1 (h\x94" "chstens 6 Stellen): ").roh(text).nl(); break;
         case 17: kon->text("Fehler beim Schreiben der Datei ").roh(text).text("!").nl(); break;
+        case 18: kon->text("Datei ").roh(text).text(" wird gerade von einem anderen Programm benutzt!").nl(); break;
         default: break;
     }
     ende(err);
@@ -139,6 +143,9 @@ void fehler(int err, std::int64_t zahl, std::string_view text) {
 void fehler(int err, std::string_view a, std::string_view b) {
     vorMeldung();
     switch (err) {
+        case 19:  // a: the first words, b: the project name as typed
+            kon->text(a).roh(b).nl();
+            break;
         case 6:  // a: "s Amt" or " Gemarkung", b: the option argument
             kon->text("Unbekannte").text(a).text(": ").roh(b).nl();
             kon->text("Bitte erg\x84nzen Sie die INF-Datei!").nl();
@@ -251,6 +258,10 @@ int lauf(int argc, char** argv) {
     // 6. file names
     const std::string_view projekt = argv[1];
     if (projekt.size() > 8) fehler(11, projekt);
+    // a line feed would split the AKND record, a 0x1A end every reader there
+    for (char c : projekt)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) fehler(19, "Ung\x81ltiges Zeichen im Projektnamen: ", projekt);
+    if (pk::os::geraetenamen && pk::os::istGeraetename(projekt)) fehler(19, "Projektname ist ein Ger\x84tename: ", projekt);
     const std::string inName = std::string(projekt) + ".KDL";
     const std::string outName = std::string(projekt) + ".EDB";
 
@@ -272,18 +283,26 @@ int lauf(int argc, char** argv) {
         infName = env;
     }
 
-    // 10. open the KDL list, the EDBS file and the INF file; the EDBS file
-    // may be neither of the other two (opening it would destroy them)
-    pk::Leser inFile(253);
+    // 10. open the KDL list, the EDBS file and the INF file. The EDBS file
+    // may be neither of the other two (emptying it would destroy them): it is
+    // compared with them once it is open, locked, and only then emptied, so
+    // that no other process can swap in a link between the check and the cut.
+    pk::Leser inFile(pk::kdl::grenze);
     if (!inFile.oeffne(inName.c_str())) fehler(2, inName);
-    const pk::os::DateiId ziel = pk::os::idVon(outName.c_str());
-    if (ziel == pk::os::idVon(inFile.fd()) || ziel == pk::os::idVon(infName.c_str()))
-        fehler(3, outName);
+    if (inFile.sperre() == pk::os::Sperre::gehalten) fehler(18, inName);
+    const pk::os::DateiId infVorher = pk::os::idVon(infName.c_str());
     pk::Schreiber outFile;
     if (!outFile.oeffne(outName.c_str())) fehler(3, outName);
+    const pk::os::DateiId ziel = pk::os::idVon(outFile.fd());
+    if (ziel == pk::os::idVon(inFile.fd()) || ziel == infVorher) fehler(3, outName);
+    if (outFile.sperre() == pk::os::Sperre::gehalten) fehler(18, outName);
+    if (!outFile.beginne()) fehler(3, outName);
     ausgabe = &outFile;
-    pk::Leser infFile(253);
+    pk::Leser infFile(pk::kdl::grenze);
     if (!infFile.oeffne(infName.c_str())) fehler(2, infName);
+    // -i naming the EDBS file that was just created
+    if (pk::os::idVon(infFile.fd()) == ziel) fehler(3, outName);
+    if (infFile.sperre() == pk::os::Sperre::gehalten) fehler(18, infName);
 
     // 11. the INF file into the tables
     auto tab = std::make_unique<Tabellen>();
@@ -355,14 +374,17 @@ int lauf(int argc, char** argv) {
         }
         if (outFile.fehlerhaft()) fehler(17, outName);
         kon->fortschritt(s.fortschritt());
+        pk::os::fortschrittSteht(true);
     }
 
-    // 19. AEND record; every byte must have reached the file
+    // 19. AEND record; every byte must have reached the file, and the file
+    // system must report no failure at the close
     outFile.schreibe(pk::edbs::aend);
-    if (!outFile.flush()) fehler(17, outName);
+    if (!outFile.schliesse()) fehler(17, outName);
 
     // 20.-21.
     kon->nl();
+    pk::os::fortschrittSteht(false);
     return 0;
 }
 
@@ -371,6 +393,8 @@ int lauf(int argc, char** argv) {
 }  // namespace pkw
 
 int main(int argc, char** argv) {
+    pk::os::standardKanaele();
+    pk::os::signaleEinrichten();
     pk::os::konsoleRoh();
     auto kon = std::make_unique<pk::Konsole>(1, pk::Konsole::utf8Fuer(1));
     pkw::kon = kon.get();

@@ -34,6 +34,10 @@ std::string namen(const std::string& ein, const std::string& aus) {
     return "Eingabedatei: " + ein + "\nAusgabedatei: " + aus + "\n";
 }
 
+std::string ohneAend(int zeilen) {
+    return "Fehler in EDBS-Datei\nKein AEND-Satz nach Zeile " + std::to_string(zeilen) + ": Datei unvollst\x84ndig!\n";
+}
+
 struct Fall {
     std::string name;
     std::vector<std::string> args;
@@ -97,19 +101,30 @@ TEST(Pkrueck, Faelle) {
          "Kann Datei nix/LISTE.KDL nicht zum Schreiben \x94" "ffnen!\n", {{"DATEN.EDB", edb}}},
         {"target is a directory", {"DATEN", "dir.d"}, {{"DATEN.EDB", edb}}, 3,
          "Kann Datei dir.d nicht zum Schreiben \x94" "ffnen!\n", {}},
-        {"empty EDBS file", {"DATEN", "LISTE"}, {{"DATEN.EDB", ""}, {"LISTE.KDL", "old"}}, 0,
-         namen("DATEN.EDB", "LISTE.KDL") + "\n", {{"LISTE.KDL", ""}}},
+        {"empty EDBS file", {"DATEN", "LISTE"}, {{"DATEN.EDB", ""}, {"LISTE.KDL", "old"}}, 7,
+         namen("DATEN.EDB", "LISTE.KDL") + ohneAend(0), {{"LISTE.KDL", ""}}},
+        {"cut after a FEIN record", {"D.E", "L.K"}, {{"D.E", edb.substr(0, edb.size() - ref::aend.size())}}, 7,
+         namen("D.E", "L.K") + ohneAend(3), {{"L.K", ""}}},
+        {"a point after the AEND record", {"D.E", "L.K"}, {{"D.E", edb + s1}}, 7, namen("D.E", "L.K") + ohneAend(5),
+         {{"L.K", ""}}},
+        {"after the AEND record: blank lines and records numbered 0", {"D.E", "L.K"},
+         {{"D.E", edb + "\r\n  \r\n" + mit(s1, 16, "000000") + mit(s1, 16, "  x   ")}}, 0, namen("D.E", "L.K") + "\n",
+         {{"L.K", kdl}}},
+        {"AEND in columns 12-15 of a numbered record is a point", {"D.E", "L.K"},
+         {{"D.E", s1 + mit(satz(2, P2), 12, "AEND")}}, 7, namen("D.E", "L.K") + ohneAend(2), {{"L.K", ""}}},
         {"LF input, last line without line break", {"D.E", "L.K"}, {{"D.E", lf.substr(0, lf.size() - 1)}}, 0,
          namen("D.E", "L.K") + "\n", {{"L.K", kdl}}},
-        {"0x1A ends the input", {"D.E", "L.K"}, {{"D.E", s1 + "\x1a" + satz(2, P2)}}, 0, namen("D.E", "L.K") + "\n",
-         {{"L.K", ref::kdl(P1)}}},
+        {"0x1A ends the input", {"D.E", "L.K"}, {{"D.E", s1 + ref::aend + "\x1a" + satz(2, P2)}}, 0,
+         namen("D.E", "L.K") + "\n", {{"L.K", ref::kdl(P1)}}},
+        {"an AEND record after 0x1A is not read", {"D.E", "L.K"}, {{"D.E", s1 + "\x1a" + ref::aend}}, 7,
+         namen("D.E", "L.K") + ohneAend(1), {{"L.K", ""}}},
         {"record numbers beyond 16 bits, any operation key", {"D.E", "L.K"},
          {{"D.E", satz(40000, P1) + satz(65536, P2) + satz(100000, P1) + mit(satz(7, P2), 12, "AEND") +
-                      mit(s1, 16, "000000") + mit(s1, 16, "  x  1") + mit(s1, 16, "-00001")}},
+                      mit(s1, 16, "000000") + mit(s1, 16, "  x  1") + mit(s1, 16, "-00001") + ref::aend}},
          0, namen("D.E", "L.K") + "\n", {{"L.K", kdl + kdl + ref::kdl(P1)}}},
         {"fields with zeros, signs, blanks and no number", {"D.E", "L.K"},
          {{"D.E", mit(mit(mit(mit(mit(s1, 48, "0 12"), 53, "-0012"), 71, "   "), 127, "005"), 137, "x12") + "\n" +
-                      mit(mit(s1, 117, "+07"), 130, "  -0001")}},
+                      mit(mit(s1, 117, "+07"), 130, "  -0001") + "\n" + ref::aend}},
          0, namen("D.E", "L.K") + "\n",
          {{"L.K", ref::kdl({12, -12, 0, 0, 0, 0, 4512345, 5, 5623456, 0}) +
                       ref::kdl({1, 1, 0, 10, 7, 0, 4512345, 123, -1, 789})}}},
@@ -123,13 +138,13 @@ TEST(Pkrueck, Faelle) {
          namen("D.E", "L.K") + "Fehler in EDBS-Datei\nUnvollst\x84ndiger Satz in Zeile 20001: " + roh.substr(0, 139) +
              "\n\n",
          {{"L.K", ""}}},
-        {"many records", {"D.E", "L.K"}, {{"D.E", viele}}, 0, namen("D.E", "L.K") + "\n", {{"L.K", vieleKdl}}},
-        {"140 characters are complete", {"D.E", "L.K"}, {{"D.E", roh.substr(0, 140) + "\r\n" + roh.substr(0, 140)}}, 0,
+        {"many records", {"D.E", "L.K"}, {{"D.E", viele + ref::aend}}, 0, namen("D.E", "L.K") + "\n", {{"L.K", vieleKdl}}},
+        {"140 characters are complete", {"D.E", "L.K"}, {{"D.E", roh.substr(0, 140) + "\r\n" + roh.substr(0, 140) + "\n" + ref::aend}}, 0,
          namen("D.E", "L.K") + "\n", {{"L.K", ref::kdl(P1) + ref::kdl(P1)}}},
         {"a long line stays one line", {"D.E", "L.K"},
-         {{"D.E", roh + std::string(287, ' ') + roh + "\r\n" + std::string(600, '0') + "\r\n"}}, 0,
+         {{"D.E", roh + std::string(287, ' ') + roh + "\r\n" + std::string(600, '0') + "\r\n" + ref::aend}}, 0,
          namen("D.E", "L.K") + "\n", {{"L.K", ref::kdl(P1)}}},
-        {"a short line after a record gives nothing", {"D.E", "L.K"}, {{"D.E", s1 + "\r\n\r\n   \r\n"}}, 0,
+        {"a short line after a record gives nothing", {"D.E", "L.K"}, {{"D.E", s1 + "\r\n\r\n   \r\n" + ref::aend}}, 0,
          namen("D.E", "L.K") + "\n", {{"L.K", ref::kdl(P1)}}},
     });
 }
