@@ -101,8 +101,8 @@ bool Verzeichnis::gibt(const std::string& name) const {
     return std::filesystem::exists(std::filesystem::symlink_status(*this / name, ec));
 }
 
-Ergebnis starte(const Programm& prog, const std::vector<std::string>& args,
-                const std::string& dir, const Optionen& opt) {
+Prozess::Prozess(const Programm& prog, const std::vector<std::string>& args, const std::string& dir,
+                 const Optionen& opt) {
     std::vector<std::string> alle = prog.vorne;
     if (opt.alsNobody) {
         alle.insert(alle.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
@@ -114,16 +114,13 @@ Ergebnis starte(const Programm& prog, const std::vector<std::string>& args,
     av.push_back(nullptr);
 
     int aus[2], err[2];
-    if (::pipe(aus) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe");
-    pid_t pid = ::fork();
-    if (pid < 0) throw std::runtime_error("fork");
-    if (pid == 0) {
+    if (::pipe2(aus, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("fork");
+    if (pid_ == 0) {
         ::dup2(aus[1], 1);
         ::dup2(err[1], 2);
-        ::close(aus[0]);
-        ::close(aus[1]);
-        ::close(err[0]);
-        ::close(err[1]);
+        for (int fd : opt.zu) ::close(fd);
         if (::chdir(dir.c_str()) != 0) ::_exit(126);
         for (const auto& [k, v] : opt.env) {
             if (v)
@@ -131,8 +128,20 @@ Ergebnis starte(const Programm& prog, const std::vector<std::string>& args,
             else
                 ::unsetenv(k.c_str());
         }
+        if (!opt.stoerung.empty()) {
+            ::setenv("LD_PRELOAD", stoerer(), 1);
+            ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=1", 1);
+            for (const auto& [k, v] : opt.stoerung) ::setenv(k.c_str(), v.c_str(), 1);
+        }
+        struct rlimit kern{0, 0};  // SIGQUIT without a core file
+        ::setrlimit(RLIMIT_CORE, &kern);
+        for (int sig = 1; sig < NSIG; ++sig) ::signal(sig, SIG_DFL);
+        for (int sig : opt.ignoriert) ::signal(sig, SIG_IGN);
+        sigset_t leer;
+        sigemptyset(&leer);
+        ::sigprocmask(SIG_SETMASK, &leer, nullptr);
         if (opt.dateiGrenze >= 0) {
-            ::signal(SIGXFSZ, SIG_IGN);
+            if (opt.xfszIgnoriert) ::signal(SIGXFSZ, SIG_IGN);
             struct rlimit r{static_cast<rlim_t>(opt.dateiGrenze), static_cast<rlim_t>(opt.dateiGrenze)};
             ::setrlimit(RLIMIT_FSIZE, &r);
         }
@@ -141,44 +150,77 @@ Ergebnis starte(const Programm& prog, const std::vector<std::string>& args,
     }
     ::close(aus[1]);
     ::close(err[1]);
-    Ergebnis e;
-    pollfd fds[2] = {{aus[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    int offen = 2;
-    auto bis = std::chrono::steady_clock::now() + std::chrono::duration<double>(opt.zeitGrenze);
-    bool haengt = false;
-    while (offen > 0) {
-        auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(bis - std::chrono::steady_clock::now()).count();
-        if (rest <= 0) {
-            haengt = true;
-            ::kill(pid, SIGKILL);
-            break;
-        }
-        int r = ::poll(fds, 2, static_cast<int>(rest));
-        if (r < 0 && errno == EINTR) continue;
-        for (auto& f : fds) {
-            if (f.fd < 0 || !(f.revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            char b[65536];
-            ssize_t n = ::read(f.fd, b, sizeof b);
-            if (n <= 0) {
-                ::close(f.fd);
-                f.fd = -1;
-                --offen;
-            } else {
-                (f.fd == aus[0] ? e.aus : e.err).append(b, static_cast<std::size_t>(n));
+    if (opt.ausVerworfen) {
+        ::close(aus[0]);
+        aus[0] = -1;
+    }
+    const double grenze = opt.zeitGrenze;
+    leser_ = std::thread([this, a = aus[0], f = err[0], grenze] {
+        pollfd fds[2] = {{a, POLLIN, 0}, {f, POLLIN, 0}};
+        int offen = a >= 0 ? 2 : 1;
+        auto bis = std::chrono::steady_clock::now() + std::chrono::duration<double>(grenze);
+        while (offen > 0) {
+            auto rest =
+                std::chrono::duration_cast<std::chrono::milliseconds>(bis - std::chrono::steady_clock::now()).count();
+            if (rest <= 0) {
+                e_.status = -2;
+                ::kill(pid_, SIGKILL);
+                break;
+            }
+            int r = ::poll(fds, 2, static_cast<int>(rest));
+            if (r < 0 && errno == EINTR) continue;
+            for (auto& p : fds) {
+                if (p.fd < 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                char b[65536];
+                ssize_t n = ::read(p.fd, b, sizeof b);
+                if (n <= 0) {
+                    ::close(p.fd);
+                    p.fd = -1;
+                    --offen;
+                } else {
+                    (p.fd == a ? e_.aus : e_.err).append(b, static_cast<std::size_t>(n));
+                }
             }
         }
+        for (auto& p : fds)
+            if (p.fd >= 0) ::close(p.fd);
+    });
+}
+
+Prozess::~Prozess() {
+    if (!fertig_) {
+        ::kill(pid_, SIGKILL);
+        warte();
     }
-    for (auto& f : fds)
-        if (f.fd >= 0) ::close(f.fd);
+}
+
+void Prozess::signal(int sig) const { ::kill(pid_, sig); }
+
+Ergebnis Prozess::warte() {
+    if (fertig_) return e_;
+    leser_.join();
     int st = 0;
-    ::waitpid(pid, &st, 0);
-    if (haengt)
-        e.status = -2;
-    else if (WIFEXITED(st))
-        e.status = WEXITSTATUS(st);
+    ::waitpid(pid_, &st, 0);
+    fertig_ = true;
+    if (e_.status == -2) return e_;
+    if (WIFEXITED(st))
+        e_.status = WEXITSTATUS(st);
     else if (WIFSIGNALED(st))
-        e.status = 128 + WTERMSIG(st);
-    return e;
+        e_.status = 128 + WTERMSIG(st);
+    return e_;
+}
+
+Ergebnis starte(const Programm& prog, const std::vector<std::string>& args,
+                const std::string& dir, const Optionen& opt) {
+    return Prozess(prog, args, dir, opt).warte();
+}
+
+const char* stoerer() {
+#ifdef PK_STOERER
+    return PK_STOERER;
+#else
+    return "";
+#endif
 }
 
 int jahr() {

@@ -10,6 +10,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <sys/types.h>
+#include <thread>
 #include <vector>
 
 namespace pktest {
@@ -42,6 +44,12 @@ struct Optionen {
     long dateiGrenze = -1;   // RLIMIT_FSIZE in bytes, SIGXFSZ ignored
     bool alsNobody = false;  // run with the privileges of uid/gid 65534
     double zeitGrenze = 60;  // seconds before the run counts as hung
+    std::vector<int> zu;         // descriptors closed when the program starts (0, 1, 2)
+    bool ausVerworfen = false;   // standard output a pipe whose reader has gone
+    std::vector<int> ignoriert;  // signals ignored when it starts, as under nohup
+    bool xfszIgnoriert = true;   // SIGXFSZ ignored under dateiGrenze
+    // The preloaded fault injector (stoerer.cpp) with its settings.
+    std::map<std::string, std::string> stoerung;
 };
 
 class Verzeichnis {
@@ -60,6 +68,29 @@ private:
 
 Ergebnis starte(const Programm& prog, const std::vector<std::string>& args,
                 const std::string& dir, const Optionen& opt = {});
+
+// A run that goes on while the test acts on it (signals, other runs). Its
+// console output is collected meanwhile, so a full pipe never holds it.
+class Prozess {
+public:
+    Prozess(const Programm& prog, const std::vector<std::string>& args, const std::string& dir,
+            const Optionen& opt = {});
+    ~Prozess();
+    Prozess(const Prozess&) = delete;
+    Prozess& operator=(const Prozess&) = delete;
+    pid_t pid() const { return pid_; }
+    void signal(int sig) const;
+    Ergebnis warte();  // status -2: hung, killed after zeitGrenze
+
+private:
+    pid_t pid_ = -1;
+    bool fertig_ = false;
+    Ergebnis e_;
+    std::thread leser_;
+};
+
+// The fault injector, when the tests were built with it ("" otherwise).
+const char* stoerer();
 
 // The current local year, as the programs take it.
 int jahr();

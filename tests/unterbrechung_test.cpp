@@ -1,0 +1,488 @@
+// Runs that are interrupted, meet another run, or whose surroundings fail:
+// signals at chosen moments (a FIFO as an input holds a run where the test
+// wants it), locks, closed standard descriptors, a full pipe, a file size
+// limit, and calls that fail or files that are swapped (the preloaded fault
+// injector). Whatever happens, an input is never changed and the output is
+// untouched, empty or complete, never partial.
+#include "lauf.h"
+#include "referenz.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace pktest;
+
+namespace {
+
+const std::string INF = "[AMT]\r\nVAMUS = 3401\r\n[GEMARKUNG]\r\nALTDORF = 1234 1\r\n";
+const ref::Lauf LAUF{3401, "ALTDORF", 1234, 1, 0};
+const std::string ALT = "an earlier file\r\n";
+
+ref::Punkt punkt(int i) { return ref::Punkt{i % 10000, i % 100000, i % 10, 1, 2, 0, 4500000 + i, 5, 5600000 + i, 7}; }
+
+std::string kdl(int n) {
+    std::string r;
+    for (int i = 1; i <= n; ++i) r += ref::kdl(punkt(i));
+    return r;
+}
+
+std::string edb(int n) {
+    std::vector<ref::Punkt> pp;
+    for (int i = 1; i <= n; ++i) pp.push_back(punkt(i));
+    ref::Lauf l = LAUF;
+    l.jDb = jahr() % 1000;
+    return ref::edb(3401, 4711, "ORT", pp, l);
+}
+
+// The project ORT with INF file, KDL list and an earlier EDBS file.
+void projekt(const Verzeichnis& d, int punkte) {
+    d.schreibe("ORT.INF", INF);
+    d.schreibe("ORT.KDL", kdl(punkte));
+    d.schreibe("ORT.EDB", ALT);
+}
+
+Optionen mitInf() {
+    Optionen o;
+    o.env["PKWANDL"] = "ORT.INF";
+    return o;
+}
+
+std::string belegt(const std::string& name) {
+    return "Datei " + name + " wird gerade von einem anderen Programm benutzt!\n";
+}
+
+std::uintmax_t groesse(const std::string& pfad) {
+    std::error_code ec;
+    auto n = std::filesystem::file_size(pfad, ec);
+    return ec ? 0 : n;
+}
+
+// Waits until the file has at least (or, with hoechstens, at most) n bytes.
+bool warteAuf(const std::string& pfad, std::uintmax_t n, bool hoechstens = false) {
+    auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < bis) {
+        std::uintmax_t g = groesse(pfad);
+        if (hoechstens ? g <= n : g >= n) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// The writing end of a FIFO, opened once the program has opened its end.
+class Fifo {
+public:
+    explicit Fifo(const std::string& pfad) {
+        auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (fd_ < 0 && std::chrono::steady_clock::now() < bis) {
+            fd_ = ::open(pfad.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd_ < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (fd_ >= 0) ::fcntl(fd_, F_SETFL, 0);  // blocking writes from here
+    }
+    ~Fifo() { zu(); }
+    bool offen() const { return fd_ >= 0; }
+    void schreibe(const std::string& s) const {
+        for (std::size_t von = 0; von < s.size();) {
+            ssize_t n = ::write(fd_, s.data() + von, s.size() - von);
+            if (n <= 0) return;
+            von += static_cast<std::size_t>(n);
+        }
+    }
+    void zu() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// A lock that another program holds on a file.
+class Fremdsperre {
+public:
+    Fremdsperre(const std::string& pfad, int art) : fd_(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC)) {
+        EXPECT_EQ(::flock(fd_, art | LOCK_NB), 0) << pfad;
+    }
+    ~Fremdsperre() { ::close(fd_); }
+
+private:
+    int fd_;
+};
+
+#define NUR_POSIX() \
+    if (unterWine()) GTEST_SKIP() << "signals, FIFOs, locks between processes and preloading are tested natively"
+
+const int SIGNALE[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+}  // namespace
+
+// Before the EDBS file is touched (the run waits for its KDL list), a
+// signal's default action leaves it as it was.
+TEST(Signale, VorDemLeerenBleibtDieDateiUnberuehrt) {
+    NUR_POSIX();
+    for (int sig : SIGNALE) {
+        SCOPED_TRACE(sig);
+        Verzeichnis d;
+        projekt(d, 0);
+        std::filesystem::remove(d / "ORT.KDL");
+        ASSERT_EQ(::mkfifo((d / "ORT.KDL").c_str(), 0600), 0);
+        Prozess p(pkwandl(), {"ORT", "4711"}, d.pfad(), mitInf());
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        p.signal(sig);
+        EXPECT_EQ(p.warte().status, 128 + sig);
+        EXPECT_EQ(d.lies("ORT.EDB"), ALT);
+    }
+}
+
+// From the emptying of the output to its close, a signal empties it again
+// and ends the run through that signal: right after the emptying (pkwandl
+// waits for its INF file), mid-stream past the first written block, and
+// with every record but the AEND record written (the list not yet ended).
+TEST(Signale, ImLaufWirdDieAusgabeGeleert) {
+    NUR_POSIX();
+    enum Moment { nachDemLeeren, mittendrin, vorDemLetzten };
+    for (Moment m : {nachDemLeeren, mittendrin, vorDemLetzten}) {
+        for (int sig : SIGNALE) {
+            SCOPED_TRACE(std::to_string(m) + " signal " + std::to_string(sig));
+            Verzeichnis d;
+            projekt(d, 0);
+            const std::string fifo = m == nachDemLeeren ? "ORT.INF" : "ORT.KDL";
+            std::filesystem::remove(d / fifo);
+            ASSERT_EQ(::mkfifo((d / fifo).c_str(), 0600), 0);
+            if (m == nachDemLeeren) d.schreibe("ORT.KDL", kdl(10));
+            Prozess p(pkwandl(), {"ORT", "4711"}, d.pfad(), mitInf());
+            if (m == nachDemLeeren) {
+                ASSERT_TRUE(warteAuf(d / "ORT.EDB", 0, true));
+            } else {
+                Fifo f(d / "ORT.KDL");
+                ASSERT_TRUE(f.offen());
+                f.schreibe(kdl(m == mittendrin ? 3000 : 20));
+                if (m == mittendrin) {
+                    ASSERT_TRUE(warteAuf(d / "ORT.EDB", 1 << 18));
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                p.signal(sig);
+                EXPECT_EQ(p.warte().status, 128 + sig);
+                EXPECT_EQ(d.lies("ORT.EDB"), "");
+                continue;
+            }
+            p.signal(sig);
+            EXPECT_EQ(p.warte().status, 128 + sig);
+            EXPECT_EQ(d.lies("ORT.EDB"), "");
+        }
+    }
+}
+
+TEST(Signale, PkrueckLeertDieKdlListe) {
+    NUR_POSIX();
+    std::string saetze;
+    for (int i = 1; i <= 6000; ++i) saetze += ref::fein(i, punkt(i), LAUF);
+    for (int sig : SIGNALE) {
+        SCOPED_TRACE(sig);
+        Verzeichnis d;
+        d.schreibe("L.KDL", ALT);
+        ASSERT_EQ(::mkfifo((d / "D.EDB").c_str(), 0600), 0);
+        Prozess p(pkrueck(), {"D", "L"}, d.pfad());
+        Fifo f(d / "D.EDB");
+        ASSERT_TRUE(f.offen());
+        f.schreibe(ref::aknd(3401, 4711, "ORT") + saetze);
+        ASSERT_TRUE(warteAuf(d / "L.KDL", 1 << 18));
+        p.signal(sig);
+        EXPECT_EQ(p.warte().status, 128 + sig);
+        EXPECT_EQ(d.lies("L.KDL"), "");
+    }
+}
+
+// A signal that the parent ignored (nohup) stays ignored: the run goes on to
+// its complete file.
+TEST(Signale, IgnorierteBleibenIgnoriert) {
+    NUR_POSIX();
+    Verzeichnis d;
+    projekt(d, 0);
+    std::filesystem::remove(d / "ORT.KDL");
+    ASSERT_EQ(::mkfifo((d / "ORT.KDL").c_str(), 0600), 0);
+    Optionen o = mitInf();
+    o.ignoriert = {SIGINT, SIGHUP, SIGQUIT, SIGTERM};
+    Prozess p(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
+    {
+        Fifo f(d / "ORT.KDL");
+        ASSERT_TRUE(f.offen());
+        f.schreibe(kdl(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (int sig : SIGNALE) p.signal(sig);
+        f.schreibe(kdl(100).substr(50 * 60));
+    }
+    EXPECT_EQ(p.warte().status, 0);
+    EXPECT_EQ(d.lies("ORT.EDB"), edb(100));
+}
+
+// Standard output to a pipe whose reader has gone (| head -c 1, | true): the
+// console writes fail and are ignored, the run ends with its own status.
+TEST(Umgebung, LeserDerKonsoleWeg) {
+    NUR_POSIX();
+    Verzeichnis d;
+    projekt(d, 20000);
+    Optionen o = mitInf();
+    o.ausVerworfen = true;
+    Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(d.lies("ORT.EDB"), edb(20000));
+    Ergebnis r = starte(pkrueck(), {"ORT", "Z"}, d.pfad(), o);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(d.lies("Z.KDL"), kdl(20000));
+}
+
+// A file size limit with SIGXFSZ at its default: the write fails, error
+// 17 (pkrueck 5), the file empty.
+TEST(Umgebung, DateigroessenGrenze) {
+    NUR_POSIX();
+    Verzeichnis d;
+    projekt(d, 5000);
+    Optionen o = mitInf();
+    o.dateiGrenze = 100000;
+    o.xfszIgnoriert = false;
+    Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
+    EXPECT_EQ(e.status, 17);
+    EXPECT_NE(e.aus.find("Fehler beim Schreiben der Datei ORT.EDB!\n"), std::string::npos);
+    EXPECT_EQ(d.lies("ORT.EDB"), "");
+    d.schreibe("D.EDB", edb(5000));
+    Ergebnis r = starte(pkrueck(), {"D", "L"}, d.pfad(), o);
+    EXPECT_EQ(r.status, 5);
+    EXPECT_EQ(r.aus, ref::bannerR + "Eingabedatei: D.EDB\nAusgabedatei: L.KDL\nFehler beim Schreiben der Datei L.KDL!\n");
+    EXPECT_EQ(d.lies("L.KDL"), "");
+}
+
+// Started with standard descriptors closed: no file takes their place, the
+// console texts go nowhere.
+TEST(Umgebung, GeschlosseneStandardkanaele) {
+    NUR_POSIX();
+    for (const std::vector<int>& zu : std::vector<std::vector<int>>{{0, 1}, {0, 1, 2}, {1}}) {
+        SCOPED_TRACE(zu.size());
+        Verzeichnis d;
+        projekt(d, 3000);
+        Optionen o = mitInf();
+        o.zu = zu;
+        Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
+        EXPECT_EQ(e.status, 0);
+        EXPECT_EQ(e.aus, "");
+        EXPECT_EQ(d.lies("ORT.EDB"), edb(3000));
+        Ergebnis r = starte(pkrueck(), {"ORT", "Z"}, d.pfad(), o);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(d.lies("Z.KDL"), kdl(3000));
+    }
+}
+
+// A lock that another run holds ends the run before a byte of the output
+// changes; a lock on pkwandl's INF file is found after the EDBS file was
+// emptied, as every INF error is.
+TEST(Sperren, GehalteneSperre) {
+    NUR_POSIX();
+    struct Fall {
+        std::string datei;
+        int art;
+        int status;
+        std::string aus;
+        std::string edbDanach;
+    };
+    const std::string kdl3 = kdl(3);
+    for (const Fall& f : std::vector<Fall>{
+             {"ORT.EDB", LOCK_EX, 18, belegt("ORT.EDB"), ALT},
+             {"ORT.EDB", LOCK_SH, 18, belegt("ORT.EDB"), ALT},
+             {"ORT.KDL", LOCK_EX, 18, belegt("ORT.KDL"), ALT},
+             {"ORT.INF", LOCK_EX, 18, belegt("ORT.INF"), ""},
+             {"ORT.KDL", LOCK_SH, 0, "", edb(3)},  // readers share
+         }) {
+        SCOPED_TRACE(f.datei + " " + std::to_string(f.art));
+        Verzeichnis d;
+        projekt(d, 3);
+        Fremdsperre s(d / f.datei, f.art);
+        Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), mitInf());
+        EXPECT_EQ(e.status, f.status);
+        if (f.status != 0) {
+            EXPECT_EQ(e.aus, ref::bannerW + f.aus);
+        }
+        EXPECT_EQ(d.lies("ORT.EDB"), f.edbDanach);
+        EXPECT_EQ(d.lies("ORT.KDL"), kdl3);
+        EXPECT_EQ(d.lies("ORT.INF"), INF);
+    }
+    for (const auto& [datei, art] : std::vector<std::pair<std::string, int>>{
+             {"D.EDB", LOCK_EX}, {"L.KDL", LOCK_SH}, {"L.KDL", LOCK_EX}}) {
+        SCOPED_TRACE(datei);
+        Verzeichnis d;
+        d.schreibe("D.EDB", edb(3));
+        d.schreibe("L.KDL", ALT);
+        Fremdsperre s(d / datei, art);
+        Ergebnis e = starte(pkrueck(), {"D", "L"}, d.pfad());
+        EXPECT_EQ(e.status, 6);
+        EXPECT_EQ(e.aus, ref::bannerR + belegt(datei));
+        EXPECT_EQ(d.lies("D.EDB"), edb(3));
+        EXPECT_EQ(d.lies("L.KDL"), ALT);
+    }
+}
+
+// pkrueck started while pkwandl writes the EDBS file; two pkwandl runs on
+// one project at once: one of them writes, the other ends with 18.
+TEST(Sperren, LaeufeDieSichTreffen) {
+    NUR_POSIX();
+    {
+        Verzeichnis d;
+        projekt(d, 0);
+        std::filesystem::remove(d / "ORT.KDL");
+        ASSERT_EQ(::mkfifo((d / "ORT.KDL").c_str(), 0600), 0);
+        Prozess w(pkwandl(), {"ORT", "4711"}, d.pfad(), mitInf());
+        Fifo f(d / "ORT.KDL");
+        ASSERT_TRUE(f.offen());
+        f.schreibe(kdl(5000));
+        ASSERT_TRUE(warteAuf(d / "ORT.EDB", 1 << 18));
+        Ergebnis r = starte(pkrueck(), {"ORT", "Z"}, d.pfad());
+        EXPECT_EQ(r.status, 6);
+        EXPECT_EQ(r.aus, ref::bannerR + belegt("ORT.EDB"));
+        EXPECT_FALSE(d.gibt("Z.KDL"));
+        f.zu();
+        EXPECT_EQ(w.warte().status, 0);
+        EXPECT_EQ(d.lies("ORT.EDB"), edb(5000));
+    }
+    Verzeichnis d;
+    projekt(d, 30000);
+    const std::string soll = edb(30000);
+    for (int runde = 0; runde < 5; ++runde) {
+        SCOPED_TRACE(runde);
+        Prozess a(pkwandl(), {"ORT", "4711"}, d.pfad(), mitInf());
+        Prozess b(pkwandl(), {"ORT", "4711"}, d.pfad(), mitInf());
+        int sa = a.warte().status, sb = b.warte().status;
+        EXPECT_TRUE((sa == 0 || sa == 18) && (sb == 0 || sb == 18) && (sa == 0 || sb == 0)) << sa << " " << sb;
+        EXPECT_EQ(d.lies("ORT.EDB"), soll);
+    }
+}
+
+// The output swapped for a link to an input between the same-file check and
+// the open: the run opens the link, finds the input and stops.
+TEST(Stoerung, LinkStattAusgabe) {
+    NUR_POSIX();
+    {
+        Verzeichnis d;
+        projekt(d, 3);
+        Optionen o = mitInf();
+        o.stoerung = {{"PK_STOER_DATEI", "ORT.EDB"}, {"PK_STOER_LINK", "ORT.KDL"}};
+        Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
+        EXPECT_EQ(e.status, 3);
+        EXPECT_EQ(e.aus, ref::bannerW + "Kann Datei ORT.EDB nicht zum Schreiben \x94" "ffnen!\n");
+        EXPECT_EQ(d.lies("ORT.KDL"), kdl(3));
+    }
+    {
+        Verzeichnis d;
+        d.schreibe("D.EDB", edb(3));
+        Optionen o;
+        o.stoerung = {{"PK_STOER_DATEI", "L.KDL"}, {"PK_STOER_LINK", "D.EDB"}};
+        Ergebnis e = starte(pkrueck(), {"D", "L"}, d.pfad(), o);
+        EXPECT_EQ(e.status, 3);
+        EXPECT_EQ(e.aus, ref::bannerR + "Kann Datei L.KDL nicht zum Schreiben \x94" "ffnen!\n");
+        EXPECT_EQ(d.lies("D.EDB"), edb(3));
+    }
+}
+
+// A second process keeps swapping the EDBS file for a link to the KDL list
+// and back while runs go on: the list is never changed.
+TEST(Stoerung, LinkTauschImWettlauf) {
+    NUR_POSIX();
+    Verzeichnis d;
+    projekt(d, 3);
+    const std::string liste = kdl(3);
+    std::atomic<bool> ende{false};
+    std::thread tauscher([&] {
+        const std::string link = d / "link", datei = d / "datei", ziel = d / "ORT.EDB";
+        for (bool alsLink = true; !ende; alsLink = !alsLink) {
+            if (alsLink) {
+                ::unlink(link.c_str());
+                if (::symlink("ORT.KDL", link.c_str()) == 0) ::rename(link.c_str(), ziel.c_str());
+            } else {
+                int fd = ::open(datei.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                if (fd >= 0) ::close(fd);
+                ::rename(datei.c_str(), ziel.c_str());
+            }
+        }
+    });
+    struct Halt {
+        std::atomic<bool>& ende;
+        std::thread& t;
+        ~Halt() {
+            ende = true;
+            t.join();
+        }
+    } halt{ende, tauscher};
+    int gelaufen = 0;
+    for (int i = 0; i < 2000; ++i) {
+        Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), mitInf());
+        ASSERT_TRUE(e.status == 0 || e.status == 3) << e.status << e.aus;
+        gelaufen += e.status == 0;
+        ASSERT_EQ(d.lies("ORT.KDL"), liste) << "run " << i;
+    }
+    RecordProperty("complete runs", gelaufen);
+}
+
+// Calls on the output that the kernel rarely fails, made to fail.
+TEST(Stoerung, FehlschlagendeAufrufe) {
+    NUR_POSIX();
+    const std::string schreibfehler = "Fehler beim Schreiben der Datei ";
+    const ref::Kopf k{"ORT", "ORT.INF", 4711, "VAMUS", 3401, "ALTDORF", 1234, jahr(), 1};
+    const std::string lauf3 = ref::kopf(k) + ref::fortschritt(1, 3) + "\n";
+    const std::string namen = "Eingabedatei: D.EDB\nAusgabedatei: L.KDL\n";
+    struct Fall {
+        std::string ruf;
+        int wStatus;
+        std::string wAus;
+        std::string edbDanach;
+        int rStatus;
+        std::string rAus;
+        std::string kdlDanach;
+    };
+    for (const Fall& f : std::vector<Fall>{
+             {"close", 17, lauf3 + schreibfehler + "ORT.EDB!\n", "", 5, namen + schreibfehler + "L.KDL!\n", ""},
+             {"write", 17, ref::kopf(k) + ref::fortschritt(1, 3) + "\n" + schreibfehler + "ORT.EDB!\n", "", 5,
+              namen + schreibfehler + "L.KDL!\n", ""},
+             {"ftruncate", 3, "Kann Datei ORT.EDB nicht zum Schreiben \x94" "ffnen!\n", ALT, 3,
+              "Kann Datei L.KDL nicht zum Schreiben \x94" "ffnen!\n", ALT},
+             {"flock", 0, lauf3, edb(3), 0, namen + "\n", kdl(3)},
+         }) {
+        SCOPED_TRACE(f.ruf);
+        Verzeichnis d;
+        projekt(d, 3);
+        Optionen o = mitInf();
+        o.stoerung = {{"PK_STOER_DATEI", "ORT.EDB"}, {"PK_STOER_RUF", f.ruf}};
+        Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
+        EXPECT_EQ(e.status, f.wStatus);
+        EXPECT_EQ(e.aus, ref::bannerW + f.wAus);
+        EXPECT_EQ(d.lies("ORT.EDB"), f.edbDanach);
+        d.schreibe("D.EDB", edb(3));
+        d.schreibe("L.KDL", ALT);
+        o.stoerung["PK_STOER_DATEI"] = "L.KDL";
+        Ergebnis r = starte(pkrueck(), {"D", "L"}, d.pfad(), o);
+        EXPECT_EQ(r.status, f.rStatus);
+        EXPECT_EQ(r.aus, ref::bannerR + f.rAus);
+        EXPECT_EQ(d.lies("L.KDL"), f.kdlDanach);
+        EXPECT_EQ(d.lies("D.EDB"), edb(3));
+    }
+}
+
+// Windows opens a device for these names, whatever the extension.
+TEST(Umgebung, GeraetenamenUnterWindows) {
+    if (!unterWine()) GTEST_SKIP() << "device names are a Windows rule";
+    for (const std::string n : {"NUL", "con", "Com1.x", "LPT9 ", "aux.KDL"}) {
+        SCOPED_TRACE(n);
+        Verzeichnis d;
+        Optionen o;
+        o.env["PKWANDL"] = "ORT.INF";
+        Ergebnis e = starte(pkwandl(), {n, "4711"}, d.pfad(), o);
+        EXPECT_EQ(e.status, 19);
+        EXPECT_EQ(e.aus, konsole(ref::bannerW + "Projektname ist ein Ger\x84tename: " + n + "\n"));
+    }
+}
