@@ -157,3 +157,17 @@ TEST(Felder, NulltoBlankUndStrnncpy) {
         EXPECT_EQ(std::string(w, n), c.feld) << c.zeile;
     }
 }
+
+TEST(Plattform, Geraetenamen) {
+    struct Fall {
+        const char* name;
+        bool geraet;
+    };
+    for (const Fall& f : {Fall{"NUL", true}, {"nul", true}, {"Con", true}, {"PRN.KDL", true}, {"AUX .x", true},
+                          {"COM1", true}, {"lpt9.EDB", true}, {"COM0", false}, {"LPT10", false}, {"NULL", false},
+                          {"CONX", false}, {"CO", false}, {"", false}, {"ORT", false}, {".NUL", false},
+                          {"NUL\xFF", false}}) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(pk::os::istGeraetename(f.name), f.geraet);
+    }
+}
