@@ -331,7 +331,7 @@ TEST(Sperren, GehalteneSperre) {
 
 // pkrueck started while pkwandl writes the EDBS file; two pkwandl runs on
 // one project at once: one of them writes, the other ends with 18.
-TEST(Sperren, LaeufeDieSichTreffen) {
+TEST(Sperren, PkrueckWaehrendPkwandl) {
     NUR_POSIX();
     {
         Verzeichnis d;
@@ -351,6 +351,9 @@ TEST(Sperren, LaeufeDieSichTreffen) {
         EXPECT_EQ(w.warte().status, 0);
         EXPECT_EQ(d.lies("ORT.EDB"), edb(5000));
     }
+}
+
+TEST(Sperren, ZweiLaeufeAufEinProjekt) {
     Verzeichnis d;
     projekt(d, 30000);
     const std::string soll = edb(30000);
@@ -485,4 +488,17 @@ TEST(Umgebung, GeraetenamenUnterWindows) {
         EXPECT_EQ(e.status, 19);
         EXPECT_EQ(e.aus, konsole(ref::bannerW + "Projektname ist ein Ger\x84tename: " + n + "\n"));
     }
+}
+
+// Under wine, a SIGINT reaches the program as Ctrl-C: the console control
+// handler empties the EDBS file and ends with 0xC000013A (status 58 here).
+TEST(Signale, StrgCUnterWindows) {
+    if (!unterWine()) GTEST_SKIP() << "the console control handler runs under wine";
+    Verzeichnis d;
+    projekt(d, 999999);
+    Prozess p(pkwandl(), {"ORT", "4711"}, d.pfad(), mitInf());
+    ASSERT_TRUE(warteAuf(d / "ORT.EDB", 1 << 18));
+    p.signal(SIGINT);
+    EXPECT_EQ(p.warte().status, 0xC000013A & 0xFF);
+    EXPECT_EQ(d.lies("ORT.EDB"), "");
 }
