@@ -100,7 +100,7 @@ constexpr int abbrechende[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 extern "C" void beiSignal(int sig) {
     int fd = geschuetzt.load();
     if (fd >= 0) {
-        (void)::ftruncate(fd, 0);
+        (void)!::ftruncate(fd, 0);
         if (fortschritt.load()) (void)!::write(1, zeilenumbruch, std::strlen(zeilenumbruch));
     }
     struct sigaction sa{};

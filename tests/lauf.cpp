@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -212,7 +213,15 @@ Ergebnis Prozess::warte() {
 
 Ergebnis starte(const Programm& prog, const std::vector<std::string>& args,
                 const std::string& dir, const Optionen& opt) {
-    return Prozess(prog, args, dir, opt).warte();
+    Ergebnis e = Prozess(prog, args, dir, opt).warte();
+    // Every run prints its banner first: a failed run without any output is
+    // wine that did not start the program (seen at the first starts of a new
+    // prefix). It is repeated once, and said so; a second failure stands.
+    if (unterWine() && e.status != 0 && e.aus.empty()) {
+        std::fprintf(stderr, "[wine-wiederholung] Start ohne Ausgabe (Status %d), Lauf wiederholt\n", e.status);
+        e = Prozess(prog, args, dir, opt).warte();
+    }
+    return e;
 }
 
 const char* stoerer() {
