@@ -19,9 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* d, std::size_t n) {
         std::int32_t v = pkw::antragsnummer(s);
         PRUEFE(ziffern && ohne.size() <= 6);
         PRUEFE(v == (ohne.empty() ? 0 : std::stol(ohne)));
-    } catch (const pkw::Abbruch& a) {
-        PRUEFE(a.err == (ziffern ? 12 : 9));
-        PRUEFE(a.err == 9 || ohne.size() > 6);
+    } catch (const pkw::Meldung& m) {
+        int err = pkw::status(m.fehler);
+        PRUEFE(err == (ziffern ? 12 : 9));
+        PRUEFE(err == 9 || ohne.size() > 6);
     }
     return 0;
 }

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* d, std::size_t n) {
     if (n == 0) return 0;
     bool umbruch = d[0] & 1;
     std::string z(reinterpret_cast<const char*>(d + 1), n - 1);
-    if (z.find_first_of("\n\r\x1a", 0, 3) != std::string::npos || z.size() > 498) return 0;
+    if (z.find_first_of("\n\r\x1a", 0, 3) != std::string::npos || z.size() > pk::edbs::grenze) return 0;
     std::string t = z;
     pk::Zeile zeile;
     zeile.text = t.data();
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* d, std::size_t n) {
     PRUEFE(schlicht == 0 || (rs == gegen::Satz::punkt && umbruch && schlicht == z.size() + (d[0] & 2 ? 2 : 1)));
     if (rs != gegen::Satz::punkt) return 0;
     char k[600];
-    char* ke = s == pk::edbs::Satz::kanonisch ? pk::edbs::schreibeKdl(k, zeile.text) : pk::kdl::schreibePunktzeile(k, q);
+    char* ke = pk::kdl::schreibePunktzeile(k, q);
     PRUEFE(std::string(k, ke) == gegen::kdlZeile(r));
     if (schlicht != 0) {
         ke = pk::edbs::schreibeKdl(k, roh.data());

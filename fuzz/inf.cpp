@@ -23,14 +23,15 @@ static bool gutesName(const pkw::Sl& e) {
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* d, std::size_t n) {
     int fd = memfd_create("inf", 0);
     if (fd < 0 || write(fd, d, n) != static_cast<ssize_t>(n) || lseek(fd, 0, SEEK_SET) != 0) std::abort();
-    pk::Leser l(253);
+    pk::Leser l(pk::kdl::grenze);
     l.uebernimm(fd);
     static pkw::Tabellen t;
     t = pkw::Tabellen{};
     try {
         pkw::liesInf(l, "INF", t);
-    } catch (const pkw::Abbruch& a) {
-        PRUEFE(a.err == 5 || a.err == 8 || a.err == 13 || a.err == 14);
+    } catch (const pkw::Meldung& m) {
+        int err = pkw::status(m.fehler);
+        PRUEFE(err == 5 || err == 8 || err == 13 || err == 14);
         return 0;
     }
     PRUEFE(t.amtA >= 0 && t.amtA <= pkw::maxAmt && t.gemA >= 0 && t.gemA <= pkw::maxGem);

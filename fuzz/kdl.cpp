@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* d, std::size_t n) {
     if (n == 0) return 0;
     bool umbruch = d[0] & 1;
     std::string z(reinterpret_cast<const char*>(d + 1), n - 1);
-    if (z.find_first_of("\n\r\x1a", 0, 3) != std::string::npos || z.size() > 253) return 0;  // no line of the reader
+    if (z.find_first_of("\n\r\x1a", 0, 3) != std::string::npos || z.size() > pk::kdl::grenze) return 0;  // no line of the reader
     std::string t = z;
     pk::Zeile zeile;
     zeile.text = t.data();
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* d, std::size_t n) {
     pk::kdl::Ergebnis e = pk::kdl::liesPunktzeile(zeile, f);
     gegen::Art a = gegen::kdl(z, umbruch, r);
     PRUEFE(t == z);
-    bool punkt = e == pk::kdl::Ergebnis::punkt || e == pk::kdl::Ergebnis::kanonisch;
+    bool punkt = e == pk::kdl::Ergebnis::punkt;
     PRUEFE(punkt == (a == gegen::Art::punkt));
     PRUEFE((e == pk::kdl::Ergebnis::leer) == (a == gegen::Art::leer));
     // the line as it stands in the read buffer: plain only for a point
@@ -43,16 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* d, std::size_t n) {
     const pk::edbs::FeinSatz vorlage(-999999, "ABCDEFGH", 999999, 7);
     char b[600];
     f.ps = 0;
-    const char* kopie = e == pk::kdl::Ergebnis::kanonisch ? z.data() : nullptr;
     char* ende = vorlage.schreibe(b, "000001", static_cast<std::int16_t>(f.yVk / 100000),
-                                  static_cast<std::int16_t>(f.xVk / 100000), f, 1, kopie);
+                                  static_cast<std::int16_t>(f.xVk / 100000), f, 1);
     PRUEFE(ende - b == pk::edbs::fein::laenge + 2);
-    char b2[600];
-    char* ende2 = vorlage.schreibe(b2, "000001", static_cast<std::int16_t>(f.yVk / 100000),
-                                   static_cast<std::int16_t>(f.xVk / 100000), f, 1, nullptr);
-    PRUEFE(ende2 - b2 == ende - b && std::memcmp(b, b2, static_cast<std::size_t>(ende - b)) == 0);
     if (schlicht != 0) {
-        ende2 = vorlage.schreibeSchlicht(b2, "000001", roh.data(), '1');
+        char b2[600];
+        char* ende2 = vorlage.schreibeSchlicht(b2, "000001", roh.data(), '1');
         PRUEFE(ende2 - b2 == ende - b && std::memcmp(b, b2, static_cast<std::size_t>(ende - b)) == 0);
     }
 
@@ -63,11 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* d, std::size_t n) {
     fz.umbruch = true;
     pk::kdl::Felder q;
     pk::edbs::Satz s = pk::edbs::liesFein(fz, q);
-    PRUEFE(s == pk::edbs::Satz::punkt || s == pk::edbs::Satz::kanonisch);
+    PRUEFE(s == pk::edbs::Satz::punkt);
     PRUEFE(q.nb == f.nb && q.nr == f.nr && q.pa == f.pa && q.va == f.va && q.ls == f.ls && q.ps == 0 &&
            q.yVk == f.yVk && q.yNk == f.yNk && q.xVk == f.xVk && q.xNk == f.xNk);
     char k[600];
-    char* ke = s == pk::edbs::Satz::kanonisch ? pk::edbs::schreibeKdl(k, fz.text) : pk::kdl::schreibePunktzeile(k, q);
+    char* ke = pk::kdl::schreibePunktzeile(k, q);
     PRUEFE(ke - k == pk::kdl::laenge + 2);
     return 0;
 }

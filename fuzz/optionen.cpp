@@ -50,8 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* d, std::size_t n) {
             PRUEFE(!name.empty() && getippt[static_cast<std::size_t>(o[pkw::optI].i)].find(name) != std::string::npos);
         }
         pkw::aufloesen(o, arg, t, p);
-    } catch (const pkw::Abbruch& e) {
-        PRUEFE(e.err == 6 || e.err == 7);
+    } catch (const pkw::Meldung& m) {
+        int err = pkw::status(m.fehler);
+        PRUEFE(err == 6 || err == 7);
         return 0;
     }
     PRUEFE(p.zSt == 0 || (p.zSt > 0 && p.zSt < t.amtA));

@@ -66,7 +66,7 @@ Leser::Status Leser::liesWeiter(Zeile& z) {
         const char* q = detail::besonderes(p, bis);
         if (q < bis) {
             std::size_t n = static_cast<std::size_t>(q - p);
-            std::size_t weiter = *q == '\n' ? 1 : (*q == '\r' && q + 1 < e && q[1] == '\n') ? 2 : 0;
+            std::size_t weiter = umbruch(q, e);
             if (weiter == 0 || n > grenze_) break;
             z.text = p;
             z.laenge = n;
@@ -122,6 +122,7 @@ fertig:
 Schreiber::Schreiber() : puffer_(new (std::align_val_t{seite}) char[groesse + reserve]) {}
 
 Schreiber::~Schreiber() {
+    if (begonnen_ && !geschlossen_) verwirf();
     if (fd_ >= 0) os::schliesse(fd_);
     if (zweit_ >= 0) {
         os::schuetze(-1);
@@ -136,9 +137,10 @@ bool Schreiber::oeffne(const char* name) {
 }
 
 bool Schreiber::beginne() {
-    if (os::istRegulaer(fd_) && !os::leere(fd_)) return false;
+    if (os::istRegulaer(fd_) && !os::kuerze(fd_)) return false;
     zweit_ = os::dupliziere(fd_);
     if (zweit_ >= 0) os::schuetze(zweit_);
+    begonnen_ = true;
     return true;
 }
 
@@ -176,12 +178,12 @@ void Schreiber::schreibe(std::string_view s) {
     }
 }
 
-void Schreiber::leere() {
+void Schreiber::verwirf() {
     belegt_ = 0;
     if (zweit_ >= 0)
-        os::leere(zweit_);
+        os::kuerze(zweit_);
     else if (fd_ >= 0)
-        os::leere(fd_);
+        os::kuerze(fd_);
 }
 
 bool Schreiber::schliesse() {
@@ -191,9 +193,10 @@ bool Schreiber::schliesse() {
     fd_ = -1;
     if (!gut) {
         kaputt_ = true;
-        leere();  // through the second descriptor, which keeps the lock
+        verwirf();  // through the second descriptor, which keeps the lock
         return false;
     }
+    geschlossen_ = true;
     if (zweit_ >= 0) {
         os::schuetze(-1);  // complete: a signal from now on leaves it so
         os::schliesse(zweit_);

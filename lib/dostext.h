@@ -20,13 +20,14 @@
 
 #include "plattform.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "simd.h"
 
 namespace pk {
 
@@ -85,11 +86,27 @@ private:
     bool eof_ = false, fehler_ = false;
 };
 
+// A line ends in LF or CR LF. The line break at q: its length, 1 or 2, or 0
+// for anything else; only the bytes before e are looked at (a CR whose LF
+// lies beyond e is no line break yet). The line of n characters at c, when
+// a line break follows it: its length with the line break, else 0 (two bytes
+// may be read after the line).
+template <std::size_t n>
+inline std::size_t mitUmbruch(const char* c) {
+    static_assert(std::endian::native == std::endian::little, "the first byte is the low one");
+    std::uint16_t w;  // the two bytes after the line, one load
+    std::memcpy(&w, c + n, 2);
+    return (w & 0xFF) == '\n' ? n + 1 : w == ('\r' | '\n' << 8) ? n + 2 : 0;
+}
+inline std::size_t umbruch(const char* q, const char* e) {
+    return q < e && *q == '\n' ? 1 : q + 1 < e && q[0] == '\r' && q[1] == '\n' ? 2 : 0;
+}
+
 namespace detail {
 
 // The first LF, CR or 0x1A in [p, e), or e.
 inline const char* besonderes(const char* p, const char* e) {
-#ifdef __SSE2__
+#ifdef PK_SSE2
     const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), sub = _mm_set1_epi8('\x1a');
     for (; e - p >= 16; p += 16) {
         __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -114,8 +131,7 @@ inline Leser::Status Leser::lies(Zeile& z) {
         const char* q = detail::besonderes(p, p + grenze_ + 1);
         std::size_t n = static_cast<std::size_t>(q - p);
         if (n <= grenze_) {
-            std::size_t weiter = *q == '\n' ? 1 : (*q == '\r' && q[1] == '\n') ? 2 : 0;
-            if (weiter != 0) {
+            if (std::size_t weiter = umbruch(q, e); weiter != 0) {
                 z.text = p;
                 z.laenge = n;
                 z.umbruch = true;
@@ -142,7 +158,9 @@ public:
     // The exclusive lock of the writing run.
     os::Sperre sperre() const { return os::sperre(fd_, true); }
     // Empties a regular file (others, devices, are left as they are) and
-    // puts it under the signals' protection. False when the cut fails.
+    // puts it under the signals' protection. False when the cut fails. From
+    // here on the file is emptied again when the writer goes without having
+    // been closed successfully: a failed run leaves it empty, never partial.
     bool beginne();
 
     // Room for n bytes (n <= reserve) at the end of the buffer; fill them,
@@ -160,7 +178,6 @@ public:
     void zeilenende() { schreibe("\r\n"); }
 
     bool fehlerhaft() const { return kaputt_; }
-    void leere();       // discard the buffer and cut the file to 0 bytes
     // Writes what the buffer holds and closes the file. False when any write
     // so far, or the close, failed: the file is then emptied.
     bool schliesse();
@@ -169,9 +186,11 @@ private:
     void schreibePuffer();
     void schreibeBlock();  // the first block, the rest to the front
     void schreibeAlles(const char* p, std::size_t n);  // failures remembered
+    void verwirf();  // what the buffer holds dropped, the file cut to 0 bytes
     static constexpr std::size_t groesse = 1 << 18;
     int fd_ = -1;
     int zweit_ = -1;  // the same open file, for emptying it after a failed close
+    bool begonnen_ = false, geschlossen_ = false;
     char* puffer_;
     std::size_t belegt_ = 0;
     bool kaputt_ = false;

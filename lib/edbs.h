@@ -10,9 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "simd.h"
 
 namespace pk::edbs {
 
@@ -26,6 +24,26 @@ inline constexpr Spalten ny{44, 45}, nx{46, 47}, nb{48, 51}, pa{52, 52}, nr{53, 
 inline constexpr int laenge = 212;
 // A FEIN record is complete when it holds the last column a point field takes.
 inline constexpr int mindestLaenge = xNk.bis + 1;
+
+// The record with every number 0 and no district name: its fixed texts stand
+// here and nowhere else; the writer fills in the fields above.
+inline constexpr std::string_view vorlage =
+    "EDBS01850000FEIN000000  0000ULPUNN  0001000100000000000000 00000000    000             000000"
+    "                00000001000000000000000000000000         000         0001000   0000      0"
+    "                 000000000000\r\n";
+static_assert(vorlage.size() == laenge + 2);
+static_assert([] {
+    for (Spalten f : {satz, ny, nx, nb, pa, nr, ps, amt, va, gemNr, ls, yVk, yNk, xVk, xNk, lga, jDb})
+        for (int i = f.von; i <= f.bis; ++i)
+            if (vorlage[static_cast<std::size_t>(i)] != '0') return false;
+    for (int i = gemName.von; i <= gemName.bis; ++i)
+        if (vorlage[static_cast<std::size_t>(i)] != ' ') return false;
+    return vorlage.substr(12, 4) == "FEIN";
+}());
+
+// The ten point fields in the order of the KDL line: their FEIN columns,
+// beside kdl::felder.
+inline constexpr Spalten punktfelder[10] = {nb, nr, pa, va, ls, ps, yVk, yNk, xVk, xNk};
 }  // namespace fein
 
 // The characters kept of an EDBS line.
@@ -49,11 +67,9 @@ public:
     // Writes one record and its CR LF (laenge + 2 bytes); returns the end.
     // The values fit their columns: satz 1..999999, the point as the KDL
     // reader accepts it, ny and nx -99..99, lga 0..9.
-    // `satz`: the six digits of the record counter. `kdl`: the point's line
-    // when the reader found it exactly in the layout; the texts of its fields
-    // are then copied instead of written anew.
+    // `satz`: the six digits of the record counter.
     char* schreibe(char* out, const char* satz, std::int16_t ny, std::int16_t nx,
-                   const kdl::Felder& p, std::int16_t lga, const char* kdl = nullptr) const;
+                   const kdl::Felder& p, std::int16_t lga) const;
 
     // The record of a plain KDL line (kdl::schlicht), copied together from
     // its field texts; ny and nx are then the first two digits of yVk and xVk.
@@ -78,16 +94,15 @@ enum class Satz {
     uebergehen,  // record number 0 or none: AKND, AEND, anything else
     kurz,        // record number, but the line ends before the last point column
     punkt,       // the ten KDL fields read
-    kanonisch,   // a point whose fields all hold plain digits (see schreibeKdl)
 };
 
 // Reads one EDBS line by the FEIN columns. For a point every field starts at
 // 0, so a field that holds no number gives 0.
 Satz liesFein(const Zeile& z, kdl::Felder& p);
 
-// The KDL point line of a record that liesFein found `kanonisch` (or of a
-// plain record), copied together from the record's field texts; the same
-// bytes as kdl::schreibePunktzeile of its fields.
+// The KDL point line of a plain record (schlichterSatz), copied together from
+// the record's field texts; the same bytes as kdl::schreibePunktzeile of its
+// fields.
 char* schreibeKdl(char* out, const char* fein);
 
 namespace detail {
@@ -98,11 +113,13 @@ struct Ziffernspalten {
 inline constexpr int ziffernVons[5] = {16, 48, 64, 112, 128};
 inline constexpr Ziffernspalten ziffernspalten = [] {
     Ziffernspalten z{};
-    for (Spalten f : {fein::satz, fein::nb, fein::pa, fein::nr, fein::ps, fein::va, fein::ls, fein::yVk,
-                      fein::yNk, fein::xVk, fein::xNk})
+    auto setze = [&](Spalten f) {
         for (int i = f.von; i <= f.bis; ++i)
             for (int k = 0; k < 5; ++k)
                 if (i >= ziffernVons[k] && i < ziffernVons[k] + 16) z.maske[k][i - ziffernVons[k]] = 0xFF;
+    };
+    setze(fein::satz);
+    for (Spalten f : fein::punktfelder) setze(f);
     return z;
 }();
 }  // namespace detail
@@ -113,9 +130,9 @@ inline constexpr Ziffernspalten ziffernspalten = [] {
 // digits only. Gives its length with the line break, or 0 for any other text.
 inline std::size_t schlichterSatz(const char* c) {
     constexpr std::size_t l = fein::laenge;
-    std::size_t n = c[l] == '\n' ? l + 1 : c[l] == '\r' && c[l + 1] == '\n' ? l + 2 : 0;
+    std::size_t n = mitUmbruch<l>(c);
     if (n == 0 || std::memcmp(c + fein::satz.von, "000000", 6) == 0) return 0;
-#ifdef __SSE2__
+#ifdef PK_SSE2
     // no byte below 0x20 (min(x, 0x1F) == x only for those)
     __m128i steuer = _mm_setzero_si128();
     auto pruefe = [&](int von) {
@@ -135,6 +152,7 @@ inline std::size_t schlichterSatz(const char* c) {
         }
     }
     pruefe(static_cast<int>(l) - 16);
+    // (a control byte is never plain: so no CR, LF or 0x1A inside either)
     return _mm_movemask_epi8(_mm_or_si128(steuer, falsch)) == 0 ? n : 0;
 #else
     for (std::size_t i = 0; i < l; ++i)

@@ -15,9 +15,7 @@
 
 #include <cstdint>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "simd.h"
 
 namespace pk::kdl {
 
@@ -58,6 +56,21 @@ inline constexpr Bereich nb{-999, 9999}, nr{-9999, 99999}, pa{0, 9}, drei{-99, 9
     vk{-999999, 9999999};
 }
 
+// The ten fields of the point line in line order, the order of reading:
+// name, columns, and the values the reader accepts (ps, which the FEIN record
+// writes as 0, only needs its type's range).
+struct Feld {
+    const char* name;
+    Spalten spalten;
+    Bereich lesbar;
+};
+inline constexpr Feld felder[10] = {
+    {"nb", spalte::nb, bereich::nb},     {"nr", spalte::nr, bereich::nr},   {"pa", spalte::pa, bereich::pa},
+    {"va", spalte::va, bereich::drei},   {"ls", spalte::ls, bereich::drei}, {"ps", spalte::ps, {-32768, 32767}},
+    {"yVk", spalte::yVk, bereich::vk},   {"yNk", spalte::yNk, bereich::drei},
+    {"xVk", spalte::xVk, bereich::vk},   {"xNk", spalte::xNk, bereich::drei},
+};
+
 // A plain point line: its columns exactly in the layout and every value 0 or
 // more, so that no field holds a minus sign and nb holds blanks, then digits.
 // Each field's text is then the one its FEIN field takes. Its pattern, from
@@ -71,11 +84,16 @@ inline constexpr Muster muster = [] {
     Muster m{};
     for (char& c : m.c) c = ' ';
     for (int k : punkte) m.c[k] = '.';
-    for (Spalten f : {spalte::nb, spalte::nr, spalte::pa, spalte::va, spalte::ls, spalte::ps, spalte::yVk,
-                      spalte::yNk, spalte::xVk, spalte::xNk})
-        for (int i = f.von; i <= f.bis; ++i) m.c[i] = i < spalte::nb.bis ? 'N' : 'D';
+    for (const Feld& f : felder)
+        for (int i = f.spalten.von; i <= f.spalten.bis; ++i) m.c[i] = i < spalte::nb.bis ? 'N' : 'D';
     return m;
 }();
+// So no plain line can hold a line break or the end-of-input byte.
+static_assert([] {
+    for (char c : muster.c)
+        if (c != ' ' && c != '.' && c != 'D' && c != 'N') return false;
+    return true;
+}());
 
 namespace detail {
 // Per sixteen columns from `von`: the byte a column may always hold (a digit
@@ -101,7 +119,7 @@ inline constexpr Schablone schablone = [] {
 inline bool schlicht(const char* c) {
     // nb: no blank after a digit (its last column is always a digit)
     if ((c[0] != ' ' && c[1] == ' ') || (c[1] != ' ' && c[2] == ' ')) return false;
-#ifdef __SSE2__
+#ifdef PK_SSE2
     using detail::schablone;
     __m128i gut = _mm_set1_epi8(-1);
     for (int k = 0; k < 4; ++k) {
@@ -127,7 +145,7 @@ inline bool schlicht(const char* c) {
 // A plain point line with its line break, LF or CR LF, at c (60 bytes may be
 // read): its length with the line break, or 0 for any other text.
 inline std::size_t schlichteZeile(const char* c) {
-    std::size_t n = c[laenge] == '\n' ? laenge + 1 : c[laenge] == '\r' && c[laenge + 1] == '\n' ? laenge + 2 : 0;
+    std::size_t n = mitUmbruch<laenge>(c);
     return n != 0 && schlicht(c) ? n : 0;
 }
 
@@ -137,16 +155,28 @@ void nulltoBlank(char* buf, std::size_t laenge, int a, int e);
 
 enum class Ergebnis {
     leer,       // empty or whitespace only: no point
-    ungueltig,  // not a point line the EDBS record can carry
+    ungueltig,  // not a point line the EDBS record can carry (see Grund)
     punkt,      // all ten fields read, each fits its FEIN columns
-    kanonisch,  // a point, and the line is exactly in the layout: each field's
-                // text is the one its FEIN field takes
+};
+
+// Why a line is no valid point line: the first test it fails.
+struct Grund {
+    enum class Art : std::uint8_t {
+        zuLang,   // more than `grenze` characters
+        punkt,    // no "." in `spalte` (4, 42 or 54)
+        felder,   // fewer than ten fields: `feld` is the first missing one
+        bereich,  // felder[feld] holds a value outside felder[feld].lesbar
+    };
+    Art art = Art::zuLang;
+    int spalte = 0;
+    int feld = 0;
 };
 
 // Reads one line as the list reader delivered it. A point line is valid when
 // its dots stand in columns 4, 42 and 54, it supplies all ten fields, and each
-// value fits its columns of the FEIN record. f is changed only for a point.
-Ergebnis liesPunktzeile(const Zeile& z, Felder& f);
+// value fits its columns of the FEIN record. f is changed only for a point;
+// for an invalid line, *grund (when given) tells why.
+Ergebnis liesPunktzeile(const Zeile& z, Felder& f, Grund* grund = nullptr);
 
 // Writes one KDL point line and its CR LF; returns the end. A value wider
 // than its field is written whole and moves the later columns. At most

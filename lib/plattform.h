@@ -27,7 +27,7 @@ bool istRegulaer(int fd);
 
 // Cuts an open regular file to length 0; false when it is no regular file or
 // the cut fails.
-bool leere(int fd);
+bool kuerze(int fd);
 
 // A second descriptor of the same open file (-1 on failure).
 int dupliziere(int fd);

@@ -52,7 +52,7 @@ bool istRegulaer(int fd) {
     return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool leere(int fd) {
+bool kuerze(int fd) {
     if (!istRegulaer(fd)) return false;
     int r;
     do r = ::ftruncate(fd, 0);

@@ -45,7 +45,7 @@ bool istRegulaer(int fd) {
     return h != INVALID_HANDLE_VALUE && ::GetFileType(h) == FILE_TYPE_DISK;
 }
 
-bool leere(int fd) { return istRegulaer(fd) && ::_chsize_s(fd, 0) == 0; }
+bool kuerze(int fd) { return istRegulaer(fd) && ::_chsize_s(fd, 0) == 0; }
 
 int dupliziere(int fd) { return ::_dup(fd); }
 

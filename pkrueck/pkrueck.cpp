@@ -3,16 +3,21 @@
 // Turns the FEIN records of an EDBS file back into a KDL point list. A name
 // without any "." gets ".EDB" (source) or ".KDL" (target). Each line whose
 // record number (columns 16-21) is a number other than 0 gives one KDL point
-// line; AKND and AEND hold zeros there and give none. A run that fails after
-// the KDL list is opened leaves it empty, never partial.
+// line; AKND and AEND hold zeros there and give none. The file must end with
+// its AEND record. A run that fails after the KDL list is opened leaves it
+// empty, never partial.
+//
+// The run, in this order: banner; arguments and file names; opening both
+// files; the two names on the console; one KDL line per record; the closing
+// line break.
 #include "dostext.h"
 #include "edbs.h"
 #include "kdl.h"
 #include "konsole.h"
+#include "meldung.h"
 #include "plattform.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,54 +25,54 @@ namespace pkr {
 
 namespace {
 
-struct Abbruch {
-    int err;
+using pk::Angaben;
+using pk::Konsole;
+
+// Every way a run can fail, with its status and message in the table below.
+enum class Fehler : std::uint8_t {
+    aufruf,           // 1: the usage text
+    nichtLesbar,      // 2: text the EDBS file's name
+    nichtSchreibbar,  // 3: text the KDL list's name
+    kurz,             // 4: zahl the line's number, text the line
+    schreibfehler,    // 5: text the KDL list's name
+    belegt,           // 6: text the file's name
+    ohneAend,         // 7: zahl the lines read
+    anzahl
 };
+using Meldung = pk::Meldung<Fehler>;
 
-pk::Konsole* kon;
-pk::Schreiber* ausgabe;  // the KDL list, once the conversion runs
-bool mitten = false;
+constexpr pk::Eintrag tabelle[] = {
+    {1,
+     [](Konsole& k, const Angaben&) {
+         static const char* const zeilen[] = {
+             "PKRUECK Umsetzung von EDBS nach KDL",
+             "Version 1.00",
+             "Aufruf: PKRUECK <quelle> <ziel>",
+             "        <quelle>        EDB-Datei",
+             "        <ziel>          KDL-Datei",
+         };
+         for (const char* z : zeilen) k.textBreit(z, 44).nl();
+     }},
+    {2, [](Konsole& k, const Angaben& a) { pk::texte::nichtLesbar(k, a.text); }},
+    {3, [](Konsole& k, const Angaben& a) { pk::texte::nichtSchreibbar(k, a.text); }},
+    {4,
+     [](Konsole& k, const Angaben& a) {
+         k.text("Fehler in EDBS-Datei").nl();
+         k.text("Unvollst\x84ndiger Satz in Zeile ").zahl(a.zahl).text(": ");
+         pk::texte::zeile(k, a.text);
+         k.nl();
+     }},
+    {5, [](Konsole& k, const Angaben& a) { pk::texte::schreibfehler(k, a.text); }},
+    {6, [](Konsole& k, const Angaben& a) { pk::texte::belegt(k, a.text); }},
+    {7,
+     [](Konsole& k, const Angaben& a) {
+         k.text("Fehler in EDBS-Datei").nl();
+         k.text("Kein AEND-Satz nach Zeile ").zahl(a.zahl).text(": Datei unvollst\x84ndig!").nl();
+     }},
+};
+static_assert(pk::vollstaendig<Fehler>(tabelle));
 
-[[noreturn]] void ende(int err) {
-    if (mitten && ausgabe != nullptr) ausgabe->leere();
-    throw Abbruch{err};
-}
-
-// Prints the message of err and ends the run with err as exit status.
-[[noreturn]] void fehler(int err, std::string_view text = {}, std::int64_t zeile = 0) {
-    switch (err) {
-        case 1: {
-            static const char* const zeilen[] = {
-                "PKRUECK Umsetzung von EDBS nach KDL",
-                "Version 1.00",
-                "Aufruf: PKRUECK <quelle> <ziel>",
-                "        <quelle>        EDB-Datei",
-                "        <ziel>          KDL-Datei",
-            };
-            for (const char* z : zeilen) kon->textBreit(z, 44).nl();
-            break;
-        }
-        case 2: kon->text("Kann Datei ").roh(text).text(" nicht zum Lesen \x94" "ffnen!").nl(); break;
-        case 3: kon->text("Kann Datei ").roh(text).text(" nicht zum Schreiben \x94" "ffnen!").nl(); break;
-        case 4: {
-            kon->text("Fehler in EDBS-Datei").nl();
-            kon->text("Unvollst\x84ndiger Satz in Zeile ").zahl(zeile).text(": ");
-            bool umbruch = !text.empty() && text.back() == '\n';
-            kon->roh(umbruch ? text.substr(0, text.size() - 1) : text);
-            if (umbruch) kon->nl();
-            kon->nl();
-            break;
-        }
-        case 5: kon->text("Fehler beim Schreiben der Datei ").roh(text).text("!").nl(); break;
-        case 6: kon->text("Datei ").roh(text).text(" wird gerade von einem anderen Programm benutzt!").nl(); break;
-        case 7:
-            kon->text("Fehler in EDBS-Datei").nl();
-            kon->text("Kein AEND-Satz nach Zeile ").zahl(zeile).text(": Datei unvollst\x84ndig!").nl();
-            break;
-        default: break;
-    }
-    ende(err);
-}
+[[noreturn]] void fehler(Fehler f, Angaben a = {}) { throw Meldung{f, std::move(a)}; }
 
 // The argument, with the extension appended when it holds no "." anywhere.
 std::string mitEndung(std::string_view arg, std::string_view endung) {
@@ -76,40 +81,35 @@ std::string mitEndung(std::string_view arg, std::string_view endung) {
     return n;
 }
 
-int lauf(int argc, char** argv) {
-    // 1. banner
-    kon->text("PKRUECK Umsetzung von EDBS nach KDL").nl().nl();
+int umsetzen(Konsole& kon, int argc, char** argv) {
+    kon.text("PKRUECK Umsetzung von EDBS nach KDL").nl().nl();
 
-    // 2.-4. arguments and file names
-    if (argc < 3) fehler(1);
+    if (argc < 3) fehler(Fehler::aufruf);
     const std::string inName = mitEndung(argv[1], ".EDB");
     const std::string outName = mitEndung(argv[2], ".KDL");
 
-    // 5.-6. open both; the KDL list may not be the EDBS file itself. It is
-    // compared with it once it is open, locked, and only then emptied.
+    // both files; the KDL list may not be the EDBS file itself: it is
+    // compared with it once it is open, locked, and only then emptied
     pk::Leser inFile(pk::edbs::grenze);
-    if (!inFile.oeffne(inName.c_str())) fehler(2, inName);
-    if (inFile.sperre() == pk::os::Sperre::gehalten) fehler(6, inName);
+    if (!inFile.oeffne(inName.c_str())) fehler(Fehler::nichtLesbar, {inName});
+    if (inFile.sperre() == pk::os::Sperre::gehalten) fehler(Fehler::belegt, {inName});
     pk::Schreiber outFile;
-    if (!outFile.oeffne(outName.c_str())) fehler(3, outName);
-    if (pk::os::idVon(outFile.fd()) == pk::os::idVon(inFile.fd())) fehler(3, outName);
-    if (outFile.sperre() == pk::os::Sperre::gehalten) fehler(6, outName);
-    if (!outFile.beginne()) fehler(3, outName);
-    ausgabe = &outFile;
+    if (!outFile.oeffne(outName.c_str())) fehler(Fehler::nichtSchreibbar, {outName});
+    if (pk::os::idVon(outFile.fd()) == pk::os::idVon(inFile.fd())) fehler(Fehler::nichtSchreibbar, {outName});
+    if (outFile.sperre() == pk::os::Sperre::gehalten) fehler(Fehler::belegt, {outName});
+    if (!outFile.beginne()) fehler(Fehler::nichtSchreibbar, {outName});
 
-    // 7. the two file names
-    kon->text("Eingabedatei: ").roh(inName).nl();
-    kon->text("Ausgabedatei: ").roh(outName).nl();
+    kon.text("Eingabedatei: ").roh(inName).nl();
+    kon.text("Ausgabedatei: ").roh(outName).nl();
 
-    // 8. one KDL point line per line with a record number
-    mitten = true;
+    // one KDL point line per line with a record number. The common record,
+    // plain and whole in the read buffer, goes from there straight into its
+    // KDL line; any other is read field by field.
     std::int64_t zeileNr = 0;  // every line, skipped ones too
     bool aendSteht = false;    // an AEND record after the last point
     pk::Zeile z;
     pk::kdl::Felder p;
     for (;;) {
-        // the common record, plain and whole in the read buffer, goes from
-        // there straight into its KDL line; any other is read field by field
         const char* c = inFile.vorrat(pk::edbs::fein::laenge + 2);
         if (std::size_t n = c != nullptr ? pk::edbs::schlichterSatz(c) : 0; n != 0) {
             inFile.weiter(n);
@@ -119,46 +119,39 @@ int lauf(int argc, char** argv) {
         } else {
             pk::Leser::Status st = inFile.lies(z);
             if (st == pk::Leser::Status::ende) break;
-            if (st == pk::Leser::Status::fehler) fehler(2, inName);
+            if (st == pk::Leser::Status::fehler) fehler(Fehler::nichtLesbar, {inName});
             ++zeileNr;
-            pk::edbs::Satz art = pk::edbs::liesFein(z, p);
-            if (art == pk::edbs::Satz::uebergehen) {
-                aendSteht = aendSteht || pk::edbs::istAend(z);
-                continue;
+            switch (pk::edbs::liesFein(z, p)) {
+                case pk::edbs::Satz::uebergehen: aendSteht = aendSteht || pk::edbs::istAend(z); continue;
+                case pk::edbs::Satz::kurz: fehler(Fehler::kurz, {z.mitUmbruch(), zeileNr});
+                case pk::edbs::Satz::punkt: break;
             }
+            outFile.fertig(pk::kdl::schreibePunktzeile(outFile.platz(), p));
             aendSteht = false;
-            switch (art) {
-                case pk::edbs::Satz::uebergehen: break;
-                case pk::edbs::Satz::kurz: fehler(4, z.mitUmbruch(), zeileNr);
-                case pk::edbs::Satz::punkt: outFile.fertig(pk::kdl::schreibePunktzeile(outFile.platz(), p)); break;
-                case pk::edbs::Satz::kanonisch: outFile.fertig(pk::edbs::schreibeKdl(outFile.platz(), z.text)); break;
-            }
         }
-        if (outFile.fehlerhaft()) fehler(5, outName);
+        if (outFile.fehlerhaft()) fehler(Fehler::schreibfehler, {outName});
     }
     // a file cut after a record (a copy broken off, a full disk) would give
     // part of the points without a word
-    if (!aendSteht) fehler(7, {}, zeileNr);
-    if (!outFile.schliesse()) fehler(5, outName);
+    if (!aendSteht) fehler(Fehler::ohneAend, {{}, zeileNr});
+    if (!outFile.schliesse()) fehler(Fehler::schreibfehler, {outName});
 
-    // 9.-10.
-    kon->nl();
+    kon.nl();
     return 0;
+}
+
+int lauf(Konsole& kon, int argc, char** argv) {
+    try {
+        return umsetzen(kon, argc, argv);
+    } catch (const Meldung& m) {
+        const pk::Eintrag& e = tabelle[static_cast<std::size_t>(m.fehler)];
+        e.melde(kon, m.a);
+        return e.status;
+    }
 }
 
 }  // namespace
 
 }  // namespace pkr
 
-int main(int argc, char** argv) {
-    pk::os::standardKanaele();
-    pk::os::signaleEinrichten();
-    pk::os::konsoleRoh();
-    auto kon = std::make_unique<pk::Konsole>(1, pk::Konsole::utf8Fuer(1));
-    pkr::kon = kon.get();
-    try {
-        return pkr::lauf(argc, argv);
-    } catch (const pkr::Abbruch& a) {
-        return a.err;
-    }
-}
+int main(int argc, char** argv) { return pk::rahmen(argc, argv, pkr::lauf); }

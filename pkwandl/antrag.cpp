@@ -12,10 +12,10 @@ int testANr(std::string_view t) {
 }
 
 std::int32_t antragsnummer(std::string_view antrag) {
-    if (!testANr(antrag)) fehler(9, antrag);
+    if (!testANr(antrag)) fehler(Fehler::antragZiffern, {std::string(antrag)});
     std::string_view ziffern = antrag;
     while (!ziffern.empty() && ziffern[0] == '0') ziffern.remove_prefix(1);
-    if (ziffern.size() > 6) fehler(12, antrag);
+    if (ziffern.size() > 6) fehler(Fehler::antragLang, {std::string(antrag)});
     std::int32_t v = 0;
     for (char c : ziffern) v = v * 10 + (c - '0');
     return v;

@@ -56,7 +56,7 @@ void liesInf(pk::Leser& inf, std::string_view infName, Tabellen& t) {
     for (;; ++s) {
         pk::Leser::Status st = inf.lies(z);
         if (st == pk::Leser::Status::ende) break;
-        if (st == pk::Leser::Status::fehler) fehler(2, infName);
+        if (st == pk::Leser::Status::fehler) fehler(Fehler::nichtLesbar, {std::string(infName)});
         if (z.laenge == 0) continue;
         pk::upstr(z.text, z.laenge);
         unsigned char c = static_cast<unsigned char>(z.text[0]);
@@ -66,31 +66,31 @@ void liesInf(pk::Leser& inf, std::string_view infName, Tabellen& t) {
             else if (beginnt(z, "[GEMARKUNG]"))
                 infSec = 2;
             else
-                fehler(5, s + 1, z.mitUmbruch());
+                fehler(Fehler::infZeile, {z.mitUmbruch(), s + 1});
         } else if (pk::istBuchstabe(c)) {
             if (infSec == 1) {
-                if (t.amtA == maxAmt) fehler(14, s + 1, z.mitUmbruch());
+                if (t.amtA == maxAmt) fehler(Fehler::infVoll, {z.mitUmbruch(), s + 1});
                 Sl& e = t.amt[t.amtA];
                 Eintrag r = liesEintrag(z, e, false);
                 if (r.nr.gelesen) {
-                    if (!r.nr.zwischen(amtMin, amtMax)) fehler(13, s + 1, z.mitUmbruch());
+                    if (!r.nr.zwischen(amtMin, amtMax)) fehler(Fehler::infNummer, {z.mitUmbruch(), s + 1});
                     e.nr = static_cast<std::int32_t>(r.nr.wert);
                 }
                 ++t.amtA;
             } else if (infSec == 2) {
-                if (t.gemA == maxGem) fehler(14, s + 1, z.mitUmbruch());
+                if (t.gemA == maxGem) fehler(Fehler::infVoll, {z.mitUmbruch(), s + 1});
                 Sl& e = t.gem[t.gemA];
                 Eintrag r = liesEintrag(z, e, true);
                 if (r.nr.gelesen) {
-                    if (!r.nr.zwischen(gemMin, gemMax)) fehler(13, s + 1, z.mitUmbruch());
+                    if (!r.nr.zwischen(gemMin, gemMax)) fehler(Fehler::infNummer, {z.mitUmbruch(), s + 1});
                     e.nr = static_cast<std::int32_t>(r.nr.wert);
                 }
                 if (!r.lga.gelesen || r.lga.riesig || !testLga(r.lga.wert))
-                    fehler(8, s + 1, z.mitUmbruch());
+                    fehler(Fehler::infKlasse, {z.mitUmbruch(), s + 1});
                 e.lga = static_cast<std::int16_t>(r.lga.wert);
                 ++t.gemA;
             } else {
-                fehler(5, s + 1, z.mitUmbruch());
+                fehler(Fehler::infZeile, {z.mitUmbruch(), s + 1});
             }
         }
     }

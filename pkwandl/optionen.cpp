@@ -56,14 +56,14 @@ int waehle(const Option& o, const std::string& a, const Sl* tab, int n, const ch
     if (pk::istZiffer(c)) {
         pk::Zahl z;
         pk::liesZahl(v.data(), v.data() + v.size(), z, false);
-        if (!z.zwischen(INT32_MIN, INT32_MAX)) fehler(7, a, o.name);
+        if (!z.zwischen(INT32_MIN, INT32_MAX)) fehler(Fehler::wert, {a, 0, o.name});
         index = lsuchSl(tab, n, z.wert);
     } else if (c >= 'A' && c <= 'Z') {
         index = ssuchSl(tab, n, erstesWort(v));
     } else {
-        fehler(7, a, o.name);
+        fehler(Fehler::wert, {a, 0, o.name});
     }
-    if (index < 0) fehler(6, art, a);
+    if (index < 0) fehler(Fehler::unbekannt, {art, 0, a});
     return index;
 }
 
@@ -77,7 +77,7 @@ std::string infWert(const Option o[optAnzahl], const std::vector<std::string>& a
         while (!v.empty() && pk::istLeer(static_cast<unsigned char>(v[0]))) v.remove_prefix(1);
         return v;
     }());
-    if (name.empty()) fehler(7, arg[static_cast<std::size_t>(oi.i)], oi.name);
+    if (name.empty()) fehler(Fehler::wert, {arg[static_cast<std::size_t>(oi.i)], 0, oi.name});
     return std::string(name);
 }
 
@@ -91,10 +91,10 @@ void aufloesen(const Option o[optAnzahl], const std::vector<std::string>& arg, T
     if (o[optJ].i != 0) {
         const std::string& a = argument(optJ);
         std::string_view v = wert(a);
-        if (v.empty() || !pk::istZiffer(static_cast<unsigned char>(v[0]))) fehler(7, a, o[optJ].name);
+        if (v.empty() || !pk::istZiffer(static_cast<unsigned char>(v[0]))) fehler(Fehler::wert, {a, 0, o[optJ].name});
         pk::Zahl z;
         pk::liesZahl(v.data(), v.data() + v.size(), z, false);
-        if (!z.zwischen(INT16_MIN, INT16_MAX)) fehler(7, a, o[optJ].name);
+        if (!z.zwischen(INT16_MIN, INT16_MAX)) fehler(Fehler::wert, {a, 0, o[optJ].name});
         p.jDb = static_cast<std::int16_t>(z.wert % 1000);
     }
     if (o[optL].i != 0) {
@@ -104,10 +104,10 @@ void aufloesen(const Option o[optAnzahl], const std::vector<std::string>& arg, T
         pk::Zahl z;
         pk::liesZahl(v.data(), v.data() + v.size(), z);
         if (z.gelesen) {
-            if (!z.zwischen(INT16_MIN, INT16_MAX)) fehler(7, a, o[optL].name);
+            if (!z.zwischen(INT16_MIN, INT16_MAX)) fehler(Fehler::wert, {a, 0, o[optL].name});
             g.lga = static_cast<std::int16_t>(z.wert);
         }
-        if (!testLga(g.lga)) fehler(7, a, o[optL].name);
+        if (!testLga(g.lga)) fehler(Fehler::wert, {a, 0, o[optL].name});
     }
 }
 

@@ -5,10 +5,13 @@
 // and accuracy class come from the INF file (-i, else the variable PKWANDL)
 // and the options; the year of computation from the date or -j.
 //
-// The run goes through fixed steps, numbered below. Every error ends it
-// through fehler with its own exit status; nothing reaches the EDBS file
-// before the summary is printed, and a run that fails after that leaves the
-// EDBS file empty, never partial.
+// The run, in this order: banner; arguments and option pass; file names;
+// application number; date; INF file name; opening the files; INF file into
+// the tables; office, district, year and class; year warning; summary; AKND
+// record; one FEIN record per point line; AEND record; closing line break.
+// Every failure is a Meldung that ends the run with its own status; nothing
+// reaches the EDBS file before the summary is printed, and a run that fails
+// after the file was opened leaves it empty, never partial.
 #include "pkwandl.h"
 
 #include "edbs.h"
@@ -16,147 +19,11 @@
 #include "plattform.h"
 #include "zahl.h"
 
+#include <bit>
 #include <cstring>
 #include <memory>
 
 namespace pkw {
-
-namespace {
-
-pk::Konsole* kon;               // standard output
-pk::Schreiber* ausgabe;         // the EDBS file, once it is open
-bool mitten = false;            // the AKND record is written
-
-// A line text that a message repeats: its own line break is the console's.
-void zeilentext(std::string_view t) {
-    bool umbruch = !t.empty() && t.back() == '\n';
-    if (umbruch) t.remove_suffix(1);
-    kon->roh(t);
-    if (umbruch) kon->nl();
-}
-
-void usage() {
-    static const char* const zeilen[] = {
-        "Version 1.02",
-        "Aufruf: PKWANDL <Projekt> <AntrNr> [-optionen]",
-        "        <Projekt>        Projektname",
-        "        <AntrNr>         Antragsnummer",
-        "",
-        "Optionen: -i=<inf-datei> Inf-Datei",
-        "          -a=<amt>       Amt-K\x81rzel",
-        "                         oder Nummer",
-        "          -g=<gemarkung> Gemarkungs-K\x81rzel",
-        "                         oder Nummer",
-        "          -j=<jahr>      Jahr der Berechnung",
-        "          -l=<lga>       Lagegenauigkeit",
-        "                         der Festpunkte",
-        "                         1 = AP-Feld",
-        "                         3 = PP-Feld",
-    };
-    for (const char* z : zeilen) {
-        std::string_view t = z;
-        kon->textBreit(t, t.empty() ? 0 : 46).nl();
-    }
-}
-
-[[noreturn]] void ende(int err) {
-    if (mitten && ausgabe != nullptr) ausgabe->leere();
-    throw Abbruch{err};
-}
-
-// The line break that ends the progress text comes before a message that
-// interrupts the point loop.
-void vorMeldung() {
-    if (mitten) {
-        kon->nl();
-        pk::os::fortschrittSteht(false);
-    }
-}
-
-}  // namespace
-
-void fehler(int err) {
-    vorMeldung();
-    switch (err) {
-        case 1: usage(); break;
-        case 4:
-            kon->text("Umgebungsvariable PKWANDL nicht gesetzt!").nl();
-            kon->text("Geben Sie mit der Option -i=<infdatei> die INF-Datei an,").nl();
-            kon->text("oder sprechen Sie mit Ihrem Systembetreuer!").nl();
-            break;
-        case 16: kon->text("Zu viele Punkte: h\x94" "chstens 999999 in einer EDBS-Datei!").nl(); break;
-        default: break;
-    }
-    ende(err);
-}
-
-void fehler(int err, std::string_view text) {
-    vorMeldung();
-    switch (err) {
-        case 2: kon->text("Kann Datei ").roh(text).text(" nicht zum Lesen \x94" "ffnen!").nl(); break;
-        case 3: kon->text("Kann Datei ").roh(text).text(" nicht zum Schreiben \x94" "ffnen!").nl(); break;
-        case 9: kon->text("Antragsnummer nicht numerisch: ").roh(text).nl(); break;
-        case 11: kon->text("Projektname zu lang (h\x94" "chstens 8 Zeichen): ").roh(text).nl(); break;
-        case 12: kon->text("Antragsnummer zu gro\xE1 (h\x94" "chstens 6 Stellen): ").roh(text).nl(); break;
-        case 17: kon->text("Fehler beim Schreiben der Datei ").roh(text).text("!").nl(); break;
-        case 18: kon->text("Datei ").roh(text).text(" wird gerade von einem anderen Programm benutzt!").nl(); break;
-        default: break;
-    }
-    ende(err);
-}
-
-void fehler(int err, std::int64_t zahl, std::string_view text) {
-    vorMeldung();
-    switch (err) {
-        case 5:
-            kon->text("Fehler in INF-Datei").nl();
-            kon->text("Unbekannte Variable in Zeile ").zahl(zahl).text(": ");
-            zeilentext(text);
-            kon->nl();
-            break;
-        case 8:
-        case 13:
-        case 14:
-            kon->text("Fehler in INF-Datei").nl();
-            kon->text(err == 8    ? "Unbekannte Lagegenauigkeit in Zeile "
-                      : err == 13 ? "Ung\x81ltige Nummer in Zeile "
-                                  : "Zu viele Eintr\x84ge in Zeile ")
-                .zahl(zahl)
-                .nl();
-            zeilentext(text);
-            kon->nl();
-            break;
-        case 10:
-            kon->text("Argument ").zahl(zahl).text(" ist keine Option: ").roh(text).nl();
-            break;
-        case 15:
-            kon->text("Fehler in KDL-Datei").nl();
-            kon->text("Ung\x81ltige Punktzeile in Zeile ").zahl(zahl).text(": ");
-            zeilentext(text);
-            kon->nl();
-            break;
-        default: break;
-    }
-    ende(err);
-}
-
-void fehler(int err, std::string_view a, std::string_view b) {
-    vorMeldung();
-    switch (err) {
-        case 19:  // a: the first words, b: the project name as typed
-            kon->text(a).roh(b).nl();
-            break;
-        case 6:  // a: "s Amt" or " Gemarkung", b: the option argument
-            kon->text("Unbekannte").text(a).text(": ").roh(b).nl();
-            kon->text("Bitte erg\x84nzen Sie die INF-Datei!").nl();
-            break;
-        case 7:  // a: the option argument, b: the option's name
-            kon->text("Ung\x81ltiger Wert: ").roh(a).text(" in Option: ").text(b).text(" !").nl();
-            break;
-        default: break;
-    }
-    ende(err);
-}
 
 namespace {
 
@@ -198,7 +65,7 @@ class Zaehler {
 public:
     // The next record; there is none after the last number (error 16).
     void weiter() {
-        if (wert_ == maxSatz) fehler(16);
+        if (wert_ == maxSatz) fehler(Fehler::zuVielePunkte);
         ++wert_;
         std::uint64_t z = wort(satz_);
         // one more: the digits as values, each byte biased by 246 so that a
@@ -223,6 +90,8 @@ public:
     }
 
 private:
+    // The eight-byte words hold the first text byte lowest.
+    static_assert(std::endian::native == std::endian::little, "the counter's words are little-endian");
     static std::uint64_t wort(const char* c) {
         std::uint64_t w;
         std::memcpy(&w, c, 8);
@@ -238,120 +107,115 @@ private:
                                                                   // room to read 32 bytes from any start
 };
 
-int lauf(int argc, char** argv) {
-    // 1. banner
-    kon->text("PKWANDL Umsetzung von KDL nach EDBS").nl().nl();
+struct Lauf {
+    pk::Konsole& kon;
+    bool punkte = false;  // the point loop has begun: a message first ends its progress text
+};
 
-    // 2.-4. the positional arguments, then only options
-    if (argc < 3) fehler(1);
-    if (argv[1][0] == '-' || argv[2][0] == '-') fehler(1);
+int umsetzen(Lauf& l, int argc, char** argv) {
+    pk::Konsole& kon = l.kon;
+    kon.text("PKWANDL Umsetzung von KDL nach EDBS").nl().nl();
+
+    // the positional arguments, then only options
+    if (argc < 3 || argv[1][0] == '-' || argv[2][0] == '-') fehler(Fehler::aufruf);
     for (int i = 3; i < argc; ++i)
-        if (argv[i][0] != '-') fehler(10, i, argv[i]);
+        if (argv[i][0] != '-') fehler(Fehler::keineOption, {argv[i], i});
 
-    // 5. option pass, on copies: the -i name is taken as typed
+    // the option pass, on copies: the -i name is taken as typed
     const std::vector<std::string> getippt(argv, argv + argc);
     std::vector<std::string> arg = getippt;
     Option o[optAnzahl];
     initOptionen(o);
     optionen(arg, o);
 
-    // 6. file names
+    // file names; a line feed in the project name would split the AKND
+    // record, a 0x1A end every reader there
     const std::string_view projekt = argv[1];
-    if (projekt.size() > 8) fehler(11, projekt);
-    // a line feed would split the AKND record, a 0x1A end every reader there
+    if (projekt.size() > 8) fehler(Fehler::projektLang, {argv[1]});
     for (char c : projekt)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) fehler(19, "Ung\x81ltiges Zeichen im Projektnamen: ", projekt);
-    if (pk::os::geraetenamen && pk::os::istGeraetename(projekt)) fehler(19, "Projektname ist ein Ger\x84tename: ", projekt);
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) fehler(Fehler::steuerzeichen, {argv[1]});
+    if (pk::os::geraetenamen && pk::os::istGeraetename(projekt)) fehler(Fehler::geraetename, {argv[1]});
     const std::string inName = std::string(projekt) + ".KDL";
     const std::string outName = std::string(projekt) + ".EDB";
 
-    // 7. application number: digits only, at most six after leading zeros
     Punkt p;
     p.aNr = antragsnummer(argv[2]);
-
-    // 8. date
     const int daYear = pk::os::jahr();
     p.jDb = static_cast<std::int16_t>(daYear % 1000);
 
-    // 9. INF file name
     std::string infName;
     if (o[optI].i != 0) {
         infName = infWert(o, arg, getippt);
     } else {
         const char* env = pk::os::umgebung("PKWANDL");
-        if (env == nullptr) fehler(4);
+        if (env == nullptr) fehler(Fehler::ohneInf);
         infName = env;
     }
 
-    // 10. open the KDL list, the EDBS file and the INF file. The EDBS file
-    // may be neither of the other two (emptying it would destroy them): it is
+    // the KDL list, the EDBS file and the INF file. The EDBS file may be
+    // neither of the other two (emptying it would destroy them): it is
     // compared with them once it is open, locked, and only then emptied, so
     // that no other process can swap in a link between the check and the cut.
     pk::Leser inFile(pk::kdl::grenze);
-    if (!inFile.oeffne(inName.c_str())) fehler(2, inName);
-    if (inFile.sperre() == pk::os::Sperre::gehalten) fehler(18, inName);
+    if (!inFile.oeffne(inName.c_str())) fehler(Fehler::nichtLesbar, {inName});
+    if (inFile.sperre() == pk::os::Sperre::gehalten) fehler(Fehler::belegt, {inName});
     const pk::os::DateiId infVorher = pk::os::idVon(infName.c_str());
     pk::Schreiber outFile;
-    if (!outFile.oeffne(outName.c_str())) fehler(3, outName);
+    if (!outFile.oeffne(outName.c_str())) fehler(Fehler::nichtSchreibbar, {outName});
     const pk::os::DateiId ziel = pk::os::idVon(outFile.fd());
-    if (ziel == pk::os::idVon(inFile.fd()) || ziel == infVorher) fehler(3, outName);
-    if (outFile.sperre() == pk::os::Sperre::gehalten) fehler(18, outName);
-    if (!outFile.beginne()) fehler(3, outName);
-    ausgabe = &outFile;
+    if (ziel == pk::os::idVon(inFile.fd()) || ziel == infVorher) fehler(Fehler::nichtSchreibbar, {outName});
+    if (outFile.sperre() == pk::os::Sperre::gehalten) fehler(Fehler::belegt, {outName});
+    if (!outFile.beginne()) fehler(Fehler::nichtSchreibbar, {outName});
     pk::Leser infFile(pk::kdl::grenze);
-    if (!infFile.oeffne(infName.c_str())) fehler(2, infName);
+    if (!infFile.oeffne(infName.c_str())) fehler(Fehler::nichtLesbar, {infName});
     // -i naming the EDBS file that was just created
-    if (pk::os::idVon(infFile.fd()) == ziel) fehler(3, outName);
-    if (infFile.sperre() == pk::os::Sperre::gehalten) fehler(18, infName);
+    if (pk::os::idVon(infFile.fd()) == ziel) fehler(Fehler::nichtSchreibbar, {outName});
+    if (infFile.sperre() == pk::os::Sperre::gehalten) fehler(Fehler::belegt, {infName});
 
-    // 11. the INF file into the tables
     auto tab = std::make_unique<Tabellen>();
     liesInf(infFile, infName, *tab);
 
-    // 12.-13. defaults, then the options
+    // office, district, year and class: the defaults, then the options
     p.zSt = 0;
     p.gSl = 0;
     aufloesen(o, arg, *tab, p);
     const Sl& amt = tab->amt[p.zSt];
     const Sl& gem = tab->gem[p.gSl];
 
-    // 14.-15. the full year of computation, and a warning unless it is this
-    // year or the year before
+    // the full year of computation, and a warning unless it is this year or
+    // the year before
     const int ibuf = p.jDb > 900 ? p.jDb + 1000 : p.jDb + 2000;
     const int abstand = daYear - ibuf;
     if (abstand > 1 || abstand < 0) {
-        kon->text("Warnung!").nl();
-        kon->text("Jahr der Berechnung: ").zahl(ibuf).text(" korrekt?").nl().nl();
+        kon.text("Warnung!").nl();
+        kon.text("Jahr der Berechnung: ").zahl(ibuf).text(" korrekt?").nl().nl();
     }
 
-    // 16. summary
-    kon->text("Eingabedatei: ").roh(inName).nl();
-    kon->text("Ausgabedatei: ").roh(outName).nl();
-    kon->text("Inf-Datei   : ").roh(infName).nl();
-    kon->nl();
-    kon->text("Antragsnummer      :          ").zahl(p.aNr, 6, '0').nl();
-    kon->text("zust\x84ndige Stelle  : ").rohRechts(amt.name, 8).roh(" ").zahl(amt.nr, 7).nl();
-    kon->text("Gemarkung          : ").rohRechts(gem.name, 8).roh(" ").zahl(gem.nr, 6).nl();
-    kon->text("Jahr der Berechnung:          ").zahl(ibuf, 4).nl();
-    kon->text("Lagegenauigkeit    :          ").zahl(gem.lga, 1).roh("       ");
-    if (gem.lga == 1) kon->text("(AP-Feld)").nl();
-    if (gem.lga == 3) kon->text("(PP-Feld)").nl();
-    kon->nl();
+    kon.text("Eingabedatei: ").roh(inName).nl();
+    kon.text("Ausgabedatei: ").roh(outName).nl();
+    kon.text("Inf-Datei   : ").roh(infName).nl();
+    kon.nl();
+    kon.text("Antragsnummer      :          ").zahl(p.aNr, 6, '0').nl();
+    kon.text("zust\x84ndige Stelle  : ").rohRechts(amt.name, 8).roh(" ").zahl(amt.nr, 7).nl();
+    kon.text("Gemarkung          : ").rohRechts(gem.name, 8).roh(" ").zahl(gem.nr, 6).nl();
+    kon.text("Jahr der Berechnung:          ").zahl(ibuf, 4).nl();
+    kon.text("Lagegenauigkeit    :          ").zahl(gem.lga, 1).roh("       ");
+    if (gem.lga == 1) kon.text("(AP-Feld)").nl();
+    if (gem.lga == 3) kon.text("(PP-Feld)").nl();
+    kon.nl();
 
-    // 17. AKND record
-    mitten = true;
+    l.punkte = true;
     outFile.fertig(pk::edbs::schreibeAknd(outFile.platz(), amt.nr, p.aNr, projekt));
 
-    // 18. one FEIN record per point line; blank lines give none, an invalid
-    // line ends the run
+    // one FEIN record per point line; blank lines give none, an invalid line
+    // ends the run. The common line, plain and whole in the read buffer, goes
+    // from there straight into its record; any other is read field by field.
     const pk::edbs::FeinSatz fein(amt.nr, gem.name, gem.nr, p.jDb);
     const Klassen klassen(gem);
     std::int64_t zeileNr = 0;  // every line, blank ones too
     Zaehler s;
     pk::Zeile z;
     for (;;) {
-        // the common line, plain and whole in the read buffer, goes from
-        // there straight into its record; any other is read field by field
         const char* c = inFile.vorrat(pk::kdl::laenge + 2);
         if (std::size_t n = c != nullptr ? pk::kdl::schlichteZeile(c) : 0; n != 0) {
             inFile.weiter(n);
@@ -362,45 +226,46 @@ int lauf(int argc, char** argv) {
         } else {
             pk::Leser::Status st = inFile.lies(z);
             if (st == pk::Leser::Status::ende) break;
-            if (st == pk::Leser::Status::fehler) fehler(2, inName);
+            if (st == pk::Leser::Status::fehler) fehler(Fehler::nichtLesbar, {inName});
             ++zeileNr;
             pk::kdl::Ergebnis e = pk::kdl::liesPunktzeile(z, p);
             if (e == pk::kdl::Ergebnis::leer) continue;
-            if (e == pk::kdl::Ergebnis::ungueltig) fehler(15, zeileNr, z.mitUmbruch());
+            if (e == pk::kdl::Ergebnis::ungueltig) fehler(Fehler::punktzeile, {z.mitUmbruch(), zeileNr});
             s.weiter();
             ableiten(p, klassen);
-            const char* kanonisch = e == pk::kdl::Ergebnis::kanonisch ? z.text : nullptr;
-            outFile.fertig(fein.schreibe(outFile.platz(), s.satz(), p.ny, p.nx, p, p.lga, kanonisch));
+            outFile.fertig(fein.schreibe(outFile.platz(), s.satz(), p.ny, p.nx, p, p.lga));
         }
-        if (outFile.fehlerhaft()) fehler(17, outName);
-        kon->fortschritt(s.fortschritt());
+        if (outFile.fehlerhaft()) fehler(Fehler::schreibfehler, {outName});
+        kon.fortschritt(s.fortschritt());
         pk::os::fortschrittSteht(true);
     }
 
-    // 19. AEND record; every byte must have reached the file, and the file
+    // the AEND record; every byte must have reached the file, and the file
     // system must report no failure at the close
     outFile.schreibe(pk::edbs::aend);
-    if (!outFile.schliesse()) fehler(17, outName);
+    if (!outFile.schliesse()) fehler(Fehler::schreibfehler, {outName});
 
-    // 20.-21.
-    kon->nl();
+    kon.nl();
     pk::os::fortschrittSteht(false);
     return 0;
+}
+
+int lauf(pk::Konsole& kon, int argc, char** argv) {
+    Lauf l{kon};
+    try {
+        return umsetzen(l, argc, argv);
+    } catch (const Meldung& m) {
+        if (l.punkte) {
+            kon.nl();
+            pk::os::fortschrittSteht(false);
+        }
+        melde(kon, m);
+        return status(m.fehler);
+    }
 }
 
 }  // namespace
 
 }  // namespace pkw
 
-int main(int argc, char** argv) {
-    pk::os::standardKanaele();
-    pk::os::signaleEinrichten();
-    pk::os::konsoleRoh();
-    auto kon = std::make_unique<pk::Konsole>(1, pk::Konsole::utf8Fuer(1));
-    pkw::kon = kon.get();
-    try {
-        return pkw::lauf(argc, argv);
-    } catch (const pkw::Abbruch& a) {
-        return a.err;
-    }
-}
+int main(int argc, char** argv) { return pk::rahmen(argc, argv, pkw::lauf); }

@@ -5,6 +5,7 @@
 
 #include "dostext.h"
 #include "kdl.h"
+#include "meldung.h"
 
 #include <cstdint>
 #include <string>
@@ -49,15 +50,37 @@ struct Option {
 };
 enum { optI, optA, optG, optJ, optL, optAnzahl };
 
-// The error reporter: prints the message of err and ends the run (it throws
-// Abbruch, which main turns into the exit status). Never returns.
-struct Abbruch {
-    int err;
+// Every way a run can fail, each with its exit status and message in the
+// one table of meldungen.cpp (the status is in the comment).
+enum class Fehler : std::uint8_t {
+    aufruf,           // 1: the usage text
+    nichtLesbar,      // 2: text the file's name
+    nichtSchreibbar,  // 3: text the EDBS file's name
+    ohneInf,          // 4
+    infZeile,         // 5: zahl the INF line's number, text the line
+    unbekannt,        // 6: text "s Amt" or " Gemarkung", text2 the option argument
+    wert,             // 7: text the option argument, text2 the option's name
+    infKlasse,        // 8: as 5
+    antragZiffern,    // 9: text argument 2
+    keineOption,      // 10: zahl the argument's position, text the argument
+    projektLang,      // 11: text argument 1
+    antragLang,       // 12: text argument 2
+    infNummer,        // 13: as 5
+    infVoll,          // 14: as 5
+    punktzeile,       // 15: zahl the KDL line's number, text the line
+    zuVielePunkte,    // 16
+    schreibfehler,    // 17: text the EDBS file's name
+    belegt,           // 18: text the file's name
+    steuerzeichen,    // 19: text argument 1
+    geraetename,      // 19: text argument 1
+    anzahl
 };
-[[noreturn]] void fehler(int err);
-[[noreturn]] void fehler(int err, std::string_view text);
-[[noreturn]] void fehler(int err, std::int64_t zahl, std::string_view text);
-[[noreturn]] void fehler(int err, std::string_view a, std::string_view b);
+using Meldung = pk::Meldung<Fehler>;
+
+// Ends the run with f: throws the Meldung that the run catches and reports.
+[[noreturn]] void fehler(Fehler f, pk::Angaben a = {});
+int status(Fehler f);
+void melde(pk::Konsole& k, const Meldung& m);
 
 // --- the application number -------------------------------------------------
 

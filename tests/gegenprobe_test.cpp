@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <algorithm>
 #include <cctype>
 #include <random>
@@ -50,10 +52,9 @@ pk::Zeile alsZeile(std::string& t, bool umbruch) {
 }  // namespace
 
 TEST(Gegenprobe, KdlZeileUndFeinSatz) {
-    namespace fein = pk::edbs::fein;
     const pk::edbs::FeinSatz vorlage(3402001, "BERGHEIM", 1235, 994);
     const ref::Lauf lauf{3402001, "BERGHEIM", 1235, 3, 994};
-    int punkte = 0, kanonisch = 0, schlichte = 0, schlichteSaetze = 0;
+    int punkte = 0, schlichte = 0, schlichteSaetze = 0;
     for (int runde = 0; runde < 200000; ++runde) {
         std::string z = ref::kdl(punkt());
         z.resize(z.size() - 2);
@@ -66,7 +67,7 @@ TEST(Gegenprobe, KdlZeileUndFeinSatz) {
         pk::kdl::Ergebnis e = pk::kdl::liesPunktzeile(zeile, f);
         gegen::Art a = gegen::kdl(z, umbruch, r);
         ASSERT_EQ(t, z) << "the line must stay as read";
-        bool istPunkt = e == pk::kdl::Ergebnis::punkt || e == pk::kdl::Ergebnis::kanonisch;
+        bool istPunkt = e == pk::kdl::Ergebnis::punkt;
         ASSERT_EQ(istPunkt, a == gegen::Art::punkt) << "[" << z << "]";
         // the plain line as it stands in the read buffer, with its line break
         // and whatever follows it
@@ -76,7 +77,6 @@ TEST(Gegenprobe, KdlZeileUndFeinSatz) {
         ASSERT_EQ(e == pk::kdl::Ergebnis::leer, a == gegen::Art::leer) << "[" << z << "]";
         if (!istPunkt) continue;
         ++punkte;
-        kanonisch += e == pk::kdl::Ergebnis::kanonisch;
         schlichte += schlicht != 0;
         ASSERT_EQ(f.nb, r.nb);
         ASSERT_EQ(f.nr, r.nr);
@@ -107,16 +107,12 @@ TEST(Gegenprobe, KdlZeileUndFeinSatz) {
         const std::string soll = ref::fein(runde % 999999 + 1, rp, lauf);
         char satz[8];
         std::snprintf(satz, sizeof satz, "%06d", runde % 999999 + 1);
-        std::int16_t lga = static_cast<std::int16_t>(f.pa <= 1 ? 1 : f.pa == 7 ? 3 : 4);
+        std::int16_t lga = static_cast<std::int16_t>(ref::klasse(f.pa, lauf.gemLga));
         f.ps = 0;
         char b[600];
-        const char* kopie = e == pk::kdl::Ergebnis::kanonisch ? z.data() : nullptr;
         char* ende = vorlage.schreibe(b, satz, static_cast<std::int16_t>(f.yVk / 100000),
-                                      static_cast<std::int16_t>(f.xVk / 100000), f, lga, kopie);
+                                      static_cast<std::int16_t>(f.xVk / 100000), f, lga);
         ASSERT_EQ(std::string(b, ende), soll) << "[" << z << "]";
-        ende = vorlage.schreibe(b, satz, static_cast<std::int16_t>(f.yVk / 100000),
-                                static_cast<std::int16_t>(f.xVk / 100000), f, lga, nullptr);
-        ASSERT_EQ(std::string(b, ende), soll);
         if (schlicht != 0) {
             ende = vorlage.schreibeSchlicht(b, satz, roh.data(), static_cast<char>('0' + lga));
             ASSERT_EQ(std::string(b, ende), soll) << "[" << z << "]";
@@ -149,9 +145,10 @@ TEST(Gegenprobe, KdlZeileUndFeinSatz) {
             steuer = true;
         }
         bool ziffern = fs.size() == 212 && fs.substr(16, 6) != "000000";
-        for (pk::kdl::Spalten f : {fein::satz, fein::nb, fein::pa, fein::nr, fein::ps, fein::va, fein::ls,
-                                   fein::yVk, fein::yNk, fein::xVk, fein::xNk})
-            for (int i = f.von; ziffern && i <= f.bis; ++i) ziffern = std::isdigit(static_cast<unsigned char>(fs[i]));
+        // the record number and the ten point fields, by the layout's own columns
+        for (auto [von, bis] : {std::pair{16, 21}, {48, 51}, {52, 52}, {53, 57}, {59, 59}, {71, 73}, {117, 119},
+                                {120, 126}, {127, 129}, {130, 136}, {137, 139}})
+            for (int i = von; ziffern && i <= bis; ++i) ziffern = std::isdigit(static_cast<unsigned char>(fs[i]));
         std::size_t fschlicht = pk::edbs::schlichterSatz(rohSatz.data());
         ASSERT_EQ(fschlicht != 0, fu && ziffern && !steuer) << "[" << fs << "]";
         if (rs != gegen::Satz::punkt) {
@@ -164,15 +161,11 @@ TEST(Gegenprobe, KdlZeileUndFeinSatz) {
             char* ke = pk::edbs::schreibeKdl(k, rohSatz.data());
             ASSERT_EQ(std::string(k, ke), gegen::kdlZeile(rq)) << "[" << fs << "]";
         }
-        char* ke = s == pk::edbs::Satz::kanonisch ? pk::edbs::schreibeKdl(k, fz.text) : pk::kdl::schreibePunktzeile(k, q);
-        ASSERT_EQ(std::string(k, ke), gegen::kdlZeile(rq)) << "[" << fs << "]";
-        ke = pk::kdl::schreibePunktzeile(k, q);
+        char* ke = pk::kdl::schreibePunktzeile(k, q);
         ASSERT_EQ(std::string(k, ke), gegen::kdlZeile(rq)) << "[" << fs << "]";
     }
-    // both the fast and the long way were taken often
-    EXPECT_GT(kanonisch, 50000);
-    EXPECT_GT(punkte - kanonisch, 5000);
+    // both the plain and the long way were taken often
     EXPECT_GT(schlichte, 20000) << schlichte;
+    EXPECT_GT(punkte - schlichte, 20000) << punkte;
     EXPECT_GT(schlichteSaetze, 10000) << schlichteSaetze;
-    EXPECT_GT(kanonisch - schlichte, 10000);
 }

@@ -150,7 +150,7 @@ TEST(Optionen, AmtUndGemarkung) {
 TEST(Optionen, JahrUndKlasse) {
     const int j = jahr();
     auto jj = [](int v) { return "-j=" + std::to_string(v % 1000); };
-    auto voll = [](int jdb) { return jdb > 900 ? jdb + 1000 : jdb + 2000; };
+    auto voll = [](int jdb) { return ref::jahrAus(jdb); };
     pruefe({
         {"last year: no warning", INF, {jj(j - 1)}, 0, ok("VAMUS", 3401, "ALTDORF", 1234, 1, j - 1)},
         {"this year, four digits", INF, {"-j=" + std::to_string(j)}, 0, ok("VAMUS", 3401, "ALTDORF", 1234, 1, j)},

@@ -204,7 +204,7 @@ TEST(Pkwandl, FelderUndKlassen) {
             std::string f = satz.substr(z + i * 214, 214);
             EXPECT_EQ(f.substr(212), "\r\n");
             EXPECT_EQ(f[59], '0');
-            char lga = pp[i].pa <= 1 ? '1' : pp[i].pa == 7 ? '3' : (drei ? '4' : '2');
+            char lga = static_cast<char>('0' + ref::klasse(pp[i].pa, drei ? 3 : 1));
             EXPECT_EQ(f[140], lga) << "pa " << pp[i].pa;
         }
     }

@@ -44,9 +44,15 @@ struct Lauf {
     int jDb = 0;
 };
 
+// The accuracy class of a point by its pa, in a district of class gemLga.
+inline int klasse(int pa, int gemLga) { return (pa == 0 || pa == 1) ? 1 : pa == 7 ? 3 : gemLga + 1; }
+
+// The year of computation, four digits, from its last three (jDb).
+inline int jahrAus(int jDb) { return jDb > 900 ? jDb + 1000 : jDb + 2000; }
+
 inline std::string fein(int s, const Punkt& p, const Lauf& l) {
     int ny = static_cast<int>(p.yVk / 100000), nx = static_cast<int>(p.xVk / 100000);
-    int lga = (p.pa == 0 || p.pa == 1) ? 1 : p.pa == 7 ? 3 : l.gemLga + 1;
+    int lga = klasse(p.pa, l.gemLga);
     return fmt("EDBS01850000FEIN%06i  0000ULPUNN  00010001%02i%02i%04i%01i%05li %01i%07li    %03i    %-8s %06li                00000001%03i%07li%03i%07li%03i%1i         %03i         0001000   0000      0                 000000000000\r\n",
                s, ny, nx, p.nb, p.pa, p.nr, 0, l.amtNr, p.va, l.gemName.c_str(), l.gemNr, p.ls,
                p.yVk, p.yNk, p.xVk, p.xNk, lga, l.jDb);

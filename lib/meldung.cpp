@@ -1,0 +1,44 @@
+#include "meldung.h"
+
+#include "plattform.h"
+
+#include <memory>
+
+namespace pk::texte {
+
+void nichtLesbar(Konsole& k, std::string_view name) {
+    k.text("Kann Datei ").roh(name).text(" nicht zum Lesen \x94" "ffnen!").nl();
+}
+
+void nichtSchreibbar(Konsole& k, std::string_view name) {
+    k.text("Kann Datei ").roh(name).text(" nicht zum Schreiben \x94" "ffnen!").nl();
+}
+
+void schreibfehler(Konsole& k, std::string_view name) {
+    k.text("Fehler beim Schreiben der Datei ").roh(name).text("!").nl();
+}
+
+void belegt(Konsole& k, std::string_view name) {
+    k.text("Datei ").roh(name).text(" wird gerade von einem anderen Programm benutzt!").nl();
+}
+
+void zeile(Konsole& k, std::string_view t) {
+    bool umbruch = !t.empty() && t.back() == '\n';
+    if (umbruch) t.remove_suffix(1);
+    k.roh(t);
+    if (umbruch) k.nl();
+}
+
+}  // namespace pk::texte
+
+namespace pk {
+
+int rahmen(int argc, char** argv, int (*lauf)(Konsole&, int, char**)) {
+    os::standardKanaele();
+    os::signaleEinrichten();
+    os::konsoleRoh();
+    auto kon = std::make_unique<Konsole>(1, Konsole::utf8Fuer(1));
+    return lauf(*kon, argc, argv);
+}
+
+}  // namespace pk

@@ -1,0 +1,66 @@
+// The error reporting both programs share. A failure is thrown where it is
+// found, as a Meldung of the program's own kind of Fehler with its Angaben;
+// the run catches it, prints its message from the program's one table and
+// ends with the status the table gives it. Owned objects clean up on the way
+// (an output file empties itself), so nothing global is needed.
+#pragma once
+
+#include "konsole.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace pk {
+
+// What a message repeats: a name or text, a number (a line number, an
+// argument's position), a second text.
+struct Angaben {
+    std::string text;
+    std::int64_t zahl = 0;
+    std::string text2;
+    Angaben() = default;
+    Angaben(std::string t, std::int64_t z = 0, std::string t2 = {})
+        : text(std::move(t)), zahl(z), text2(std::move(t2)) {}
+};
+
+template <typename Fehler>
+struct Meldung {
+    Fehler fehler;
+    Angaben a;
+};
+
+// One line of a program's table: the status a failure ends with and how its
+// message is printed.
+struct Eintrag {
+    int status;
+    void (*melde)(Konsole&, const Angaben&);
+};
+
+// A table has one entry per kind of failure, in the order of the kinds, so
+// that no kind can be without its message (checked at compile time).
+template <typename Fehler, std::size_t n>
+constexpr bool vollstaendig(const Eintrag (&t)[n]) {
+    for (const Eintrag& e : t)
+        if (e.melde == nullptr || e.status <= 0) return false;
+    return n == static_cast<std::size_t>(Fehler::anzahl);
+}
+
+// The texts both programs print alike.
+namespace texte {
+void nichtLesbar(Konsole& k, std::string_view name);     // "Kann Datei ... nicht zum Lesen öffnen!"
+void nichtSchreibbar(Konsole& k, std::string_view name);  // "... nicht zum Schreiben öffnen!"
+void schreibfehler(Konsole& k, std::string_view name);    // "Fehler beim Schreiben der Datei ...!"
+void belegt(Konsole& k, std::string_view name);           // "Datei ... wird gerade ... benutzt!"
+// A line of an input as a message repeats it: its own line break (the
+// reader's "\n") becomes the console's.
+void zeile(Konsole& k, std::string_view text);
+}  // namespace texte
+
+// main of both programs: standard descriptors and signals set up, the
+// console on standard output, then the run; its result is the exit status.
+int rahmen(int argc, char** argv, int (*lauf)(Konsole&, int, char**));
+
+}  // namespace pk
