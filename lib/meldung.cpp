@@ -29,6 +29,13 @@ void zeile(Konsole& k, std::string_view t) {
     if (umbruch) k.nl();
 }
 
+void zeilenfehler(Konsole& k, const char* datei, const char* was, const Angaben& a) {
+    k.text("Fehler in ").text(datei).nl();
+    k.text(was).text(" ").zahl(a.zahl).text(": ");
+    zeile(k, a.text);
+    k.nl();
+}
+
 }  // namespace pk::texte
 
 namespace pk {

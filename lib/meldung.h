@@ -57,6 +57,9 @@ void belegt(Konsole& k, std::string_view name);           // "Datei ... wird ger
 // A line of an input as a message repeats it: its own line break (the
 // reader's "\n") becomes the console's.
 void zeile(Konsole& k, std::string_view text);
+// "Fehler in <datei>", then "<was> <zahl>: " and the line (a.zahl, a.text),
+// then a line break.
+void zeilenfehler(Konsole& k, const char* datei, const char* was, const Angaben& a);
 }  // namespace texte
 
 // main of both programs: standard descriptors and signals set up, the

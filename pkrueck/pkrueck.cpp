@@ -56,12 +56,7 @@ constexpr pk::Eintrag tabelle[] = {
     {2, [](Konsole& k, const Angaben& a) { pk::texte::nichtLesbar(k, a.text); }},
     {3, [](Konsole& k, const Angaben& a) { pk::texte::nichtSchreibbar(k, a.text); }},
     {4,
-     [](Konsole& k, const Angaben& a) {
-         k.text("Fehler in EDBS-Datei").nl();
-         k.text("Unvollst\x84ndiger Satz in Zeile ").zahl(a.zahl).text(": ");
-         pk::texte::zeile(k, a.text);
-         k.nl();
-     }},
+     [](Konsole& k, const Angaben& a) { pk::texte::zeilenfehler(k, "EDBS-Datei", "Unvollst\x84ndiger Satz in Zeile", a); }},
     {5, [](Konsole& k, const Angaben& a) { pk::texte::schreibfehler(k, a.text); }},
     {6, [](Konsole& k, const Angaben& a) { pk::texte::belegt(k, a.text); }},
     {7,

@@ -68,30 +68,25 @@ void liesInf(pk::Leser& inf, std::string_view infName, Tabellen& t) {
             else
                 fehler(Fehler::infZeile, {z.mitUmbruch(), s + 1});
         } else if (pk::istBuchstabe(c)) {
-            if (infSec == 1) {
-                if (t.amtA == maxAmt) fehler(Fehler::infVoll, {z.mitUmbruch(), s + 1});
-                Sl& e = t.amt[t.amtA];
-                Eintrag r = liesEintrag(z, e, false);
-                if (r.nr.gelesen) {
-                    if (!r.nr.zwischen(amtMin, amtMax)) fehler(Fehler::infNummer, {z.mitUmbruch(), s + 1});
-                    e.nr = static_cast<std::int32_t>(r.nr.wert);
-                }
-                ++t.amtA;
-            } else if (infSec == 2) {
-                if (t.gemA == maxGem) fehler(Fehler::infVoll, {z.mitUmbruch(), s + 1});
-                Sl& e = t.gem[t.gemA];
-                Eintrag r = liesEintrag(z, e, true);
-                if (r.nr.gelesen) {
-                    if (!r.nr.zwischen(gemMin, gemMax)) fehler(Fehler::infNummer, {z.mitUmbruch(), s + 1});
-                    e.nr = static_cast<std::int32_t>(r.nr.wert);
-                }
+            if (infSec == 0) fehler(Fehler::infZeile, {z.mitUmbruch(), s + 1});
+            // an office or a district entry: the table must have room, the
+            // number must fit its columns (13), a district's class be 1 or 3
+            const bool gem = infSec == 2;
+            std::int16_t& anzahl = gem ? t.gemA : t.amtA;
+            if (anzahl == (gem ? maxGem : maxAmt)) fehler(Fehler::infVoll, {z.mitUmbruch(), s + 1});
+            Sl& e = gem ? t.gem[anzahl] : t.amt[anzahl];
+            Eintrag r = liesEintrag(z, e, gem);
+            if (r.nr.gelesen) {
+                if (!(gem ? r.nr.zwischen(gemMin, gemMax) : r.nr.zwischen(amtMin, amtMax)))
+                    fehler(Fehler::infNummer, {z.mitUmbruch(), s + 1});
+                e.nr = static_cast<std::int32_t>(r.nr.wert);
+            }
+            if (gem) {
                 if (!r.lga.gelesen || r.lga.riesig || !testLga(r.lga.wert))
                     fehler(Fehler::infKlasse, {z.mitUmbruch(), s + 1});
                 e.lga = static_cast<std::int16_t>(r.lga.wert);
-                ++t.gemA;
-            } else {
-                fehler(Fehler::infZeile, {z.mitUmbruch(), s + 1});
             }
+            ++anzahl;
         }
     }
 }

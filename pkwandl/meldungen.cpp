@@ -53,13 +53,7 @@ constexpr pk::Eintrag tabelle[] = {
          k.text("Geben Sie mit der Option -i=<infdatei> die INF-Datei an,").nl();
          k.text("oder sprechen Sie mit Ihrem Systembetreuer!").nl();
      }},
-    {5,
-     [](Konsole& k, const Angaben& a) {
-         k.text("Fehler in INF-Datei").nl();
-         k.text("Unbekannte Variable in Zeile ").zahl(a.zahl).text(": ");
-         pk::texte::zeile(k, a.text);
-         k.nl();
-     }},
+    {5, [](Konsole& k, const Angaben& a) { pk::texte::zeilenfehler(k, "INF-Datei", "Unbekannte Variable in Zeile", a); }},
     {6,
      [](Konsole& k, const Angaben& a) {
          k.text("Unbekannte").text(a.text).text(": ").roh(a.text2).nl();
@@ -86,12 +80,7 @@ constexpr pk::Eintrag tabelle[] = {
     {13, [](Konsole& k, const Angaben& a) { infZeile(k, a, "Ung\x81ltige Nummer in Zeile "); }},
     {14, [](Konsole& k, const Angaben& a) { infZeile(k, a, "Zu viele Eintr\x84ge in Zeile "); }},
     {15,
-     [](Konsole& k, const Angaben& a) {
-         k.text("Fehler in KDL-Datei").nl();
-         k.text("Ung\x81ltige Punktzeile in Zeile ").zahl(a.zahl).text(": ");
-         pk::texte::zeile(k, a.text);
-         k.nl();
-     }},
+     [](Konsole& k, const Angaben& a) { pk::texte::zeilenfehler(k, "KDL-Datei", "Ung\x81ltige Punktzeile in Zeile", a); }},
     {16,
      [](Konsole& k, const Angaben&) {
          k.text("Zu viele Punkte: h\x94" "chstens 999999 in einer EDBS-Datei!").nl();

@@ -3,12 +3,16 @@
 #include "dostext.h"
 #include "edbs.h"
 #include "kdl.h"
+#include "konsole.h"
 #include "lauf.h"
+#include "pkwandl.h"
 #include "zahl.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
+#include <unistd.h>
 
 namespace {
 
@@ -170,4 +174,30 @@ TEST(Plattform, Geraetenamen) {
         SCOPED_TRACE(f.name);
         EXPECT_EQ(pk::os::istGeraetename(f.name), f.geraet);
     }
+}
+
+// Every kind of pkwandl's failures has a status from the README's table and a
+// message; together they reach every status 1 to 19.
+TEST(Meldungen, JederFehlerHatStatusUndText) {
+    std::set<int> statusse;
+    for (int i = 0; i < static_cast<int>(pkw::Fehler::anzahl); ++i) {
+        auto f = static_cast<pkw::Fehler>(i);
+        SCOPED_TRACE(i);
+        char name[] = "/tmp/pkmeldung.XXXXXX";
+        int fd = ::mkstemp(name);
+        ASSERT_GE(fd, 0);
+        {
+            pk::Konsole k(fd);
+            pkw::melde(k, pkw::Meldung{f, {"NAME", 7, "-A"}});
+        }
+        std::string text(4096, '\0');
+        ssize_t n = ::pread(fd, text.data(), text.size(), 0);
+        ::close(fd);
+        ::unlink(name);
+        EXPECT_GT(n, 0);
+        int s = pkw::status(f);
+        EXPECT_TRUE(s >= 1 && s <= 19) << s;
+        statusse.insert(s);
+    }
+    EXPECT_EQ(statusse.size(), 19u);
 }

@@ -1,5 +1,7 @@
 #include "lauf.h"
 
+#include "referenz.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <fstream>
 #include <poll.h>
 #include <sstream>
@@ -30,16 +33,16 @@ std::vector<std::string> woerter(const char* s) {
     return w;
 }
 
-Programm aus(const char* var, const char* standard) {
+Programm aus(const char* var, const char* standard, const std::string& banner) {
     const char* exe = std::getenv(var);
-    return Programm{woerter(std::getenv("PK_PREFIX")), exe != nullptr ? exe : standard};
+    return Programm{woerter(std::getenv("PK_PREFIX")), exe != nullptr ? exe : standard, banner};
 }
 
 }  // namespace
 
 // Without the variables: the programs of this build.
-Programm pkwandl() { return aus("PK_PKWANDL", PK_PKWANDL); }
-Programm pkrueck() { return aus("PK_PKRUECK", PK_PKRUECK); }
+Programm pkwandl() { return aus("PK_PKWANDL", PK_PKWANDL, ref::bannerW); }
+Programm pkrueck() { return aus("PK_PKRUECK", PK_PKRUECK, ref::bannerR); }
 
 const std::string& nl() {
     static const std::string z = [] {
@@ -230,6 +233,28 @@ const char* stoerer() {
 #else
     return "";
 #endif
+}
+
+void pruefe(const Programm& prog, const std::vector<Fall>& faelle) {
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        if (unterWine() && (f.nurPosix || nurBytes(f.args))) continue;
+        Verzeichnis d;
+        std::filesystem::create_directory(d / "dir.d");
+        for (const auto& [n, inhalt] : f.dateien) d.schreibe(n, inhalt);
+        Optionen o;
+        o.env["PKWANDL"] = f.pkwandl;
+        Ergebnis e = starte(prog, f.args, d.pfad(), o);
+        EXPECT_EQ(e.status, f.status);
+        EXPECT_EQ(e.aus, konsole(prog.banner + f.aus));
+        EXPECT_EQ(e.err, "");
+        for (const auto& [n, inhalt] : f.danach) {
+            if (inhalt)
+                EXPECT_EQ(d.lies(n).value_or("<absent>"), *inhalt) << n;
+            else
+                EXPECT_FALSE(d.gibt(n)) << n << " must not exist";
+        }
+    }
 }
 
 int jahr() {

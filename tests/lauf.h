@@ -19,6 +19,7 @@ namespace pktest {
 struct Programm {
     std::vector<std::string> vorne;  // runner prefix
     std::string exe;
+    std::string banner;  // the first console lines of every run
 };
 Programm pkwandl();
 Programm pkrueck();
@@ -94,5 +95,23 @@ const char* stoerer();
 
 // The current local year, as the programs take it.
 int jahr();
+
+// One black-box case of either program: the files before the run, its
+// arguments, the console after the banner, the exit status and the files
+// after it.
+struct Fall {
+    std::string name;
+    std::vector<std::string> args;
+    std::map<std::string, std::string> dateien;                // written before the run
+    std::optional<std::string> pkwandl = "ORT.INF";            // the variable PKWANDL; nullopt: unset
+    std::string aus;                                           // console after the banner, "\n" line breaks
+    int status = 0;
+    std::map<std::string, std::optional<std::string>> danach = {};  // nullopt: must not exist
+    bool nurPosix = false;  // Windows strips trailing dots, has no empty variables, ...
+};
+
+// Runs each case in a new directory (with a folder dir.d in it) and checks
+// exit status, console, an empty standard error and the files.
+void pruefe(const Programm& prog, const std::vector<Fall>& faelle);
 
 }  // namespace pktest

@@ -38,37 +38,6 @@ std::string ohneAend(int zeilen) {
     return "Fehler in EDBS-Datei\nKein AEND-Satz nach Zeile " + std::to_string(zeilen) + ": Datei unvollst\x84ndig!\n";
 }
 
-struct Fall {
-    std::string name;
-    std::vector<std::string> args;
-    std::map<std::string, std::string> dateien;
-    int status;
-    std::string aus;  // after the banner
-    std::map<std::string, std::optional<std::string>> danach;
-    bool nurPosix = false;  // Windows strips a trailing dot from file names
-};
-
-void pruefe(const std::vector<Fall>& faelle) {
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.name);
-        if (unterWine() && f.nurPosix) continue;
-        Verzeichnis d;
-        std::filesystem::create_directory(d / "dir.d");
-        for (const auto& [n, inhalt] : f.dateien) d.schreibe(n, inhalt);
-        Ergebnis e = starte(pkrueck(), f.args, d.pfad());
-        EXPECT_EQ(e.status, f.status);
-        EXPECT_EQ(e.aus, konsole(ref::bannerR + f.aus));
-        EXPECT_EQ(e.err, "");
-        for (const auto& [n, inhalt] : f.danach) {
-            if (inhalt) {
-                EXPECT_EQ(d.lies(n).value_or("<absent>"), *inhalt) << n;
-            } else {
-                EXPECT_FALSE(d.gibt(n)) << n << " must not exist";
-            }
-        }
-    }
-}
-
 }  // namespace
 
 TEST(Pkrueck, Faelle) {
@@ -86,66 +55,36 @@ TEST(Pkrueck, Faelle) {
     for (std::size_t i; (i = lf.find("\r\n")) != std::string::npos;) lf.erase(i, 1);
     const std::string s1 = satz(1, P1);
     const std::string roh = s1.substr(0, 212);  // without its line break
-    pruefe({
-        {"no argument", {}, {}, 1, USAGE, {}},
-        {"one argument", {"DATEN"}, {{"DATEN.EDB", edb}}, 1, USAGE, {}},
-        {"extensions appended", {"DATEN", "LISTE", "more", "args"}, {{"DATEN.EDB", edb}}, 0,
-         namen("DATEN.EDB", "LISTE.KDL") + "\n", {{"LISTE.KDL", kdl}}},
-        {"names with a dot used as typed", {"dir.d/DATEN", "LISTE."}, {{"dir.d/DATEN", edb}}, 0,
-         namen("dir.d/DATEN", "LISTE.") + "\n", {{"LISTE.", kdl}, {"LISTE..KDL", std::nullopt}}, true},
-        {"missing EDBS file", {"FEHLT", "LISTE"}, {}, 2, "Kann Datei FEHLT.EDB nicht zum Lesen \x94" "ffnen!\n",
-         {{"LISTE.KDL", std::nullopt}}},
-        {"EDBS file is a directory", {"dir.d", "LISTE"}, {}, 2, "Kann Datei dir.d nicht zum Lesen \x94" "ffnen!\n",
-         {{"LISTE.KDL", std::nullopt}}},
-        {"unwritable target", {"DATEN", "nix/LISTE"}, {{"DATEN.EDB", edb}}, 3,
-         "Kann Datei nix/LISTE.KDL nicht zum Schreiben \x94" "ffnen!\n", {{"DATEN.EDB", edb}}},
-        {"target is a directory", {"DATEN", "dir.d"}, {{"DATEN.EDB", edb}}, 3,
-         "Kann Datei dir.d nicht zum Schreiben \x94" "ffnen!\n", {}},
-        {"empty EDBS file", {"DATEN", "LISTE"}, {{"DATEN.EDB", ""}, {"LISTE.KDL", "old"}}, 7,
-         namen("DATEN.EDB", "LISTE.KDL") + ohneAend(0), {{"LISTE.KDL", ""}}},
-        {"cut after a FEIN record", {"D.E", "L.K"}, {{"D.E", edb.substr(0, edb.size() - ref::aend.size())}}, 7,
-         namen("D.E", "L.K") + ohneAend(3), {{"L.K", ""}}},
-        {"a point after the AEND record", {"D.E", "L.K"}, {{"D.E", edb + s1}}, 7, namen("D.E", "L.K") + ohneAend(5),
-         {{"L.K", ""}}},
-        {"after the AEND record: blank lines and records numbered 0", {"D.E", "L.K"},
-         {{"D.E", edb + "\r\n  \r\n" + mit(s1, 16, "000000") + mit(s1, 16, "  x   ")}}, 0, namen("D.E", "L.K") + "\n",
-         {{"L.K", kdl}}},
-        {"AEND in columns 12-15 of a numbered record is a point", {"D.E", "L.K"},
-         {{"D.E", s1 + mit(satz(2, P2), 12, "AEND")}}, 7, namen("D.E", "L.K") + ohneAend(2), {{"L.K", ""}}},
-        {"LF input, last line without line break", {"D.E", "L.K"}, {{"D.E", lf.substr(0, lf.size() - 1)}}, 0,
-         namen("D.E", "L.K") + "\n", {{"L.K", kdl}}},
-        {"0x1A ends the input", {"D.E", "L.K"}, {{"D.E", s1 + ref::aend + "\x1a" + satz(2, P2)}}, 0,
-         namen("D.E", "L.K") + "\n", {{"L.K", ref::kdl(P1)}}},
-        {"an AEND record after 0x1A is not read", {"D.E", "L.K"}, {{"D.E", s1 + "\x1a" + ref::aend}}, 7,
-         namen("D.E", "L.K") + ohneAend(1), {{"L.K", ""}}},
-        {"record numbers beyond 16 bits, any operation key", {"D.E", "L.K"},
-         {{"D.E", satz(40000, P1) + satz(65536, P2) + satz(100000, P1) + mit(satz(7, P2), 12, "AEND") +
-                      mit(s1, 16, "000000") + mit(s1, 16, "  x  1") + mit(s1, 16, "-00001") + ref::aend}},
-         0, namen("D.E", "L.K") + "\n", {{"L.K", kdl + kdl + ref::kdl(P1)}}},
-        {"fields with zeros, signs, blanks and no number", {"D.E", "L.K"},
-         {{"D.E", mit(mit(mit(mit(mit(s1, 48, "0 12"), 53, "-0012"), 71, "   "), 127, "005"), 137, "x12") + "\n" +
-                      mit(mit(s1, 117, "+07"), 130, "  -0001") + "\n" + ref::aend}},
-         0, namen("D.E", "L.K") + "\n",
-         {{"L.K", ref::kdl({12, -12, 0, 0, 0, 0, 4512345, 5, 5623456, 0}) +
+    pruefe(pkrueck(), {
+        {"no argument", {}, {}, std::nullopt, USAGE, 1, {}},
+        {"one argument", {"DATEN"}, {{"DATEN.EDB", edb}}, std::nullopt, USAGE, 1, {}},
+        {"extensions appended", {"DATEN", "LISTE", "more", "args"}, {{"DATEN.EDB", edb}}, std::nullopt, namen("DATEN.EDB", "LISTE.KDL") + "\n", 0, {{"LISTE.KDL", kdl}}},
+        {"names with a dot used as typed", {"dir.d/DATEN", "LISTE."}, {{"dir.d/DATEN", edb}}, std::nullopt, namen("dir.d/DATEN", "LISTE.") + "\n", 0, {{"LISTE.", kdl}, {"LISTE..KDL", std::nullopt}}, true},
+        {"missing EDBS file", {"FEHLT", "LISTE"}, {}, std::nullopt, "Kann Datei FEHLT.EDB nicht zum Lesen \x94" "ffnen!\n", 2, {{"LISTE.KDL", std::nullopt}}},
+        {"EDBS file is a directory", {"dir.d", "LISTE"}, {}, std::nullopt, "Kann Datei dir.d nicht zum Lesen \x94" "ffnen!\n", 2, {{"LISTE.KDL", std::nullopt}}},
+        {"unwritable target", {"DATEN", "nix/LISTE"}, {{"DATEN.EDB", edb}}, std::nullopt, "Kann Datei nix/LISTE.KDL nicht zum Schreiben \x94" "ffnen!\n", 3, {{"DATEN.EDB", edb}}},
+        {"target is a directory", {"DATEN", "dir.d"}, {{"DATEN.EDB", edb}}, std::nullopt, "Kann Datei dir.d nicht zum Schreiben \x94" "ffnen!\n", 3, {}},
+        {"empty EDBS file", {"DATEN", "LISTE"}, {{"DATEN.EDB", ""}, {"LISTE.KDL", "old"}}, std::nullopt, namen("DATEN.EDB", "LISTE.KDL") + ohneAend(0), 7, {{"LISTE.KDL", ""}}},
+        {"cut after a FEIN record", {"D.E", "L.K"}, {{"D.E", edb.substr(0, edb.size() - ref::aend.size())}}, std::nullopt, namen("D.E", "L.K") + ohneAend(3), 7, {{"L.K", ""}}},
+        {"a point after the AEND record", {"D.E", "L.K"}, {{"D.E", edb + s1}}, std::nullopt, namen("D.E", "L.K") + ohneAend(5), 7, {{"L.K", ""}}},
+        {"after the AEND record: blank lines and records numbered 0", {"D.E", "L.K"}, {{"D.E", edb + "\r\n  \r\n" + mit(s1, 16, "000000") + mit(s1, 16, "  x   ")}}, std::nullopt, namen("D.E", "L.K") + "\n", 0, {{"L.K", kdl}}},
+        {"AEND in columns 12-15 of a numbered record is a point", {"D.E", "L.K"}, {{"D.E", s1 + mit(satz(2, P2), 12, "AEND")}}, std::nullopt, namen("D.E", "L.K") + ohneAend(2), 7, {{"L.K", ""}}},
+        {"LF input, last line without line break", {"D.E", "L.K"}, {{"D.E", lf.substr(0, lf.size() - 1)}}, std::nullopt, namen("D.E", "L.K") + "\n", 0, {{"L.K", kdl}}},
+        {"0x1A ends the input", {"D.E", "L.K"}, {{"D.E", s1 + ref::aend + "\x1a" + satz(2, P2)}}, std::nullopt, namen("D.E", "L.K") + "\n", 0, {{"L.K", ref::kdl(P1)}}},
+        {"an AEND record after 0x1A is not read", {"D.E", "L.K"}, {{"D.E", s1 + "\x1a" + ref::aend}}, std::nullopt, namen("D.E", "L.K") + ohneAend(1), 7, {{"L.K", ""}}},
+        {"record numbers beyond 16 bits, any operation key", {"D.E", "L.K"}, {{"D.E", satz(40000, P1) + satz(65536, P2) + satz(100000, P1) + mit(satz(7, P2), 12, "AEND") +
+                      mit(s1, 16, "000000") + mit(s1, 16, "  x  1") + mit(s1, 16, "-00001") + ref::aend}}, std::nullopt, namen("D.E", "L.K") + "\n", 0, {{"L.K", kdl + kdl + ref::kdl(P1)}}},
+        {"fields with zeros, signs, blanks and no number", {"D.E", "L.K"}, {{"D.E", mit(mit(mit(mit(mit(s1, 48, "0 12"), 53, "-0012"), 71, "   "), 127, "005"), 137, "x12") + "\n" +
+                      mit(mit(s1, 117, "+07"), 130, "  -0001") + "\n" + ref::aend}}, std::nullopt, namen("D.E", "L.K") + "\n", 0, {{"L.K", ref::kdl({12, -12, 0, 0, 0, 0, 4512345, 5, 5623456, 0}) +
                       ref::kdl({1, 1, 0, 10, 7, 0, 4512345, 123, -1, 789})}}},
-        {"a line of only the record number", {"D.E", "L.K"}, {{"D.E", s1 + roh.substr(0, 22)}}, 4,
-         namen("D.E", "L.K") + "Fehler in EDBS-Datei\nUnvollst\x84ndiger Satz in Zeile 2: " + roh.substr(0, 22) + "\n",
-         {{"L.K", ""}}},
-        {"short record", {"D.E", "L.K"}, {{"D.E", s1 + s1 + roh.substr(0, 139) + "\r\n" + s1}}, 4,
-         namen("D.E", "L.K") + "Fehler in EDBS-Datei\nUnvollst\x84ndiger Satz in Zeile 3: " + roh.substr(0, 139) + "\n\n",
-         {{"L.K", ""}}},
-        {"short record far into the file", {"D.E", "L.K"}, {{"D.E", viele + roh.substr(0, 139) + "\r\n" + s1}}, 4,
-         namen("D.E", "L.K") + "Fehler in EDBS-Datei\nUnvollst\x84ndiger Satz in Zeile 20001: " + roh.substr(0, 139) +
-             "\n\n",
-         {{"L.K", ""}}},
-        {"many records", {"D.E", "L.K"}, {{"D.E", viele + ref::aend}}, 0, namen("D.E", "L.K") + "\n", {{"L.K", vieleKdl}}},
-        {"140 characters are complete", {"D.E", "L.K"}, {{"D.E", roh.substr(0, 140) + "\r\n" + roh.substr(0, 140) + "\n" + ref::aend}}, 0,
-         namen("D.E", "L.K") + "\n", {{"L.K", ref::kdl(P1) + ref::kdl(P1)}}},
-        {"a long line stays one line", {"D.E", "L.K"},
-         {{"D.E", roh + std::string(287, ' ') + roh + "\r\n" + std::string(600, '0') + "\r\n" + ref::aend}}, 0,
-         namen("D.E", "L.K") + "\n", {{"L.K", ref::kdl(P1)}}},
-        {"a short line after a record gives nothing", {"D.E", "L.K"}, {{"D.E", s1 + "\r\n\r\n   \r\n" + ref::aend}}, 0,
-         namen("D.E", "L.K") + "\n", {{"L.K", ref::kdl(P1)}}},
+        {"a line of only the record number", {"D.E", "L.K"}, {{"D.E", s1 + roh.substr(0, 22)}}, std::nullopt, namen("D.E", "L.K") + "Fehler in EDBS-Datei\nUnvollst\x84ndiger Satz in Zeile 2: " + roh.substr(0, 22) + "\n", 4, {{"L.K", ""}}},
+        {"short record", {"D.E", "L.K"}, {{"D.E", s1 + s1 + roh.substr(0, 139) + "\r\n" + s1}}, std::nullopt, namen("D.E", "L.K") + "Fehler in EDBS-Datei\nUnvollst\x84ndiger Satz in Zeile 3: " + roh.substr(0, 139) + "\n\n", 4, {{"L.K", ""}}},
+        {"short record far into the file", {"D.E", "L.K"}, {{"D.E", viele + roh.substr(0, 139) + "\r\n" + s1}}, std::nullopt, namen("D.E", "L.K") + "Fehler in EDBS-Datei\nUnvollst\x84ndiger Satz in Zeile 20001: " + roh.substr(0, 139) +
+             "\n\n", 4, {{"L.K", ""}}},
+        {"many records", {"D.E", "L.K"}, {{"D.E", viele + ref::aend}}, std::nullopt, namen("D.E", "L.K") + "\n", 0, {{"L.K", vieleKdl}}},
+        {"140 characters are complete", {"D.E", "L.K"}, {{"D.E", roh.substr(0, 140) + "\r\n" + roh.substr(0, 140) + "\n" + ref::aend}}, std::nullopt, namen("D.E", "L.K") + "\n", 0, {{"L.K", ref::kdl(P1) + ref::kdl(P1)}}},
+        {"a long line stays one line", {"D.E", "L.K"}, {{"D.E", roh + std::string(287, ' ') + roh + "\r\n" + std::string(600, '0') + "\r\n" + ref::aend}}, std::nullopt, namen("D.E", "L.K") + "\n", 0, {{"L.K", ref::kdl(P1)}}},
+        {"a short line after a record gives nothing", {"D.E", "L.K"}, {{"D.E", s1 + "\r\n\r\n   \r\n" + ref::aend}}, std::nullopt, namen("D.E", "L.K") + "\n", 0, {{"L.K", ref::kdl(P1)}}},
     });
 }
 
@@ -229,13 +168,13 @@ void rundlauf(const std::vector<ref::Punkt>& pp, std::mt19937& g) {
     }
     Verzeichnis d;
     d.schreibe("R.KDL", kdl);
-    d.schreibe("R.INF", "[AMT]\nA = 1\n[GEMARKUNG]\nG = 2 3\n");
+    d.schreibe("R.INF", ref::INF);
     Optionen o;
     o.env["PKWANDL"] = "R.INF";
-    Ergebnis w = starte(pkwandl(), {"R", "1"}, d.pfad(), o);
+    Ergebnis w = starte(pkwandl(), {"R", "1", "-g=BERGHEIM"}, d.pfad(), o);
     ASSERT_EQ(w.status, 0) << w.aus.substr(w.aus.size() > 400 ? w.aus.size() - 400 : 0);
     const std::string edb = d.lies("R.EDB").value_or("");
-    const std::string soll = ref::edb(1, 1, "R", pp, ref::Lauf{1, "G", 2, 3, jahr() % 1000});
+    const std::string soll = ref::edb(3401, 1, "R", pp, ref::Lauf{3401, "BERGHEIM", 1235, 3, jahr() % 1000});
     ASSERT_EQ(edb.size(), soll.size());
     for (std::size_t i = 0; i < edb.size(); i += 214)
         ASSERT_EQ(edb.substr(i, 214), soll.substr(i, 214)) << "at byte " << i;

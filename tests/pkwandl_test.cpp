@@ -12,9 +12,6 @@ using namespace pktest;
 
 namespace {
 
-const std::string INF =
-    "; Vermessungsstellen\r\n[AMT]\r\nVAMUS = 3401\r\nOBVI = 3402001\r\n\r\n"
-    "[GEMARKUNG]\r\nALTDORF = 1234 1\r\nBERGHEIM = 001235 3\r\n";
 
 const ref::Punkt P1{1, 1, 0, 10, 0, 0, 4512345, 123, 5623456, 789};
 const ref::Punkt P2{12, 37, 7, 100, 7, 5, 4512987, 50, 5624010, 5};
@@ -64,36 +61,6 @@ const std::string USAGE =
     "                         1 = AP-Feld          \n"
     "                         3 = PP-Feld          \n";
 
-struct Fall {
-    std::string name;
-    std::vector<std::string> args;
-    std::map<std::string, std::string> dateien;           // written before the run
-    std::optional<std::string> pkwandl = "ORT.INF";       // the variable; nullopt: unset
-    std::string aus;                                      // console after the banner
-    int status = 0;
-    std::map<std::string, std::optional<std::string>> danach;  // nullopt: must not exist
-    bool nurPosix = false;  // Windows has no empty environment variables
-};
-
-void pruefe(const Fall& f) {
-    SCOPED_TRACE(f.name);
-    if (unterWine() && (f.nurPosix || nurBytes(f.args))) return;
-    Verzeichnis d;
-    for (const auto& [n, inhalt] : f.dateien) d.schreibe(n, inhalt);
-    Optionen o;
-    o.env["PKWANDL"] = f.pkwandl;
-    Ergebnis e = starte(pkwandl(), f.args, d.pfad(), o);
-    EXPECT_EQ(e.status, f.status);
-    EXPECT_EQ(e.aus, konsole(ref::bannerW + f.aus));
-    EXPECT_EQ(e.err, "");
-    for (const auto& [n, inhalt] : f.danach) {
-        if (inhalt)
-            EXPECT_EQ(d.lies(n).value_or("<absent>"), *inhalt) << n;
-        else
-            EXPECT_FALSE(d.gibt(n)) << n << " must not exist";
-    }
-}
-
 }  // namespace
 
 TEST(Pkwandl, Faelle) {
@@ -101,7 +68,7 @@ TEST(Pkwandl, Faelle) {
     const std::string alt = "an earlier EDBS file\r\n";
     auto k = standardKopf();
     std::vector<Fall> faelle = {
-        {"main path", {"ORT", "4711"}, {{"ORT.KDL", kdl3}, {"ORT.INF", INF}}, "ORT.INF",
+        {"main path", {"ORT", "4711"}, {{"ORT.KDL", kdl3}, {"ORT.INF", ref::INF}}, "ORT.INF",
          erfolg(k, 3), 0, {{"ORT.EDB", edb({P1, P2, P3})}}},
         {"no argument", {}, {}, "ORT.INF", USAGE, 1, {}},
         {"one argument", {"ORT"}, {{"ORT.KDL", kdl3}}, "ORT.INF", USAGE, 1, {{"ORT.EDB", std::nullopt}}},
@@ -119,17 +86,17 @@ TEST(Pkwandl, Faelle) {
          "Antragsnummer nicht numerisch: 12\xB2\n", 9, {}},
         {"number of seven digits", {"ORT", "1234567"}, {{"ORT.KDL", kdl3}}, "ORT.INF",
          "Antragsnummer zu gro\xE1 (h\x94" "chstens 6 Stellen): 1234567\n", 12, {{"ORT.EDB", std::nullopt}}},
-        {"leading zeros do not count", {"ORT", "000999999"}, {{"ORT.KDL", ""}, {"ORT.INF", INF}}, "ORT.INF",
+        {"leading zeros do not count", {"ORT", "000999999"}, {{"ORT.KDL", ""}, {"ORT.INF", ref::INF}}, "ORT.INF",
          erfolg(standardKopf("ORT", 999999), 0), 0, {{"ORT.EDB", edb({}, "ORT", 999999)}}},
-        {"leading zeros", {"ORT", "0042"}, {{"ORT.KDL", ""}, {"ORT.INF", INF}}, "ORT.INF",
+        {"leading zeros", {"ORT", "0042"}, {{"ORT.KDL", ""}, {"ORT.INF", ref::INF}}, "ORT.INF",
          erfolg(standardKopf("ORT", 42), 0), 0, {{"ORT.EDB", edb({}, "ORT", 42)}}},
-        {"empty number", {"ORT", ""}, {{"ORT.KDL", ""}, {"ORT.INF", INF}}, "ORT.INF",
+        {"empty number", {"ORT", ""}, {{"ORT.KDL", ""}, {"ORT.INF", ref::INF}}, "ORT.INF",
          erfolg(standardKopf("ORT", 0), 0), 0, {{"ORT.EDB", edb({}, "ORT", 0)}}},
         {"project name of nine", {"ABCDEFGHI", "1"}, {{"ABCDEFGHI.KDL", kdl3}}, "ORT.INF",
          "Projektname zu lang (h\x94" "chstens 8 Zeichen): ABCDEFGHI\n", 11, {{"ABCDEFGHI.EDB", std::nullopt}}},
-        {"line feed in the project name", {"A\nB", "1"}, {{"A\nB.KDL", kdl3}, {"ORT.INF", INF}}, "ORT.INF",
+        {"line feed in the project name", {"A\nB", "1"}, {{"A\nB.KDL", kdl3}, {"ORT.INF", ref::INF}}, "ORT.INF",
          "Ung\x81ltiges Zeichen im Projektnamen: A\nB\n", 19, {{"A\nB.EDB", std::nullopt}}, true},
-        {"0x1A in the project name", {"A\x1a" "B", "1"}, {{"A\x1a" "B.KDL", kdl3}, {"ORT.INF", INF}}, "ORT.INF",
+        {"0x1A in the project name", {"A\x1a" "B", "1"}, {{"A\x1a" "B.KDL", kdl3}, {"ORT.INF", ref::INF}}, "ORT.INF",
          "Ung\x81ltiges Zeichen im Projektnamen: A\x1a" "B\n", 19, {{"A\x1a" "B.EDB", std::nullopt}}, true},
         {"DEL in the project name, before the length test's neighbour", {"A\x7f", "1"}, {}, "ORT.INF",
          "Ung\x81ltiges Zeichen im Projektnamen: A\x7f\n", 19, {}, true},
@@ -140,37 +107,37 @@ TEST(Pkwandl, Faelle) {
          {{"ORT.EDB", ""}, {"ORT.KDL", kdl3}}},
         {"INF file is an existing EDBS file", {"ORT", "4711", "-i=ORT.EDB"}, {{"ORT.KDL", kdl3}, {"ORT.EDB", alt}},
          "ORT.INF", "Kann Datei ORT.EDB nicht zum Schreiben \x94" "ffnen!\n", 3, {{"ORT.EDB", alt}}},
-        {"project name of eight moves AKND", {"ABCDEFGH", "4711"}, {{"ABCDEFGH.KDL", liste({P1})}, {"ORT.INF", INF}},
+        {"project name of eight moves AKND", {"ABCDEFGH", "4711"}, {{"ABCDEFGH.KDL", liste({P1})}, {"ORT.INF", ref::INF}},
          "ORT.INF", erfolg(standardKopf("ABCDEFGH"), 1), 0, {{"ABCDEFGH.EDB", edb({P1}, "ABCDEFGH")}}},
-        {"project name of seven", {"ABCDEFG", "4711"}, {{"ABCDEFG.KDL", ""}, {"ORT.INF", INF}},
+        {"project name of seven", {"ABCDEFG", "4711"}, {{"ABCDEFG.KDL", ""}, {"ORT.INF", ref::INF}},
          "ORT.INF", erfolg(standardKopf("ABCDEFG"), 0), 0, {{"ABCDEFG.EDB", edb({}, "ABCDEFG")}}},
-        {"project name of one, lower case kept", {"o", "4711"}, {{"o.KDL", ""}, {"ORT.INF", INF}},
+        {"project name of one, lower case kept", {"o", "4711"}, {{"o.KDL", ""}, {"ORT.INF", ref::INF}},
          "ORT.INF", erfolg(standardKopf("o"), 0), 0, {{"o.EDB", edb({}, "o")}, {"O.EDB", std::nullopt}}},
         {"no INF file named", {"ORT", "1"}, {{"ORT.KDL", kdl3}}, std::nullopt,
          "Umgebungsvariable PKWANDL nicht gesetzt!\n"
          "Geben Sie mit der Option -i=<infdatei> die INF-Datei an,\n"
          "oder sprechen Sie mit Ihrem Systembetreuer!\n",
          4, {{"ORT.EDB", std::nullopt}}},
-        {"missing KDL list", {"ORT", "1"}, {{"ORT.INF", INF}}, "ORT.INF",
+        {"missing KDL list", {"ORT", "1"}, {{"ORT.INF", ref::INF}}, "ORT.INF",
          "Kann Datei ORT.KDL nicht zum Lesen \x94" "ffnen!\n", 2, {{"ORT.EDB", std::nullopt}}},
         {"missing INF file empties an old EDBS file", {"ORT", "1"}, {{"ORT.KDL", kdl3}, {"ORT.EDB", alt}}, "FEHLT.INF",
          "Kann Datei FEHLT.INF nicht zum Lesen \x94" "ffnen!\n", 2, {{"ORT.EDB", ""}}},
         {"empty INF name", {"ORT", "1"}, {{"ORT.KDL", kdl3}}, "",
          "Kann Datei  nicht zum Lesen \x94" "ffnen!\n", 2, {{"ORT.EDB", ""}}, true},
-        {"empty KDL list", {"ORT", "4711"}, {{"ORT.KDL", ""}, {"ORT.INF", INF}}, "ORT.INF", erfolg(k, 0), 0,
+        {"empty KDL list", {"ORT", "4711"}, {{"ORT.KDL", ""}, {"ORT.INF", ref::INF}}, "ORT.INF", erfolg(k, 0), 0,
          {{"ORT.EDB", edb({})}}},
         {"LF input, last line without line break", {"ORT", "4711"},
-         {{"ORT.KDL", liste({P1, P2}, "\n") + liste({P3}).substr(0, 58)}, {"ORT.INF", INF}}, "ORT.INF",
+         {{"ORT.KDL", liste({P1, P2}, "\n") + liste({P3}).substr(0, 58)}, {"ORT.INF", ref::INF}}, "ORT.INF",
          erfolg(k, 3), 0, {{"ORT.EDB", edb({P1, P2, P3})}}},
         {"CR bytes dropped anywhere, 0x1A ends the list", {"ORT", "4711"},
-         {{"ORT.KDL", "\r" + liste({P1}).insert(20, "\r\r") + liste({P2}) + "\x1a" + liste({P3})}, {"ORT.INF", INF}},
+         {{"ORT.KDL", "\r" + liste({P1}).insert(20, "\r\r") + liste({P2}) + "\x1a" + liste({P3})}, {"ORT.INF", ref::INF}},
          "ORT.INF", erfolg(k, 2), 0, {{"ORT.EDB", edb({P1, P2})}}},
         {"blank lines give no record", {"ORT", "4711"},
          {{"ORT.KDL", "\r\n" + liste({P1}) + "   \t \r\n\r\n" + std::string(300, ' ') + "\r\n" + liste({P2}) + "\r\n"},
-          {"ORT.INF", INF}},
+          {"ORT.INF", ref::INF}},
          "ORT.INF", erfolg(k, 2), 0, {{"ORT.EDB", edb({P1, P2})}}},
     };
-    for (const auto& f : faelle) pruefe(f);
+    pruefe(pkwandl(), faelle);
 }
 
 // Every point field at the ends of its range, and the accuracy class that
@@ -190,7 +157,7 @@ TEST(Pkwandl, FelderUndKlassen) {
         bool drei = std::string(gem) == "BERGHEIM";
         Verzeichnis d;
         d.schreibe("ORT.KDL", liste(pp));
-        d.schreibe("ORT.INF", INF);
+        d.schreibe("ORT.INF", ref::INF);
         Optionen o;
         o.env["PKWANDL"] = "ORT.INF";
         Ergebnis e = starte(pkwandl(), {"ORT", "4711", std::string("-g=") + gem}, d.pfad(), o);
@@ -240,7 +207,7 @@ TEST(Pkwandl, UngueltigePunktzeilen) {
         SCOPED_TRACE(name);
         Verzeichnis d;
         d.schreibe("ORT.KDL", gut + "\r\n" + gut + zeile + "\r\n" + gut);
-        d.schreibe("ORT.INF", INF);
+        d.schreibe("ORT.INF", ref::INF);
         Optionen o;
         o.env["PKWANDL"] = "ORT.INF";
         Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
@@ -255,7 +222,7 @@ TEST(Pkwandl, UngueltigePunktzeilen) {
     // break is shown without one
     Verzeichnis d;
     d.schreibe("ORT.KDL", z + std::string(195, ' ') + "\r\n" + "   1.0000");
-    d.schreibe("ORT.INF", INF);
+    d.schreibe("ORT.INF", ref::INF);
     Optionen o;
     o.env["PKWANDL"] = "ORT.INF";
     Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
@@ -281,7 +248,7 @@ TEST(Pkwandl, UngueltigNachVielenZeilen) {
     kdl += " -12.00001  0 000          000  0  4512345 123 5623456.789\r\n" + z;
     Verzeichnis d;
     d.schreibe("ORT.KDL", kdl);
-    d.schreibe("ORT.INF", INF);
+    d.schreibe("ORT.INF", ref::INF);
     Optionen o;
     o.env["PKWANDL"] = "ORT.INF";
     Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
@@ -304,7 +271,7 @@ TEST(Pkwandl, Ausgabedatei) {
         SCOPED_TRACE("EDBS file is a symlink to the KDL list");
         Verzeichnis d;
         d.schreibe("ORT.KDL", kdl);
-        d.schreibe("ORT.INF", INF);
+        d.schreibe("ORT.INF", ref::INF);
         std::filesystem::create_symlink("ORT.KDL", d / "ORT.EDB");
         Ergebnis e = starte(pkwandl(), {"ORT", "1"}, d.pfad(), o);
         EXPECT_EQ(e.status, 3);
@@ -315,18 +282,18 @@ TEST(Pkwandl, Ausgabedatei) {
         SCOPED_TRACE("EDBS file is a hard link to the INF file");
         Verzeichnis d;
         d.schreibe("ORT.KDL", kdl);
-        d.schreibe("ORT.INF", INF);
+        d.schreibe("ORT.INF", ref::INF);
         std::filesystem::create_hard_link(d / "ORT.INF", d / "ORT.EDB");
         Ergebnis e = starte(pkwandl(), {"ORT", "1"}, d.pfad(), o);
         EXPECT_EQ(e.status, 3);
         EXPECT_EQ(e.aus, konsole(meldung));
-        EXPECT_EQ(d.lies("ORT.INF"), INF);
+        EXPECT_EQ(d.lies("ORT.INF"), ref::INF);
     }
     {
         SCOPED_TRACE("EDBS file name is a directory");
         Verzeichnis d;
         d.schreibe("ORT.KDL", kdl);
-        d.schreibe("ORT.INF", INF);
+        d.schreibe("ORT.INF", ref::INF);
         std::filesystem::create_directory(d / "ORT.EDB");
         Ergebnis e = starte(pkwandl(), {"ORT", "1"}, d.pfad(), o);
         EXPECT_EQ(e.status, 3);
@@ -337,7 +304,7 @@ TEST(Pkwandl, Ausgabedatei) {
         for (const char* n : {"ORT.KDL", "ORT.INF"}) {
             Verzeichnis d;
             d.schreibe("ORT.KDL", kdl);
-            d.schreibe("ORT.INF", INF);
+            d.schreibe("ORT.INF", ref::INF);
             std::filesystem::remove(d / n);
             std::filesystem::create_directory(d / n);
             Ergebnis e = starte(pkwandl(), {"ORT", "1"}, d.pfad(), o);
@@ -359,7 +326,7 @@ TEST(Pkwandl, VolleFestplatte) {
         SCOPED_TRACE("file size limit");
         Verzeichnis d;
         d.schreibe("ORT.KDL", kdl);
-        d.schreibe("ORT.INF", INF);
+        d.schreibe("ORT.INF", ref::INF);
         Optionen g = o;
         g.dateiGrenze = 5000;
         Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), g);
@@ -374,7 +341,7 @@ TEST(Pkwandl, VolleFestplatte) {
         SCOPED_TRACE("/dev/full");
         Verzeichnis d;
         d.schreibe("ORT.KDL", liste({P1}));
-        d.schreibe("ORT.INF", INF);
+        d.schreibe("ORT.INF", ref::INF);
         std::filesystem::create_symlink("/dev/full", d / "ORT.EDB");
         Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
         EXPECT_EQ(e.status, 17);
@@ -392,7 +359,7 @@ TEST(Pkwandl, ZuVielePunkte) {
     for (int i = 0; i < 1000000; ++i) kdl += z;
     Verzeichnis d;
     d.schreibe("ORT.KDL", kdl);
-    d.schreibe("ORT.INF", INF);
+    d.schreibe("ORT.INF", ref::INF);
     Optionen o;
     o.env["PKWANDL"] = "ORT.INF";
     Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);

@@ -14,7 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string INF = "[AMT]\nVAMUS = 3401\n[GEMARKUNG]\nALTDORF = 1234 1\n";
 
 bool ohneRechte(Optionen& o) {
     if (::geteuid() != 0) return true;
@@ -35,7 +34,7 @@ TEST(Rechte, Pkwandl) {
         SCOPED_TRACE("directory without write permission");
         Verzeichnis d;
         d.schreibe("ORT.KDL", kdl);
-        d.schreibe("ORT.INF", INF);
+        d.schreibe("ORT.INF", ref::INF);
         fs::permissions(d.pfad(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                       fs::perms::others_read | fs::perms::others_exec);
         Ergebnis e = starte(pkwandl(), {"ORT", "1"}, d.pfad(), o);
@@ -47,7 +46,7 @@ TEST(Rechte, Pkwandl) {
         SCOPED_TRACE("unreadable INF file");
         Verzeichnis d;
         d.schreibe("ORT.KDL", kdl);
-        d.schreibe("ORT.INF", INF);
+        d.schreibe("ORT.INF", ref::INF);
         fs::permissions(d / "ORT.INF", fs::perms::none);
         Ergebnis e = starte(pkwandl(), {"ORT", "1"}, d.pfad(), o);
         EXPECT_EQ(e.status, 2);
@@ -58,7 +57,7 @@ TEST(Rechte, Pkwandl) {
         SCOPED_TRACE("unreadable KDL list");
         Verzeichnis d;
         d.schreibe("ORT.KDL", kdl);
-        d.schreibe("ORT.INF", INF);
+        d.schreibe("ORT.INF", ref::INF);
         fs::permissions(d / "ORT.KDL", fs::perms::none);
         Ergebnis e = starte(pkwandl(), {"ORT", "1"}, d.pfad(), o);
         EXPECT_EQ(e.status, 2);

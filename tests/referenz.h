@@ -68,6 +68,12 @@ inline std::string edb(long amt, long aNr, const std::string& projekt, const std
     return r + aend;
 }
 
+// The INF file of the black-box cases: two offices, two districts of either
+// class, a comment, a blank line and a number with leading zeros.
+inline const std::string INF =
+    "; Vermessungsstellen\r\n[AMT]\r\nVAMUS = 3401\r\nOBVI = 3402001\r\n\r\n"
+    "[GEMARKUNG]\r\nALTDORF = 1234 1\r\nBERGHEIM = 001235 3\r\n";
+
 inline const std::string bannerW = "PKWANDL Umsetzung von KDL nach EDBS\n\n";
 inline const std::string bannerR = "PKRUECK Umsetzung von EDBS nach KDL\n\n";
 

@@ -23,7 +23,6 @@ using namespace pktest;
 
 namespace {
 
-const std::string INF = "[AMT]\r\nVAMUS = 3401\r\n[GEMARKUNG]\r\nALTDORF = 1234 1\r\n";
 const ref::Lauf LAUF{3401, "ALTDORF", 1234, 1, 0};
 const std::string ALT = "an earlier file\r\n";
 
@@ -45,7 +44,7 @@ std::string edb(int n) {
 
 // The project ORT with INF file, KDL list and an earlier EDBS file.
 void projekt(const Verzeichnis& d, int punkte) {
-    d.schreibe("ORT.INF", INF);
+    d.schreibe("ORT.INF", ref::INF);
     d.schreibe("ORT.KDL", kdl(punkte));
     d.schreibe("ORT.EDB", ALT);
 }
@@ -312,7 +311,7 @@ TEST(Sperren, GehalteneSperre) {
         }
         EXPECT_EQ(d.lies("ORT.EDB"), f.edbDanach);
         EXPECT_EQ(d.lies("ORT.KDL"), kdl3);
-        EXPECT_EQ(d.lies("ORT.INF"), INF);
+        EXPECT_EQ(d.lies("ORT.INF"), ref::INF);
     }
     for (const auto& [datei, art] : std::vector<std::pair<std::string, int>>{
              {"D.EDB", LOCK_EX}, {"L.KDL", LOCK_SH}, {"L.KDL", LOCK_EX}}) {
