@@ -5,10 +5,11 @@
 // and accuracy class come from the INF file (-i, else the variable PKWANDL)
 // and the options; the year of computation from the date or -j.
 //
-// The run, in this order: banner; arguments and option pass; file names;
-// application number; date; INF file name; opening the files; INF file into
-// the tables; office, district, year and class; year warning; summary; AKND
-// record; one FEIN record per point line; AEND record; closing line break.
+// The run, in this order: banner; what the run is asked to do (arguments,
+// option pass, file names, application number, date, INF file name: see
+// auftrag.cpp); opening the files; the INF file into the tables; office,
+// district, year and class; year warning and summary; AKND record; one FEIN
+// record per point line; AEND record; closing line break.
 // Every failure is a Meldung that ends the run with its own status; nothing
 // reaches the EDBS file before the summary is printed, and a run that fails
 // after the file was opened leaves it empty, never partial.
@@ -116,50 +117,19 @@ int umsetzen(Lauf& l, int argc, char** argv) {
     pk::Konsole& kon = l.kon;
     kon.text("PKWANDL Umsetzung von KDL nach EDBS").nl().nl();
 
-    // the positional arguments, then only options
-    if (argc < 3 || argv[1][0] == '-' || argv[2][0] == '-') fehler(Fehler::aufruf);
-    for (int i = 3; i < argc; ++i)
-        if (argv[i][0] != '-') fehler(Fehler::keineOption, {argv[i], i});
-
-    // the option pass, on copies: the -i name is taken as typed
-    const std::vector<std::string> getippt(argv, argv + argc);
-    std::vector<std::string> arg = getippt;
-    Option o[optAnzahl];
-    initOptionen(o);
-    optionen(arg, o);
-
-    // file names; a line feed in the project name would split the AKND
-    // record, a 0x1A end every reader there
-    const std::string_view projekt = argv[1];
-    if (projekt.size() > 8) fehler(Fehler::projektLang, {argv[1]});
-    for (char c : projekt)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) fehler(Fehler::steuerzeichen, {argv[1]});
-    if (pk::os::geraetenamen && pk::os::istGeraetename(projekt)) fehler(Fehler::geraetename, {argv[1]});
-    const std::string inName = std::string(projekt) + ".KDL";
-    const std::string outName = std::string(projekt) + ".EDB";
-
-    Punkt p;
-    p.aNr = antragsnummer(argv[2]);
-    const int daYear = pk::os::jahr();
-    p.jDb = static_cast<std::int16_t>(daYear % 1000);
-
-    std::string infName;
-    if (o[optI].i != 0) {
-        infName = infWert(o, arg, getippt);
-    } else {
-        const char* env = pk::os::umgebung("PKWANDL");
-        if (env == nullptr) fehler(Fehler::ohneInf);
-        infName = env;
-    }
+    Auftrag a = auftrag(argc, argv);
+    Punkt& p = a.p;
 
     // the KDL list, the EDBS file and the INF file. The EDBS file may be
     // neither of the other two (emptying it would destroy them): it is
     // compared with them once it is open, locked, and only then emptied, so
     // that no other process can swap in a link between the check and the cut.
+    const std::string& inName = a.inName;
+    const std::string& outName = a.outName;
     pk::Leser inFile(pk::kdl::grenze);
     if (!inFile.oeffne(inName.c_str())) fehler(Fehler::nichtLesbar, {inName});
     if (inFile.sperre() == pk::os::Sperre::gehalten) fehler(Fehler::belegt, {inName});
-    const pk::os::DateiId infVorher = pk::os::idVon(infName.c_str());
+    const pk::os::DateiId infVorher = pk::os::idVon(a.infName.c_str());
     pk::Schreiber outFile;
     if (!outFile.oeffne(outName.c_str())) fehler(Fehler::nichtSchreibbar, {outName});
     const pk::os::DateiId ziel = pk::os::idVon(outFile.fd());
@@ -167,45 +137,18 @@ int umsetzen(Lauf& l, int argc, char** argv) {
     if (outFile.sperre() == pk::os::Sperre::gehalten) fehler(Fehler::belegt, {outName});
     if (!outFile.beginne()) fehler(Fehler::nichtSchreibbar, {outName});
     pk::Leser infFile(pk::kdl::grenze);
-    if (!infFile.oeffne(infName.c_str())) fehler(Fehler::nichtLesbar, {infName});
+    if (!infFile.oeffne(a.infName.c_str())) fehler(Fehler::nichtLesbar, {a.infName});
     // -i naming the EDBS file that was just created
     if (pk::os::idVon(infFile.fd()) == ziel) fehler(Fehler::nichtSchreibbar, {outName});
-    if (infFile.sperre() == pk::os::Sperre::gehalten) fehler(Fehler::belegt, {infName});
+    if (infFile.sperre() == pk::os::Sperre::gehalten) fehler(Fehler::belegt, {a.infName});
 
-    auto tab = std::make_unique<Tabellen>();
-    liesInf(infFile, infName, *tab);
-
-    // office, district, year and class: the defaults, then the options
-    p.zSt = 0;
-    p.gSl = 0;
-    aufloesen(o, arg, *tab, p);
-    const Sl& amt = tab->amt[p.zSt];
-    const Sl& gem = tab->gem[p.gSl];
-
-    // the full year of computation, and a warning unless it is this year or
-    // the year before
-    const int ibuf = p.jDb > 900 ? p.jDb + 1000 : p.jDb + 2000;
-    const int abstand = daYear - ibuf;
-    if (abstand > 1 || abstand < 0) {
-        kon.text("Warnung!").nl();
-        kon.text("Jahr der Berechnung: ").zahl(ibuf).text(" korrekt?").nl().nl();
-    }
-
-    kon.text("Eingabedatei: ").roh(inName).nl();
-    kon.text("Ausgabedatei: ").roh(outName).nl();
-    kon.text("Inf-Datei   : ").roh(infName).nl();
-    kon.nl();
-    kon.text("Antragsnummer      :          ").zahl(p.aNr, 6, '0').nl();
-    kon.text("zust\x84ndige Stelle  : ").rohRechts(amt.name, 8).roh(" ").zahl(amt.nr, 7).nl();
-    kon.text("Gemarkung          : ").rohRechts(gem.name, 8).roh(" ").zahl(gem.nr, 6).nl();
-    kon.text("Jahr der Berechnung:          ").zahl(ibuf, 4).nl();
-    kon.text("Lagegenauigkeit    :          ").zahl(gem.lga, 1).roh("       ");
-    if (gem.lga == 1) kon.text("(AP-Feld)").nl();
-    if (gem.lga == 3) kon.text("(PP-Feld)").nl();
-    kon.nl();
+    einlesen(a, infFile);
+    zusammenfassung(kon, a, true);
+    const Sl& amt = a.amt();
+    const Sl& gem = a.gem();
 
     l.punkte = true;
-    outFile.fertig(pk::edbs::schreibeAknd(outFile.platz(), amt.nr, p.aNr, projekt));
+    outFile.fertig(pk::edbs::schreibeAknd(outFile.platz(), amt.nr, p.aNr, a.projekt));
 
     // one FEIN record per point line; blank lines give none, an invalid line
     // ends the run. The common line, plain and whole in the read buffer, goes

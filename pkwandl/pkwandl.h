@@ -8,6 +8,7 @@
 #include "meldung.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,5 +116,37 @@ std::string infWert(const Option o[optAnzahl], const std::vector<std::string>& a
 // -a, -g, -j and -l, in this order (errors 6 and 7).
 void aufloesen(const Option o[optAnzahl], const std::vector<std::string>& arg, Tabellen& t,
                Punkt& p);
+
+}  // namespace pkw
+
+// --- what a run is asked to do -------------------------------------------------
+
+namespace pkw {
+
+// What the command line, the environment, the date and the INF file give a
+// run: pkwandl's, and pkpruef's check of the same inputs.
+struct Auftrag {
+    std::vector<std::string> getippt;  // the arguments as typed
+    std::vector<std::string> arg;      // after the option pass
+    Option o[optAnzahl];
+    std::string projekt, inName, outName, infName;
+    Punkt p;
+    int daYear = 0;
+    std::unique_ptr<Tabellen> tab = std::make_unique<Tabellen>();
+    const Sl& amt() const { return tab->amt[p.zSt]; }
+    const Sl& gem() const { return tab->gem[p.gSl]; }
+};
+
+// The arguments, the option pass, the file names, the application number,
+// the date and the INF file's name, in this order; no file is touched.
+Auftrag auftrag(int argc, char** argv);
+
+// The open INF file into the tables, then the defaults and the options: the
+// office, the district, the year and the class of the run.
+void einlesen(Auftrag& a, pk::Leser& infFile);
+
+// The year warning and the summary (with the line of the EDBS file's name
+// when mitAusgabe).
+void zusammenfassung(pk::Konsole& kon, const Auftrag& a, bool mitAusgabe);
 
 }  // namespace pkw
