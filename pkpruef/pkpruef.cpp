@@ -1,0 +1,200 @@
+// pkpruef <Projekt> <AntrNr> [-optionen]    the KDL list and INF file
+// pkpruef <quelle>                          an EDBS file
+//
+// Checks without writing anything. With two or more arguments it reads the
+// arguments, the options, the variable PKWANDL, the INF file and the KDL
+// list exactly as pkwandl does, through pkwandl's own code, and reports
+// every invalid point line with its number and the reason, then ends with
+// the status pkwandl would end with on the same inputs (but for pkwandl's
+// own output: its EDBS file is never opened). With one argument it checks
+// an EDBS file record by record against the records pkwandl writes
+// (saetze.cpp) and reports every fault.
+//
+// The run, in this order: banner; the mode by the number of arguments; then
+// for a KDL list what the run is asked to do, the INF file and the summary,
+// the lines, the counts; for an EDBS file its lines and the counts.
+#include "dostext.h"
+#include "edbs.h"
+#include "kdl.h"
+#include "konsole.h"
+#include "meldung.h"
+#include "pkwandl.h"
+#include "plattform.h"
+#include "saetze.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace pkp {
+
+namespace {
+
+using pk::Angaben;
+using pk::Konsole;
+
+// The statuses of the check of an EDBS file (a KDL list ends with pkwandl's).
+enum class Fehler : std::uint8_t {
+    aufruf,       // 1: the usage text
+    nichtLesbar,  // 2: text the EDBS file's name
+    belegt,       // 18: text the EDBS file's name
+    fehlerhaft,   // 20: zahl the faulty lines
+    anzahl
+};
+using Meldung = pk::Meldung<Fehler>;
+
+constexpr pk::Eintrag tabelle[] = {
+    {1,
+     [](Konsole& k, const Angaben&) {
+         static const char* const zeilen[] = {
+             "Version 1.00",
+             "Aufruf: PKPRUEF <Projekt> <AntrNr> [-optionen]",
+             "        pr\x81" "ft KDL-Liste und INF-Datei wie PKWANDL",
+             "        PKPRUEF <quelle>",
+             "        pr\x81" "ft eine EDBS-Datei (ohne \".\": .EDB)",
+         };
+         for (const char* z : zeilen) k.text(z).nl();
+     }},
+    {2, [](Konsole& k, const Angaben& a) { pk::texte::nichtLesbar(k, a.text); }},
+    {18, [](Konsole& k, const Angaben& a) { pk::texte::belegt(k, a.text); }},
+    {20,
+     [](Konsole& k, const Angaben& a) {
+         k.text("Die EDBS-Datei hat Fehler in ").zahl(a.zahl).text(a.zahl == 1 ? " Zeile." : " Zeilen.").nl();
+     }},
+};
+static_assert(pk::vollstaendig<Fehler>(tabelle));
+
+[[noreturn]] void fehler(Fehler f, Angaben a = {}) { throw Meldung{f, std::move(a)}; }
+
+// Why a KDL line is not a point line, in a surveyor's words.
+void grund(Konsole& kon, const pk::kdl::Grund& g) {
+    using Art = pk::kdl::Grund::Art;
+    kon.text("    ");
+    switch (g.art) {
+        case Art::zuLang: kon.text("Die Zeile ist l\x84nger als ").zahl(pk::kdl::grenze).text(" Zeichen."); break;
+        case Art::punkt:
+            kon.text("In Spalte ").zahl(g.spalte).text(" (ab 0 gez\x84hlt) steht nicht der Punkt \".\" des Formats.");
+            break;
+        case Art::felder:
+            kon.text("Weniger als zehn Felder: ").text(pk::kdl::felder[g.feld].name).text(" fehlt.");
+            break;
+        case Art::bereich: {
+            const pk::kdl::Feld& f = pk::kdl::felder[g.feld];
+            kon.text("Feld ").text(f.name).text(" au\xE1" "erhalb von ").zahl(f.lesbar.min).text(" bis ").zahl(f.lesbar.max).text(".");
+            break;
+        }
+    }
+    kon.nl();
+}
+
+// A KDL list and its INF file, as pkwandl reads them.
+int kdlListe(Konsole& kon, int argc, char** argv) {
+    pkw::Auftrag a = pkw::auftrag(argc, argv);
+    pk::Leser inFile(pk::kdl::grenze);
+    if (!inFile.oeffne(a.inName.c_str())) pkw::fehler(pkw::Fehler::nichtLesbar, {a.inName});
+    if (inFile.sperre() == pk::os::Sperre::gehalten) pkw::fehler(pkw::Fehler::belegt, {a.inName});
+    pk::Leser infFile(pk::kdl::grenze);
+    if (!infFile.oeffne(a.infName.c_str())) pkw::fehler(pkw::Fehler::nichtLesbar, {a.infName});
+    if (infFile.sperre() == pk::os::Sperre::gehalten) pkw::fehler(pkw::Fehler::belegt, {a.infName});
+    pkw::einlesen(a, infFile);
+    pkw::zusammenfassung(kon, a, false);
+
+    // every line; the first fault in reading order is the run's status:
+    // an invalid line (15), or the point line that would be record 1000000
+    std::int64_t zeileNr = 0, punkte = 0, leer = 0, ungueltig = 0;
+    std::optional<pkw::Fehler> erster;
+    pk::Zeile z;
+    pk::kdl::Felder f;
+    for (;;) {
+        const char* c = inFile.vorrat(pk::kdl::laenge + 2);
+        if (std::size_t n = c != nullptr ? pk::kdl::schlichteZeile(c) : 0; n != 0) {
+            inFile.weiter(n);
+            ++zeileNr;
+        } else {
+            pk::Leser::Status st = inFile.lies(z);
+            if (st == pk::Leser::Status::ende) break;
+            if (st == pk::Leser::Status::fehler) pkw::fehler(pkw::Fehler::nichtLesbar, {a.inName});
+            ++zeileNr;
+            pk::kdl::Grund g;
+            pk::kdl::Ergebnis e = pk::kdl::liesPunktzeile(z, f, &g);
+            if (e == pk::kdl::Ergebnis::leer) {
+                ++leer;
+                continue;
+            }
+            if (e == pk::kdl::Ergebnis::ungueltig) {
+                ++ungueltig;
+                kon.text("Ung\x81ltige Punktzeile in Zeile ").zahl(zeileNr).text(": ");
+                pk::texte::zeile(kon, z.mitUmbruch());
+                if (!z.umbruch) kon.nl();
+                grund(kon, g);
+                if (!erster) erster = pkw::Fehler::punktzeile;
+                continue;
+            }
+        }
+        if (++punkte == 1000000 && !erster) erster = pkw::Fehler::zuVielePunkte;
+    }
+
+    if (ungueltig != 0) kon.nl();
+    kon.text("Punkte: ").zahl(punkte).text(", Leerzeilen: ").zahl(leer).text(", ung\x81ltige Zeilen: ").zahl(ungueltig).nl();
+    if (erster == pkw::Fehler::zuVielePunkte) pkw::melde(kon, pkw::Meldung{*erster, {}});
+    if (!erster) kon.text("Die KDL-Liste ist fehlerfrei.").nl();
+    return erster ? pkw::status(*erster) : 0;
+}
+
+// An EDBS file, read as pkrueck reads it.
+int edbsDatei(Konsole& kon, const char* arg) {
+    std::string inName = arg;
+    if (inName.find('.') == std::string::npos) inName += ".EDB";
+    pk::Leser inFile(pk::edbs::grenze);
+    if (!inFile.oeffne(inName.c_str())) fehler(Fehler::nichtLesbar, {inName});
+    if (inFile.sperre() == pk::os::Sperre::gehalten) fehler(Fehler::belegt, {inName});
+    kon.text("Eingabedatei: ").roh(inName).nl().nl();
+
+    EdbsPruefung pruefung;
+    std::int64_t zeileNr = 0;
+    std::size_t gemeldet = 0;
+    pk::Zeile z;
+    for (;;) {
+        pk::Leser::Status st = inFile.lies(z);
+        if (st == pk::Leser::Status::ende) break;
+        if (st == pk::Leser::Status::fehler) fehler(Fehler::nichtLesbar, {inName});
+        pruefung.zeile(z, ++zeileNr);
+        // each fault as soon as it is found
+        for (; gemeldet < pruefung.befunde().size(); ++gemeldet) {
+            const Befund& b = pruefung.befunde()[gemeldet];
+            kon.text("Zeile ").zahl(b.zeile).text(": ").text(b.text).nl();
+        }
+    }
+    pruefung.ende(zeileNr);
+    for (; gemeldet < pruefung.befunde().size(); ++gemeldet) {
+        const Befund& b = pruefung.befunde()[gemeldet];
+        kon.text("Zeile ").zahl(b.zeile).text(": ").text(b.text).nl();
+    }
+    if (gemeldet != 0) kon.nl();
+    kon.text("Zeilen: ").zahl(zeileNr).text(", FEIN-S\x84tze: ").zahl(pruefung.feinSaetze()).nl();
+    if (pruefung.fehlerhafteZeilen() != 0) fehler(Fehler::fehlerhaft, {{}, pruefung.fehlerhafteZeilen()});
+    kon.text("Die EDBS-Datei ist fehlerfrei.").nl();
+    return 0;
+}
+
+int lauf(Konsole& kon, int argc, char** argv) {
+    kon.text("PKPRUEF Pr\x81" "fung von KDL-Listen und EDBS-Dateien").nl().nl();
+    try {
+        if (argc < 2) fehler(Fehler::aufruf);
+        if (argc == 2) return edbsDatei(kon, argv[1]);
+        return kdlListe(kon, argc, argv);
+    } catch (const Meldung& m) {
+        const pk::Eintrag& e = tabelle[static_cast<std::size_t>(m.fehler)];
+        e.melde(kon, m.a);
+        return e.status;
+    } catch (const pkw::Meldung& m) {
+        pkw::melde(kon, m);
+        return pkw::status(m.fehler);
+    }
+}
+
+}  // namespace
+
+}  // namespace pkp
+
+int main(int argc, char** argv) { return pk::rahmen(argc, argv, pkp::lauf); }

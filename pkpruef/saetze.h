@@ -1,0 +1,52 @@
+// The check of an EDBS file, record by record, against the records as
+// pkwandl writes them: the AKND record first, FEIN records numbered 000001,
+// 000002, ... without a gap or a repeat, the AEND record last, and after it
+// only lines that give no point. Each record's fields are read by their
+// columns; the record pkwandl's own writers make of those values must then be
+// the record as it stands, so every fixed text and blank is checked against
+// the one definition of the layout.
+#pragma once
+
+#include "dostext.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pkp {
+
+// One fault: the line it stands in and what is wrong, in words for the
+// console (code page 437).
+struct Befund {
+    std::int64_t zeile;
+    std::string text;
+};
+
+class EdbsPruefung {
+public:
+    // The next line as the reader delivered it (lines numbered from 1).
+    void zeile(const pk::Zeile& z, std::int64_t nr);
+    // At the end of the file: the AEND record must have come.
+    void ende(std::int64_t zeilen);
+
+    const std::vector<Befund>& befunde() const { return befunde_; }
+    std::int64_t feinSaetze() const { return fein_; }
+    std::int64_t fehlerhafteZeilen() const { return fehlerhaft_; }
+
+private:
+    void melde(std::int64_t nr, std::string text);
+    void aknd(const pk::Zeile& z, std::int64_t nr);
+    void fein(const pk::Zeile& z, std::int64_t nr);
+    void aend(const pk::Zeile& z, std::int64_t nr);
+
+    enum class Stand { anfang, saetze, danach } stand_ = Stand::anfang;
+    bool akndGelesen_ = false;
+    std::int32_t amt_ = 0;       // the office number of the AKND record
+    std::int32_t naechste_ = 1;  // the record number the next FEIN record must carry
+    std::int64_t fein_ = 0;
+    std::int64_t fehlerhaft_ = 0;
+    std::int64_t letzteFehlerhafte_ = 0;
+    std::vector<Befund> befunde_;
+};
+
+}  // namespace pkp
