@@ -43,6 +43,7 @@ Programm aus(const char* var, const char* standard, const std::string& banner) {
 // Without the variables: the programs of this build.
 Programm pkwandl() { return aus("PK_PKWANDL", PK_PKWANDL, ref::bannerW); }
 Programm pkrueck() { return aus("PK_PKRUECK", PK_PKRUECK, ref::bannerR); }
+Programm pkpruef() { return aus("PK_PKPRUEF", PK_PKPRUEF, ref::bannerP); }
 
 const std::string& nl() {
     static const std::string z = [] {

@@ -76,6 +76,7 @@ inline const std::string INF =
 
 inline const std::string bannerW = "PKWANDL Umsetzung von KDL nach EDBS\n\n";
 inline const std::string bannerR = "PKRUECK Umsetzung von EDBS nach KDL\n\n";
+inline const std::string bannerP = "PKPRUEF Pr\x81" "fung von KDL-Listen und EDBS-Dateien\n\n";
 
 struct Kopf {
     std::string projekt, infName;
