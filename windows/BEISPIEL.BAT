@@ -1,10 +1,12 @@
 @echo off
 rem Setzt die Beispielliste beispiel\MUSTER.KDL nach MUSTER.EDB und zurueck
-rem nach ZURUECK.KDL um und zeigt die Exit-Status der Programme.
+rem nach ZURUECK.KDL um, prueft MUSTER.EDB und zeigt die Exit-Status.
 setlocal
 cd /d "%~dp0beispiel"
 "%~dp0bin\pkwandl.exe" MUSTER 4711 -i=MUSTER.INF
 echo Exit-Status von pkwandl: %ERRORLEVEL%
 "%~dp0bin\pkrueck.exe" MUSTER ZURUECK
 echo Exit-Status von pkrueck: %ERRORLEVEL%
+"%~dp0bin\pkpruef.exe" MUSTER.EDB
+echo Exit-Status von pkpruef: %ERRORLEVEL%
 endlocal
