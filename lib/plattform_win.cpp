@@ -76,11 +76,11 @@ namespace {
 // main thread, so that no write of it reaches the file after the cut.
 std::atomic<void*> geschuetzt{nullptr};
 std::atomic<bool> fortschritt{false};
-HANDLE hauptThread = nullptr;
+std::atomic<void*> hauptThread{nullptr};
 
 BOOL WINAPI beiStrgC(DWORD) {
     if (geschuetzt.load() == nullptr) return FALSE;  // the default: ExitProcess(0xC000013A)
-    ::SuspendThread(hauptThread);
+    ::SuspendThread(static_cast<HANDLE>(hauptThread.load()));
     if (HANDLE h = geschuetzt.load(); h != nullptr) {  // not closed meanwhile
         LARGE_INTEGER null{};
         ::SetFilePointerEx(h, null, nullptr, FILE_BEGIN);
@@ -97,8 +97,10 @@ BOOL WINAPI beiStrgC(DWORD) {
 }  // namespace
 
 void signaleEinrichten() {
-    ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(), &hauptThread, 0, FALSE,
+    HANDLE h = nullptr;
+    ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(), &h, 0, FALSE,
                       DUPLICATE_SAME_ACCESS);
+    hauptThread.store(h);
     ::SetConsoleCtrlHandler(beiStrgC, TRUE);
 }
 
