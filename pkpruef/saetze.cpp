@@ -88,7 +88,7 @@ void EdbsPruefung::zeile(const pk::Zeile& z, std::int64_t nr) {
     }
     std::string_view art = z.laenge >= 16 ? std::string_view(z.text + 12, 4) : std::string_view();
     if (stand_ == Stand::danach) {
-        // after the AEND record only what gives no point (D31 of pkrueck)
+        // after the AEND record only what gives no point (pkrueck passes over it)
         pk::kdl::Felder f;
         if (pk::edbs::liesFein(z, f) != pk::edbs::Satz::uebergehen) melde(nr, "Punkt nach dem AEND-Satz");
         return;
