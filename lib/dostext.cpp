@@ -124,11 +124,17 @@ Schreiber::Schreiber() : puffer_(new (std::align_val_t{seite}) char[groesse + re
 Schreiber::~Schreiber() {
     if (begonnen_ && !geschlossen_) verwirf();
     if (fd_ >= 0) os::schliesse(fd_);
-    if (zweit_ >= 0) {
-        os::schuetze(-1);
-        os::schliesse(zweit_);
-    }
+    schliesseZweit();
     ::operator delete[](puffer_, std::align_val_t{seite});
+}
+
+// The second descriptor goes last: a signal from then on leaves the file as
+// it is (complete, or emptied already).
+void Schreiber::schliesseZweit() {
+    if (zweit_ < 0) return;
+    os::schuetze(-1);
+    os::schliesse(zweit_);
+    zweit_ = -1;
 }
 
 bool Schreiber::oeffne(const char* name) {
@@ -197,11 +203,7 @@ bool Schreiber::schliesse() {
         return false;
     }
     geschlossen_ = true;
-    if (zweit_ >= 0) {
-        os::schuetze(-1);  // complete: a signal from now on leaves it so
-        os::schliesse(zweit_);
-        zweit_ = -1;
-    }
+    schliesseZweit();
     return true;
 }
 

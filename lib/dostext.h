@@ -187,6 +187,7 @@ private:
     void schreibeBlock();  // the first block, the rest to the front
     void schreibeAlles(const char* p, std::size_t n);  // failures remembered
     void verwirf();  // what the buffer holds dropped, the file cut to 0 bytes
+    void schliesseZweit();
     static constexpr std::size_t groesse = 1 << 18;
     int fd_ = -1;
     int zweit_ = -1;  // the same open file, for emptying it after a failed close

@@ -6,20 +6,20 @@
 
 namespace pk::texte {
 
-void nichtLesbar(Konsole& k, std::string_view name) {
-    k.text("Kann Datei ").roh(name).text(" nicht zum Lesen \x94" "ffnen!").nl();
+void nichtLesbar(Konsole& k, const Angaben& a) {
+    k.text("Kann Datei ").roh(a.text).text(" nicht zum Lesen \x94" "ffnen!").nl();
 }
 
-void nichtSchreibbar(Konsole& k, std::string_view name) {
-    k.text("Kann Datei ").roh(name).text(" nicht zum Schreiben \x94" "ffnen!").nl();
+void nichtSchreibbar(Konsole& k, const Angaben& a) {
+    k.text("Kann Datei ").roh(a.text).text(" nicht zum Schreiben \x94" "ffnen!").nl();
 }
 
-void schreibfehler(Konsole& k, std::string_view name) {
-    k.text("Fehler beim Schreiben der Datei ").roh(name).text("!").nl();
+void schreibfehler(Konsole& k, const Angaben& a) {
+    k.text("Fehler beim Schreiben der Datei ").roh(a.text).text("!").nl();
 }
 
-void belegt(Konsole& k, std::string_view name) {
-    k.text("Datei ").roh(name).text(" wird gerade von einem anderen Programm benutzt!").nl();
+void belegt(Konsole& k, const Angaben& a) {
+    k.text("Datei ").roh(a.text).text(" wird gerade von einem anderen Programm benutzt!").nl();
 }
 
 void zeile(Konsole& k, std::string_view t) {

@@ -40,20 +40,22 @@ struct Eintrag {
 };
 
 // A table has one entry per kind of failure, in the order of the kinds, so
-// that no kind can be without its message (checked at compile time).
+// that no kind can be without its message (checked at compile time; each
+// entry's message is a function, never left out).
 template <typename Fehler, std::size_t n>
 constexpr bool vollstaendig(const Eintrag (&t)[n]) {
     for (const Eintrag& e : t)
-        if (e.melde == nullptr || e.status <= 0) return false;
+        if (e.status <= 0) return false;
     return n == static_cast<std::size_t>(Fehler::anzahl);
 }
 
-// The texts both programs print alike.
+// The texts the programs print alike; the four with a file name (a.text)
+// stand in the tables as they are.
 namespace texte {
-void nichtLesbar(Konsole& k, std::string_view name);     // "Kann Datei ... nicht zum Lesen öffnen!"
-void nichtSchreibbar(Konsole& k, std::string_view name);  // "... nicht zum Schreiben öffnen!"
-void schreibfehler(Konsole& k, std::string_view name);    // "Fehler beim Schreiben der Datei ...!"
-void belegt(Konsole& k, std::string_view name);           // "Datei ... wird gerade ... benutzt!"
+void nichtLesbar(Konsole& k, const Angaben& a);      // "Kann Datei ... nicht zum Lesen öffnen!"
+void nichtSchreibbar(Konsole& k, const Angaben& a);  // "... nicht zum Schreiben öffnen!"
+void schreibfehler(Konsole& k, const Angaben& a);    // "Fehler beim Schreiben der Datei ...!"
+void belegt(Konsole& k, const Angaben& a);           // "Datei ... wird gerade ... benutzt!"
 // A line of an input as a message repeats it: its own line break (the
 // reader's "\n") becomes the console's.
 void zeile(Konsole& k, std::string_view text);

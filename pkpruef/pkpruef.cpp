@@ -55,8 +55,8 @@ constexpr pk::Eintrag tabelle[] = {
          };
          for (const char* z : zeilen) k.text(z).nl();
      }},
-    {2, [](Konsole& k, const Angaben& a) { pk::texte::nichtLesbar(k, a.text); }},
-    {18, [](Konsole& k, const Angaben& a) { pk::texte::belegt(k, a.text); }},
+    {2, pk::texte::nichtLesbar},
+    {18, pk::texte::belegt},
     {20,
      [](Konsole& k, const Angaben& a) {
          k.text("Die EDBS-Datei hat Fehler in ").zahl(a.zahl).text(a.zahl == 1 ? " Zeile." : " Zeilen.").nl();
@@ -151,25 +151,24 @@ int edbsDatei(Konsole& kon, const char* arg) {
     kon.text("Eingabedatei: ").roh(inName).nl().nl();
 
     EdbsPruefung pruefung;
-    std::int64_t zeileNr = 0;
     std::size_t gemeldet = 0;
+    auto melde = [&] {  // each fault as soon as it is found
+        for (; gemeldet < pruefung.befunde().size(); ++gemeldet) {
+            const Befund& b = pruefung.befunde()[gemeldet];
+            kon.text("Zeile ").zahl(b.zeile).text(": ").text(b.text).nl();
+        }
+    };
+    std::int64_t zeileNr = 0;
     pk::Zeile z;
     for (;;) {
         pk::Leser::Status st = inFile.lies(z);
         if (st == pk::Leser::Status::ende) break;
         if (st == pk::Leser::Status::fehler) fehler(Fehler::nichtLesbar, {inName});
         pruefung.zeile(z, ++zeileNr);
-        // each fault as soon as it is found
-        for (; gemeldet < pruefung.befunde().size(); ++gemeldet) {
-            const Befund& b = pruefung.befunde()[gemeldet];
-            kon.text("Zeile ").zahl(b.zeile).text(": ").text(b.text).nl();
-        }
+        melde();
     }
     pruefung.ende(zeileNr);
-    for (; gemeldet < pruefung.befunde().size(); ++gemeldet) {
-        const Befund& b = pruefung.befunde()[gemeldet];
-        kon.text("Zeile ").zahl(b.zeile).text(": ").text(b.text).nl();
-    }
+    melde();
     if (gemeldet != 0) kon.nl();
     kon.text("Zeilen: ").zahl(zeileNr).text(", FEIN-S\x84tze: ").zahl(pruefung.feinSaetze()).nl();
     if (pruefung.fehlerhafteZeilen() != 0) fehler(Fehler::fehlerhaft, {{}, pruefung.fehlerhafteZeilen()});

@@ -53,12 +53,12 @@ constexpr pk::Eintrag tabelle[] = {
          };
          for (const char* z : zeilen) k.textBreit(z, 44).nl();
      }},
-    {2, [](Konsole& k, const Angaben& a) { pk::texte::nichtLesbar(k, a.text); }},
-    {3, [](Konsole& k, const Angaben& a) { pk::texte::nichtSchreibbar(k, a.text); }},
+    {2, pk::texte::nichtLesbar},
+    {3, pk::texte::nichtSchreibbar},
     {4,
      [](Konsole& k, const Angaben& a) { pk::texte::zeilenfehler(k, "EDBS-Datei", "Unvollst\x84ndiger Satz in Zeile", a); }},
-    {5, [](Konsole& k, const Angaben& a) { pk::texte::schreibfehler(k, a.text); }},
-    {6, [](Konsole& k, const Angaben& a) { pk::texte::belegt(k, a.text); }},
+    {5, pk::texte::schreibfehler},
+    {6, pk::texte::belegt},
     {7,
      [](Konsole& k, const Angaben& a) {
          k.text("Fehler in EDBS-Datei").nl();

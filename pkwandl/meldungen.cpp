@@ -45,8 +45,8 @@ void infZeile(Konsole& k, const Angaben& a, const char* was) {
 
 constexpr pk::Eintrag tabelle[] = {
     {1, usage},
-    {2, [](Konsole& k, const Angaben& a) { pk::texte::nichtLesbar(k, a.text); }},
-    {3, [](Konsole& k, const Angaben& a) { pk::texte::nichtSchreibbar(k, a.text); }},
+    {2, pk::texte::nichtLesbar},
+    {3, pk::texte::nichtSchreibbar},
     {4,
      [](Konsole& k, const Angaben&) {
          k.text("Umgebungsvariable PKWANDL nicht gesetzt!").nl();
@@ -85,8 +85,8 @@ constexpr pk::Eintrag tabelle[] = {
      [](Konsole& k, const Angaben&) {
          k.text("Zu viele Punkte: h\x94" "chstens 999999 in einer EDBS-Datei!").nl();
      }},
-    {17, [](Konsole& k, const Angaben& a) { pk::texte::schreibfehler(k, a.text); }},
-    {18, [](Konsole& k, const Angaben& a) { pk::texte::belegt(k, a.text); }},
+    {17, pk::texte::schreibfehler},
+    {18, pk::texte::belegt},
     {19, [](Konsole& k, const Angaben& a) { k.text("Ung\x81ltiges Zeichen im Projektnamen: ").roh(a.text).nl(); }},
     {19, [](Konsole& k, const Angaben& a) { k.text("Projektname ist ein Ger\x84tename: ").roh(a.text).nl(); }},
 };
