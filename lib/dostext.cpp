@@ -142,10 +142,13 @@ bool Schreiber::oeffne(const char* name) {
     return fd_ >= 0;
 }
 
+// The second descriptor comes first: without it a failed close could not
+// empty the file, so a run that cannot make it leaves the file unchanged.
 bool Schreiber::beginne() {
-    if (os::istRegulaer(fd_) && !os::kuerze(fd_)) return false;
     zweit_ = os::dupliziere(fd_);
-    if (zweit_ >= 0) os::schuetze(zweit_);
+    if (zweit_ < 0) return false;
+    if (os::istRegulaer(fd_) && !os::kuerze(fd_)) return false;
+    os::schuetze(zweit_);
     begonnen_ = true;
     return true;
 }
