@@ -81,7 +81,7 @@ private:
     std::size_t vorlauf_;  // room before the block: more than a line's limit
     int fd_ = -1;
     char* puffer_;
-    char* zeile_;
+    char* zeile_ = nullptr;
     std::size_t pos_ = 0, ende_ = 0;
     bool eof_ = false, fehler_ = false;
 };
