@@ -561,7 +561,8 @@ TEST(Konsole, InEineDateiDesLaufs) {
         Ergebnis e = starte(f.prog, f.args, d.pfad(), o);
         EXPECT_EQ(e.status, f.status);
         EXPECT_EQ(e.err, konsole(f.err));
-        for (const auto& [n, inhalt] : f.danach) EXPECT_EQ(d.lies(n).value_or("<absent>"), inhalt) << n;
+        for (const auto& [n, inhalt] : f.danach)
+            EXPECT_EQ(d.lies(n).value_or("<absent>"), n == f.ausIn ? konsole(inhalt) : inhalt) << n;
     }
     // into a file of no run: the same bytes as to a pipe, pkpruef's own
     // console into the EDBS file it does not open
