@@ -18,7 +18,7 @@ namespace pkw {
 // the store at once.
 class Zaehler {
 public:
-    // The next record; there is none after the last number (error 16).
+    // The next record; there is none after the last number (zuVielePunkte).
     void weiter() {
         if (wert_ == maxSatz) fehler(Fehler::zuVielePunkte);
         ++wert_;
