@@ -18,7 +18,9 @@ namespace {
 long lies(void* datei, void* buf, std::size_t n) {
     VSILFILE* fp = static_cast<VSILFILE*>(datei);
     const std::size_t r = VSIFReadL(buf, 1, n, fp);
-    if (r < n && !VSIFEofL(fp)) return -1;  // short of the end: a failed read
+    // nothing read and not at the end: a failed read (a short read is no
+    // sign, some file layers set their end only on the next call)
+    if (r == 0 && n != 0 && !VSIFEofL(fp)) return -1;
     return static_cast<long>(r);
 }
 

@@ -59,9 +59,10 @@ template <Art art>
 GDALDataset* open(GDALOpenInfo* info) {
     if (!istArt(info->fpL, info->pszFilename, art)) return nullptr;
     const char* treiber = art == Art::kdl ? "KDL" : "EDBS";
+    // read only: an opening for update fails without an error message, since
+    // programs such as QGIS try update first and then read only
     if (info->eAccess == GA_Update) {
-        CPLError(CE_Failure, CPLE_NotSupported, "Der Treiber %s liest nur; %s ist nicht zu ändern.", treiber,
-                 info->pszFilename);
+        CPLDebug(treiber, "%s: nur zum Lesen zu öffnen", info->pszFilename);
         return nullptr;
     }
     const char* ungueltig = CSLFetchNameValueDef(info->papszOpenOptions, "UNGUELTIG", "WARNEN");
