@@ -90,7 +90,7 @@ private:
     int fd_ = -1;
     Quelle quelle_{nullptr, nullptr};
     char* puffer_;
-    char* zeile_;
+    char* zeile_ = nullptr;
     std::size_t pos_ = 0, ende_ = 0;
     bool eof_ = false, fehler_ = false;
 };
@@ -167,7 +167,9 @@ public:
     // The exclusive lock of the writing run.
     os::Sperre sperre() const { return os::sperre(fd_, true); }
     // Empties a regular file (others, devices, are left as they are) and
-    // puts it under the signals' protection. False when the cut fails. From
+    // puts it under the signals' protection. False, the file unchanged, when
+    // no second descriptor can be had (too many open files); false when the
+    // cut fails. From
     // here on the file is emptied again when the writer goes without having
     // been closed successfully: a failed run leaves it empty, never partial.
     bool beginne();
