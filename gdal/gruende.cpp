@@ -2,9 +2,11 @@
 
 #include "edbs.h"
 
-namespace pk {
+namespace pkg {
 
-std::string kdl::grundText(const Grund& g) {
+using namespace pk::kdl;
+
+std::string grundText(const Grund& g) {
     using Art = Grund::Art;
     switch (g.art) {
         case Art::zuLang: return "Die Zeile ist l\x84nger als " + std::to_string(grenze) + " Zeichen.";
@@ -20,13 +22,13 @@ std::string kdl::grundText(const Grund& g) {
     return {};
 }
 
-std::string edbs::kurzText(std::size_t laenge) {
-    return "FEIN-Satz mit " + std::to_string(laenge) + " statt " + std::to_string(fein::laenge) +
-           " Zeichen: unvollst\x84ndig, die Punktfelder reichen bis Spalte " + std::to_string(fein::mindestLaenge - 1);
+std::string kurzerSatz(std::size_t laenge) {
+    return "FEIN-Satz mit " + std::to_string(laenge) + " statt " + std::to_string(pk::edbs::fein::laenge) +
+           " Zeichen: unvollst\x84ndig, die Punktfelder reichen bis Spalte " + std::to_string(pk::edbs::fein::mindestLaenge - 1);
 }
 
-std::string edbs::ohneAendText(std::int64_t zeilen) {
+std::string ohneAend(std::int64_t zeilen) {
     return "Kein AEND-Satz nach Zeile " + std::to_string(zeilen) + ": Datei unvollst\x84ndig!";
 }
 
-}  // namespace pk
+}  // namespace pkg
