@@ -1,0 +1,30 @@
+# cmake -DCHANGELOG=debian/changelog -DVERSION=1.2.0 -DDATUM=2026-12-23 -P changelog.cmake
+# The newest entry of Debian's changelog must be the release project() names,
+# dated on the day the man pages name: dpkg-buildpackage takes the packages'
+# version and the files' dates from it.
+cmake_minimum_required(VERSION 3.25)
+file(READ ${CHANGELOG} text)
+if(NOT text MATCHES "^pkwandl \\(([^)]*)\\) ")
+  message(FATAL_ERROR "${CHANGELOG}: its first line is no entry of pkwandl")
+endif()
+if(NOT CMAKE_MATCH_1 STREQUAL VERSION)
+  message(FATAL_ERROR "${CHANGELOG}: version ${CMAKE_MATCH_1}, project() names ${VERSION}")
+endif()
+# the first trailer line is the newest entry's
+if(NOT text MATCHES "\n -- [^\n]*>  [A-Z][a-z][a-z], ([0-9]?[0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+  message(FATAL_ERROR "${CHANGELOG}: the first entry has no trailer line with a date")
+endif()
+set(tag ${CMAKE_MATCH_1})
+set(jahr ${CMAKE_MATCH_3})
+set(monate Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND monate ${CMAKE_MATCH_2} monat)
+math(EXPR monat "${monat} + 1")
+foreach(teil tag monat)
+  if(${teil} LESS 10)
+    string(PREPEND ${teil} 0)
+    string(REGEX REPLACE "^00" "0" ${teil} ${${teil}})
+  endif()
+endforeach()
+if(NOT "${jahr}-${monat}-${tag}" STREQUAL DATUM)
+  message(FATAL_ERROR "${CHANGELOG}: dated ${jahr}-${monat}-${tag}, the release date is ${DATUM}")
+endif()
