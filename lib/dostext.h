@@ -120,7 +120,7 @@ inline const char* besonderes(const char* p, const char* e) {
     for (; e - p >= 16; p += 16) {
         __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         __m128i t = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr)), _mm_cmpeq_epi8(x, sub));
-        if (int m = _mm_movemask_epi8(t)) return p + __builtin_ctz(static_cast<unsigned>(m));
+        if (int m = _mm_movemask_epi8(t)) return p + std::countr_zero(static_cast<unsigned>(m));
     }
 #endif
     while (p < e && *p != '\n' && *p != '\r' && *p != '\x1a') ++p;
@@ -186,7 +186,6 @@ public:
     void fertig(char* ende) { belegt_ = static_cast<std::size_t>(ende - puffer_); }
 
     void schreibe(std::string_view s);
-    void zeilenende() { schreibe("\r\n"); }
 
     bool fehlerhaft() const { return kaputt_; }
     // Writes what the buffer holds and closes the file. False when any write
