@@ -78,8 +78,7 @@ Vorlauf vorlauf(VSILFILE* fp, Art art, bool hinweise) {
 
 Schicht::Schicht(VSILFILE* fp, Art art, const std::string& name, OGRSpatialReference* srs, Vorlauf v, bool streng,
                  bool hinweise)
-    : fp_(fp), art_(art), defn_(new OGRFeatureDefn(name.c_str())), srs_(srs), vorlauf_(std::move(v)),
-      streng_(streng) {
+    : fp_(fp), art_(art), defn_(new OGRFeatureDefn(name.c_str())), srs_(srs), vorlauf_(std::move(v)), streng_(streng) {
     SetDescription(defn_->GetName());
     defn_->Reference();
     defn_->SetGeomType(wkbPoint);
