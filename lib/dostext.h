@@ -54,6 +54,14 @@ public:
 
     bool oeffne(const char* name);  // false also for a directory
     void uebernimm(int fd) { fd_ = fd; }  // an open descriptor, closed with the reader
+    // Bytes from another file layer than the system's (a library that opens
+    // files of its own): `lies` acts as one read call, at most n bytes into
+    // buf, 0 at the end, -1 on an error. The caller keeps the file.
+    struct Quelle {
+        long (*lies)(void* datei, void* buf, std::size_t n);
+        void* datei;
+    };
+    void uebernimm(Quelle q) { quelle_ = q; }
     int fd() const { return fd_; }
     // A shared lock while the file is read: no other run writes it meanwhile.
     os::Sperre sperre() const { return os::sperre(fd_, false); }
@@ -80,6 +88,7 @@ private:
     static constexpr std::size_t block = 1 << 18;
     std::size_t vorlauf_;  // room before the block: more than a line's limit
     int fd_ = -1;
+    Quelle quelle_{nullptr, nullptr};
     char* puffer_;
     char* zeile_ = nullptr;
     std::size_t pos_ = 0, ende_ = 0;
