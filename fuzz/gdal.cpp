@@ -1,5 +1,5 @@
-// The GDAL drivers KDL and EDBS on any bytes, through /vsimem/: Open and
-// the feature loop end well; the count without the features is the number
+// The GDAL drivers KDL and EDBS on any bytes, through /vsimem/, with and
+// without the hints: Open and the feature loop end well; the count without the features is the number
 // of features read; every feature's id is a line of the file; a second pass
 // gives the same ids.
 #include <cpl_error.h>
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* d, std::size_t n) {
     if (n == 0) return 0;
-    // the first byte: the name's extension and the treatment of invalid lines
+    // the first byte: the name's extension, the treatment of invalid lines, the hints
     const char* name = d[0] & 1 ? "/vsimem/fuzz.kdl" : "/vsimem/fuzz.edb";
     const bool streng = d[0] & 2;
     std::size_t zeilen = 1;
@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* d, std::size_t n) {
     VSIFCloseL(VSIFileFromMemBuffer(name, daten, n - 1, TRUE));
 
     const char* treiber[] = {"KDL", "EDBS", nullptr};
-    const char* optionen[] = {streng ? "UNGUELTIG=FEHLER" : "UNGUELTIG=WARNEN", nullptr};
+    const char* optionen[] = {streng ? "UNGUELTIG=FEHLER" : "UNGUELTIG=WARNEN", d[0] & 4 ? "HINWEISE=YES" : nullptr,
+                              nullptr};
     if (GDALDatasetH ds = GDALOpenEx(name, GDAL_OF_VECTOR | GDAL_OF_READONLY, treiber, optionen, nullptr)) {
         PRUEFE(GDALDatasetGetLayerCount(ds) == 1);
         OGRLayerH l = GDALDatasetGetLayer(ds, 0);

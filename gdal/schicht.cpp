@@ -1,5 +1,6 @@
 #include "schicht.h"
 
+#include "hinweise.h"
 #include "kdl.h"
 
 #include <cpl_conv.h>
@@ -7,6 +8,8 @@
 #include <cpl_string.h>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace pkg {
 
@@ -34,11 +37,13 @@ std::string utf8(const std::string& cp437) {
     return s;
 }
 
-Vorlauf vorlauf(VSILFILE* fp, Art art) {
+Vorlauf vorlauf(VSILFILE* fp, Art art, bool hinweise) {
     Vorlauf v;
     Punktleser l(fp, art);
     Punkt p;
     std::string grund;
+    std::unique_ptr<pk::hinweise::Sammlung> sammlung;
+    if (hinweise) sammlung = std::make_unique<pk::hinweise::Sammlung>();
     for (;;) {
         Punktleser::Schritt s = l.naechster(p, grund);
         if (s == Punktleser::Schritt::ende) break;
@@ -50,14 +55,30 @@ Vorlauf vorlauf(VSILFILE* fp, Art art) {
         ++v.punkte;
         v.umfang.Merge(meter(p.f.yVk, p.f.yNk), meter(p.f.xVk, p.f.xNk));
         v.lage.punkt(p.f.yVk, p.f.xVk);
+        if (sammlung) {
+            // a list too long to convert gets no point hints, as in its check
+            if (v.punkte > static_cast<std::int64_t>(pk::hinweise::maxPunkte))
+                sammlung->verwirf();
+            else
+                sammlung->punkt(pk::hinweise::aus(p.f, p.zeile));
+        }
     }
     v.kopf = l.kopf();
+    if (sammlung && v.gelesen)
+        sammlung->ende([&](const pk::hinweise::Hinweis& h) {
+            if (h.punkt == nullptr) return;
+            const std::string t = utf8(pk::hinweise::text(h));
+            if (!v.hinweise.empty() && v.hinweise.back().first == h.punkt->zeile)
+                v.hinweise.back().second += "; " + t;
+            else
+                v.hinweise.emplace_back(h.punkt->zeile, t);
+        });
     return v;
 }
 
-Schicht::Schicht(VSILFILE* fp, Art art, const std::string& name, OGRSpatialReference* srs, const Vorlauf& v,
-                 bool streng)
-    : fp_(fp), art_(art), defn_(new OGRFeatureDefn(name.c_str())), srs_(srs), vorlauf_(v), streng_(streng) {
+Schicht::Schicht(VSILFILE* fp, Art art, const std::string& name, OGRSpatialReference* srs, Vorlauf v, bool streng,
+                 bool hinweise)
+    : fp_(fp), art_(art), defn_(new OGRFeatureDefn(name.c_str())), srs_(srs), vorlauf_(std::move(v)), streng_(streng) {
     SetDescription(defn_->GetName());
     defn_->Reference();
     defn_->SetGeomType(wkbPoint);
@@ -81,6 +102,10 @@ Schicht::Schicht(VSILFILE* fp, Art art, const std::string& name, OGRSpatialRefer
             SetMetadataItem("PROJEKT", utf8(k->projekt).c_str());
         }
     }
+    if (hinweise) {
+        hinweisFeld_ = defn_->GetFieldCount();
+        feld("hinweis", OFTString);
+    }
 }
 
 Schicht::~Schicht() {
@@ -92,6 +117,7 @@ Schicht::~Schicht() {
 void Schicht::ResetReading() {
     leser_.reset();
     gescheitert_ = false;
+    naechsterHinweis_ = 0;
 }
 
 OGRFeature* Schicht::GetNextRawFeature() {
@@ -119,7 +145,7 @@ OGRFeature* Schicht::GetNextRawFeature() {
     }
 }
 
-OGRFeature* Schicht::merkmal(const Punkt& p) const {
+OGRFeature* Schicht::merkmal(const Punkt& p) {
     auto* m = new OGRFeature(defn_);
     m->SetFID(p.zeile);
     m->SetField(punkt, punktText(p.f).c_str());
@@ -134,6 +160,12 @@ OGRFeature* Schicht::merkmal(const Punkt& p) const {
     m->SetField(x, hoch);
     m->SetField(zeile, static_cast<GIntBig>(p.zeile));
     if (art_ == Art::edbs) m->SetField(lga, p.lga);
+    if (hinweisFeld_ >= 0) {
+        const auto& h = vorlauf_.hinweise;
+        while (naechsterHinweis_ < h.size() && h[naechsterHinweis_].first < p.zeile) ++naechsterHinweis_;
+        if (naechsterHinweis_ < h.size() && h[naechsterHinweis_].first == p.zeile)
+            m->SetField(hinweisFeld_, h[naechsterHinweis_].second.c_str());
+    }
     auto* g = new OGRPoint(rechts, hoch);
     g->assignSpatialReference(srs_);
     m->SetGeometryDirectly(g);

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pkg {
 
@@ -22,8 +24,13 @@ struct Vorlauf {
     pk::lage::Zaehlung lage;
     std::optional<Kopf> kopf;
     bool gelesen = true;  // false: a read failed
+    // With the hints: each hinted point's line and its hint texts (UTF-8),
+    // joined by "; ", in line order.
+    std::vector<std::pair<std::int64_t, std::string>> hinweise;
 };
-Vorlauf vorlauf(VSILFILE* fp, Art art);
+// `hinweise`: the points are kept for the hints until the end of the pass,
+// as the check of a file keeps them; memory then grows with the file.
+Vorlauf vorlauf(VSILFILE* fp, Art art, bool hinweise);
 
 // Code page 437 as UTF-8.
 std::string utf8(const std::string& cp437);
@@ -34,7 +41,9 @@ class Schicht final : public OGRLayer, public OGRGetNextFeatureThroughRaw<Schich
 public:
     // fp is the file's, closed with the layer. srs may be null. `streng`:
     // a line that gives no point fails the read instead of a warning.
-    Schicht(VSILFILE* fp, Art art, const std::string& name, OGRSpatialReference* srs, const Vorlauf& v, bool streng);
+    // `hinweise`: a field with the hints of v.
+    Schicht(VSILFILE* fp, Art art, const std::string& name, OGRSpatialReference* srs, Vorlauf v, bool streng,
+            bool hinweise);
     ~Schicht() override;
 
     void ResetReading() override;
@@ -46,7 +55,7 @@ public:
     OGRErr GetExtent(OGREnvelope* umfang, int genau) override;
 
 private:
-    OGRFeature* merkmal(const Punkt& p) const;
+    OGRFeature* merkmal(const Punkt& p);
 
     VSILFILE* fp_;
     Art art_;
@@ -54,6 +63,8 @@ private:
     OGRSpatialReference* srs_;  // the geometry field's, or null
     Vorlauf vorlauf_;
     bool streng_;
+    int hinweisFeld_ = -1;
+    std::size_t naechsterHinweis_ = 0;  // in vorlauf_.hinweise, for the features in line order
     std::unique_ptr<Punktleser> leser_;
     bool gescheitert_ = false;  // the read failed: no more features until ResetReading
 };

@@ -37,6 +37,8 @@ constexpr const char* optionen =
     "    <Value>WARNEN</Value>"
     "    <Value>FEHLER</Value>"
     "  </Option>"
+    "  <Option name='HINWEISE' type='boolean' default='NO' description='Feld hinweis mit den Hinweisen der Prüfung "
+    "auf Vertauschtes, andere Streifen, Abseitiges und Doppeltes (hält dazu alle Punkte im Speicher)'/>"
     "</OpenOptionList>";
 
 // The DHDN / 3-degree Gauß-Krüger zone of a strip, or null for strip 0.
@@ -73,7 +75,8 @@ GDALDataset* open(GDALOpenInfo* info) {
 
     VSILFILE* fp = info->fpL;
     info->fpL = nullptr;  // the layer's from here on
-    const Vorlauf v = vorlauf(fp, art);
+    const bool hinweise = CPLFetchBool(info->papszOpenOptions, "HINWEISE", false);
+    Vorlauf v = vorlauf(fp, art, hinweise);
 
     OGRSpatialReference* srs = nullptr;
     if (const char* def = CSLFetchNameValue(info->papszOpenOptions, "SRS")) {
@@ -90,8 +93,8 @@ GDALDataset* open(GDALOpenInfo* info) {
     // Rechtswert is X, Hochwert Y, whatever the axis order of the system
     if (srs != nullptr) srs->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
 
-    auto schicht = std::make_unique<Schicht>(fp, art, CPLGetBasename(info->pszFilename), srs, v,
-                                             EQUAL(ungueltig, "FEHLER"));
+    auto schicht = std::make_unique<Schicht>(fp, art, CPLGetBasename(info->pszFilename), srs, std::move(v),
+                                             EQUAL(ungueltig, "FEHLER"), hinweise);
     if (srs != nullptr) srs->Release();
     auto* d = new Datei(std::move(schicht));
     d->SetDescription(info->pszFilename);

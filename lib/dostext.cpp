@@ -52,7 +52,8 @@ bool Leser::nachladen() {
     ende_ = ziel + rest;
     if (ende_ == vorlauf_ + block) return false;  // full
     const std::size_t frei = vorlauf_ + block - ende_;
-    long n = quelle_.lies != nullptr ? quelle_.lies(quelle_.datei, puffer_ + ende_, frei) : os::lies(fd_, puffer_ + ende_, frei);
+    long n = quelle_.lies != nullptr ? quelle_.lies(quelle_.datei, puffer_ + ende_, frei)
+                                     : os::lies(fd_, puffer_ + ende_, frei);
     if (n < 0) {
         fehler_ = true;
         return false;

@@ -20,6 +20,7 @@
 #include "plattform.h"
 #include "zaehler.h"
 #include "zahl.h"
+#include "zeilen.h"
 
 #include <cstring>
 #include <memory>
@@ -90,6 +91,9 @@ int umsetzen(Lauf& l, int argc, char** argv) {
     const Sl& gem = a.gem();
 
     l.punkte = true;
+    // the AKND record is longest with a project name of 8 characters
+    static_assert(pk::edbs::akndLaenge + 2 + 2 <= pk::Schreiber::reserve && pk::edbs::fein::laenge + 2 <= pk::Schreiber::reserve,
+                  "the records fit the writer's room");
     outFile.fertig(pk::edbs::schreibeAknd(outFile.platz(), amt.nr, p.aNr, a.projekt));
 
     // one FEIN record per point line; blank lines give none, an invalid line
@@ -97,33 +101,30 @@ int umsetzen(Lauf& l, int argc, char** argv) {
     // from there straight into its record; any other is read field by field.
     const pk::edbs::FeinSatz fein(amt.nr, gem.name, gem.nr, p.jDb);
     const Klassen klassen(gem);
-    std::int64_t zeileNr = 0;  // every line, blank ones too
     Zaehler s;
-    pk::Zeile z;
-    for (;;) {
-        const char* c = inFile.vorrat(pk::kdl::laenge + 2);
-        if (std::size_t n = c != nullptr ? pk::kdl::schlichteZeile(c) : 0; n != 0) {
-            inFile.weiter(n);
-            ++zeileNr;
-            s.weiter();
-            const char lga = klassen.ziffer(c[pk::kdl::spalte::pa.von]);
-            outFile.fertig(fein.schreibeSchlicht(outFile.platz(), s.satz(), c, lga));
-        } else {
-            pk::Leser::Status st = inFile.lies(z);
-            if (st == pk::Leser::Status::ende) break;
-            if (st == pk::Leser::Status::fehler) fehler(Fehler::nichtLesbar, {a.inName});
-            ++zeileNr;
-            pk::kdl::Ergebnis e = pk::kdl::liesPunktzeile(z, p);
-            if (e == pk::kdl::Ergebnis::leer) continue;
-            if (e == pk::kdl::Ergebnis::ungueltig) fehler(Fehler::punktzeile, {z.mitUmbruch(), zeileNr});
-            s.weiter();
-            ableiten(p, klassen);
-            outFile.fertig(fein.schreibe(outFile.platz(), s.satz(), p.ny, p.nx, p, p.lga));
-        }
+    auto geschrieben = [&] {
         if (outFile.fehlerhaft()) fehler(Fehler::schreibfehler, {outName});
         kon.fortschritt(s.fortschritt());
         pk::os::fortschrittSteht(true);
-    }
+    };
+    const pk::Zeilen gelesen = pk::jedeZeile<pk::kdl::laenge + 2>(
+        inFile, pk::kdl::schlichteZeile,
+        [&](const char* c, std::int64_t) {
+            s.weiter();
+            const char lga = klassen.ziffer(c[pk::kdl::spalte::pa.von]);
+            outFile.fertig(fein.schreibeSchlicht(outFile.platz(), s.satz(), c, lga));
+            geschrieben();
+        },
+        [&](const pk::Zeile& z, std::int64_t nr) {
+            const pk::kdl::Ergebnis e = pk::kdl::liesPunktzeile(z, p);
+            if (e == pk::kdl::Ergebnis::leer) return;
+            if (e == pk::kdl::Ergebnis::ungueltig) fehler(Fehler::punktzeile, {z.mitUmbruch(), nr});
+            s.weiter();
+            ableiten(p, klassen);
+            outFile.fertig(fein.schreibe(outFile.platz(), s.satz(), p.ny, p.nx, p, p.lga));
+            geschrieben();
+        });
+    if (!gelesen.ganz) fehler(Fehler::nichtLesbar, {a.inName});
 
     // the AEND record; every byte must have reached the file, and the file
     // system must report no failure at the close

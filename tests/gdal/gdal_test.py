@@ -190,6 +190,30 @@ class Plugin(unittest.TestCase):
         with self.assertRaises(RuntimeError):
             gdal.OpenEx(self.kdl, gdal.OF_VECTOR, open_options=["SRS=kein System"])
 
+    def test_hinweise(self):
+        zeilen = open(self.kdl, "rb").read().split(b"\r\n")[:-1]
+        z3 = zeilen[2]
+        zeilen[2] = z3[:35] + z3[47:58] + b" " + z3[35:46]                  # 3 swapped
+        zeilen.append(zeilen[0][:35] + b"4512999.000 5623999.000")         # 7 the number of line 1
+        zeilen.append(zeilen[2][:5] + b"00038" + zeilen[2][10:])            # 8 swapped, the coordinates of line 3
+        zeilen.append(zeilen[1][:35] + zeilen[1][47:58] + b" " + zeilen[1][35:46])  # 9 swapped, number of line 2
+        kdl = self.datei("HINWEIS.KDL", b"\r\n".join(zeilen) + b"\r\n")
+        soll = {
+            3: "Rechts- und Hochwert vertauscht?",
+            7: "Punktnummer schon in Zeile 1",
+            8: "Rechts- und Hochwert vertauscht?; gleiche Koordinaten wie Punkt 12.00037 in Zeile 3",
+            9: "Rechts- und Hochwert vertauscht?; Punktnummer schon in Zeile 2",
+        }
+        gelesen, _ = merkmale(kdl, ["HINWEISE=YES"])
+        self.assertEqual({fid: m["hinweis"] for fid, m, _ in gelesen if m["hinweis"] is not None}, soll)
+        self.assertNotIn("hinweis", merkmale(kdl)[0][0][1])
+        # the EDBS file of the same list: the same hints at its own lines
+        subprocess.run([A.pkwandl, "HINWEIS", "4711", "-i=MUSTER.INF"], cwd=self.dir, check=True,
+                       stdout=subprocess.DEVNULL)
+        gelesen, _ = merkmale(os.path.join(self.dir, "HINWEIS.EDB"), ["HINWEISE=YES"])
+        self.assertEqual({fid - 1: m["hinweis"].replace("Zeile 2", "Zeile 1").replace("Zeile 3", "Zeile 2")
+                          .replace("Zeile 4", "Zeile 3") for fid, m, _ in gelesen if m["hinweis"] is not None}, soll)
+
     def test_geopackage(self):
         validate = "/usr/share/doc/python3-gdal/examples/validate_gpkg.py"
         if not os.path.exists(validate):

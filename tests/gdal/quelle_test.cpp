@@ -63,7 +63,9 @@ TEST(Quelle, DieselbenZeilenWieUeberDenDeskriptor) {
     std::mt19937 g(4711);
     std::string daten;
     while (daten.size() < 600000) {  // more than two of the reader's blocks
-        std::size_t n = std::uniform_int_distribution<int>(0, 30)(g) == 0 ? 700 : std::uniform_int_distribution<std::size_t>(0, 90)(g);
+        std::size_t n = std::uniform_int_distribution<int>(0, 30)(g) == 0
+                            ? 700
+                            : std::uniform_int_distribution<std::size_t>(0, 90)(g);
         for (std::size_t k = 0; k < n; ++k) daten += "ab c\r\t9"[std::uniform_int_distribution<int>(0, 6)(g)];
         daten += std::uniform_int_distribution<int>(0, 2)(g) == 0 ? "\r\n" : "\n";
     }
@@ -103,17 +105,17 @@ TEST(Dateiart, ErsteZeileDieNichtLeerIst) {
     } faelle[] = {
         {"", pk::Dateiart::leer},
         {"\r\n \t\n\x0b\x0c\n   ", pk::Dateiart::leer},
-        {std::string(600, ' ') + "\n", pk::Dateiart::leer},         // a long blank line is blank
+        {std::string(600, ' ') + "\n", pk::Dateiart::leer},  // a long blank line is blank
         {"   1.00001  0 010\r\n" + aknd, pk::Dateiart::kdl},
         {"\n  \n" + aknd + "\r\n", pk::Dateiart::edbs},
         {"EDBS00240000AEND000000  0000        \r\n", pk::Dateiart::edbs},
-        {"EDBS01850000FEIN", pk::Dateiart::edbs},                    // no line break
-        {"EDBS0312028\r7AKND", pk::Dateiart::edbs},                   // a CR is dropped where it stands
-        {"EDBS031202 AKND0", pk::Dateiart::kdl},                     // one column off
+        {"EDBS01850000FEIN", pk::Dateiart::edbs},  // no line break
+        {"EDBS0312028\r7AKND", pk::Dateiart::edbs},  // a CR is dropped where it stands
+        {"EDBS031202 AKND0", pk::Dateiart::kdl},  // one column off
         {"EDBS03120287akND", pk::Dateiart::kdl},
         {"EDBS031202", pk::Dateiart::kdl},
         {std::string(600, ' ') + "x\n" + aknd, pk::Dateiart::kdl},  // blank only in its kept part
-        {"\x1a" + aknd, pk::Dateiart::leer},                         // nothing after 0x1A
+        {"\x1a" + aknd, pk::Dateiart::leer},  // nothing after 0x1A
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.daten.substr(0, 40));
