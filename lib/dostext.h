@@ -81,7 +81,7 @@ private:
     std::size_t vorlauf_;  // room before the block: more than a line's limit
     int fd_ = -1;
     char* puffer_;
-    char* zeile_;
+    char* zeile_ = nullptr;
     std::size_t pos_ = 0, ende_ = 0;
     bool eof_ = false, fehler_ = false;
 };
@@ -158,7 +158,9 @@ public:
     // The exclusive lock of the writing run.
     os::Sperre sperre() const { return os::sperre(fd_, true); }
     // Empties a regular file (others, devices, are left as they are) and
-    // puts it under the signals' protection. False when the cut fails. From
+    // puts it under the signals' protection. False, the file unchanged, when
+    // no second descriptor can be had (too many open files); false when the
+    // cut fails. From
     // here on the file is emptied again when the writer goes without having
     // been closed successfully: a failed run leaves it empty, never partial.
     bool beginne();

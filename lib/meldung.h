@@ -49,13 +49,17 @@ constexpr bool vollstaendig(const Eintrag (&t)[n]) {
     return n == static_cast<std::size_t>(Fehler::anzahl);
 }
 
-// The texts the programs print alike; the four with a file name (a.text)
-// stand in the tables as they are.
+// The texts the programs print alike; those with a file name (a.text) stand
+// in the tables as they are.
 namespace texte {
 void nichtLesbar(Konsole& k, const Angaben& a);      // "Kann Datei ... nicht zum Lesen öffnen!"
 void nichtSchreibbar(Konsole& k, const Angaben& a);  // "... nicht zum Schreiben öffnen!"
 void schreibfehler(Konsole& k, const Angaben& a);    // "Fehler beim Schreiben der Datei ...!"
 void belegt(Konsole& k, const Angaben& a);           // "Datei ... wird gerade ... benutzt!"
+// "Die Konsolenausgabe geht in die Datei ...!", on standard error: the held
+// console texts are dropped.
+void konsoleInDatei(Konsole& k, const Angaben& a);
+void speicher(Konsole& k, const Angaben& a);         // "Nicht genug Arbeitsspeicher!"
 // A line of an input as a message repeats it: its own line break (the
 // reader's "\n") becomes the console's.
 void zeile(Konsole& k, std::string_view text);

@@ -23,6 +23,7 @@
 #include "saetze.h"
 
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,8 @@ enum class Fehler : std::uint8_t {
     nichtLesbar,  // 2: text the EDBS file's name
     belegt,       // 18: text the EDBS file's name
     fehlerhaft,   // 20: zahl the faulty lines
+    konsole,      // 21: text the name of the file standard output goes into
+    speicher,     // 22
     anzahl
 };
 using Meldung = pk::Meldung<Fehler>;
@@ -61,6 +64,8 @@ constexpr pk::Eintrag tabelle[] = {
      [](Konsole& k, const Angaben& a) {
          k.text("Die EDBS-Datei hat Fehler in ").zahl(a.zahl).text(a.zahl == 1 ? " Zeile." : " Zeilen.").nl();
      }},
+    {21, pk::texte::konsoleInDatei},
+    {22, pk::texte::speicher},
 };
 static_assert(pk::vollstaendig<Fehler>(tabelle));
 
@@ -89,13 +94,13 @@ void grund(Konsole& kon, const pk::kdl::Grund& g) {
 
 // A KDL list and its INF file, as pkwandl reads them.
 int kdlListe(Konsole& kon, int argc, char** argv) {
-    pkw::Auftrag a = pkw::auftrag(argc, argv);
+    pkw::Oeffner dateien = pkw::oeffner(kon);
+    pkw::Auftrag a = pkw::auftrag(argc, argv, dateien, false);
     pk::Leser inFile(pk::kdl::grenze);
-    if (!inFile.oeffne(a.inName.c_str())) pkw::fehler(pkw::Fehler::nichtLesbar, {a.inName});
-    if (inFile.sperre() == pk::os::Sperre::gehalten) pkw::fehler(pkw::Fehler::belegt, {a.inName});
+    dateien.lies(inFile, a.inName);
     pk::Leser infFile(pk::kdl::grenze);
-    if (!infFile.oeffne(a.infName.c_str())) pkw::fehler(pkw::Fehler::nichtLesbar, {a.infName});
-    if (infFile.sperre() == pk::os::Sperre::gehalten) pkw::fehler(pkw::Fehler::belegt, {a.infName});
+    dateien.lies(infFile, a.infName);
+    dateien.fertig();
     pkw::einlesen(a, infFile);
     pkw::zusammenfassung(kon, a, false);
 
@@ -145,9 +150,11 @@ int kdlListe(Konsole& kon, int argc, char** argv) {
 int edbsDatei(Konsole& kon, const char* arg) {
     std::string inName = arg;
     if (inName.find('.') == std::string::npos) inName += ".EDB";
+    pk::Oeffner<Fehler> dateien(kon, {Fehler::nichtLesbar, Fehler::nichtLesbar, Fehler::belegt, Fehler::konsole});
+    dateien.vorab(inName);
     pk::Leser inFile(pk::edbs::grenze);
-    if (!inFile.oeffne(inName.c_str())) fehler(Fehler::nichtLesbar, {inName});
-    if (inFile.sperre() == pk::os::Sperre::gehalten) fehler(Fehler::belegt, {inName});
+    dateien.lies(inFile, inName);
+    dateien.fertig();
     kon.text("Eingabedatei: ").roh(inName).nl().nl();
 
     EdbsPruefung pruefung;
@@ -176,6 +183,12 @@ int edbsDatei(Konsole& kon, const char* arg) {
     return 0;
 }
 
+int melde(Konsole& kon, const Meldung& m) {
+    const pk::Eintrag& e = tabelle[static_cast<std::size_t>(m.fehler)];
+    e.melde(kon, m.a);
+    return e.status;
+}
+
 int lauf(Konsole& kon, int argc, char** argv) {
     kon.text("PKPRUEF Pr\x81" "fung von KDL-Listen und EDBS-Dateien").nl().nl();
     try {
@@ -183,12 +196,12 @@ int lauf(Konsole& kon, int argc, char** argv) {
         if (argc == 2) return edbsDatei(kon, argv[1]);
         return kdlListe(kon, argc, argv);
     } catch (const Meldung& m) {
-        const pk::Eintrag& e = tabelle[static_cast<std::size_t>(m.fehler)];
-        e.melde(kon, m.a);
-        return e.status;
+        return melde(kon, m);
     } catch (const pkw::Meldung& m) {
         pkw::melde(kon, m);
         return pkw::status(m.fehler);
+    } catch (const std::bad_alloc&) {
+        return melde(kon, Meldung{Fehler::speicher, {}});
     }
 }
 

@@ -15,9 +15,11 @@
 #include "kdl.h"
 #include "konsole.h"
 #include "meldung.h"
+#include "oeffnen.h"
 #include "plattform.h"
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -37,6 +39,8 @@ enum class Fehler : std::uint8_t {
     schreibfehler,    // 5: text the KDL list's name
     belegt,           // 6: text the file's name
     ohneAend,         // 7: zahl the lines read
+    konsole,          // 8: text the name of the file standard output goes into
+    speicher,         // 9
     anzahl
 };
 using Meldung = pk::Meldung<Fehler>;
@@ -64,6 +68,8 @@ constexpr pk::Eintrag tabelle[] = {
          k.text("Fehler in EDBS-Datei").nl();
          k.text("Kein AEND-Satz nach Zeile ").zahl(a.zahl).text(": Datei unvollst\x84ndig!").nl();
      }},
+    {8, pk::texte::konsoleInDatei},
+    {9, pk::texte::speicher},
 };
 static_assert(pk::vollstaendig<Fehler>(tabelle));
 
@@ -85,14 +91,14 @@ int umsetzen(Konsole& kon, int argc, char** argv) {
 
     // both files; the KDL list may not be the EDBS file itself: it is
     // compared with it once it is open, locked, and only then emptied
+    pk::Oeffner<Fehler> dateien(kon, {Fehler::nichtLesbar, Fehler::nichtSchreibbar, Fehler::belegt, Fehler::konsole});
+    dateien.vorab(inName);
+    dateien.vorab(outName);
     pk::Leser inFile(pk::edbs::grenze);
-    if (!inFile.oeffne(inName.c_str())) fehler(Fehler::nichtLesbar, {inName});
-    if (inFile.sperre() == pk::os::Sperre::gehalten) fehler(Fehler::belegt, {inName});
+    dateien.lies(inFile, inName);
     pk::Schreiber outFile;
-    if (!outFile.oeffne(outName.c_str())) fehler(Fehler::nichtSchreibbar, {outName});
-    if (pk::os::idVon(outFile.fd()) == pk::os::idVon(inFile.fd())) fehler(Fehler::nichtSchreibbar, {outName});
-    if (outFile.sperre() == pk::os::Sperre::gehalten) fehler(Fehler::belegt, {outName});
-    if (!outFile.beginne()) fehler(Fehler::nichtSchreibbar, {outName});
+    dateien.schreibe(outFile, outName);
+    dateien.fertig();
 
     kon.text("Eingabedatei: ").roh(inName).nl();
     kon.text("Ausgabedatei: ").roh(outName).nl();
@@ -135,13 +141,19 @@ int umsetzen(Konsole& kon, int argc, char** argv) {
     return 0;
 }
 
+int melde(Konsole& kon, const Meldung& m) {
+    const pk::Eintrag& e = tabelle[static_cast<std::size_t>(m.fehler)];
+    e.melde(kon, m.a);
+    return e.status;
+}
+
 int lauf(Konsole& kon, int argc, char** argv) {
     try {
         return umsetzen(kon, argc, argv);
     } catch (const Meldung& m) {
-        const pk::Eintrag& e = tabelle[static_cast<std::size_t>(m.fehler)];
-        e.melde(kon, m.a);
-        return e.status;
+        return melde(kon, m);
+    } catch (const std::bad_alloc&) {
+        return melde(kon, Meldung{Fehler::speicher, {}});
     }
 }
 

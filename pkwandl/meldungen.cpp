@@ -89,6 +89,13 @@ constexpr pk::Eintrag tabelle[] = {
     {18, pk::texte::belegt},
     {19, [](Konsole& k, const Angaben& a) { k.text("Ung\x81ltiges Zeichen im Projektnamen: ").roh(a.text).nl(); }},
     {19, [](Konsole& k, const Angaben& a) { k.text("Projektname ist ein Ger\x84tename: ").roh(a.text).nl(); }},
+    {20,
+     [](Konsole& k, const Angaben& a) {
+         k.text("Fehler in INF-Datei").nl();
+         k.text("Kein Eintrag im Abschnitt ").text(a.text).nl();
+     }},
+    {21, pk::texte::konsoleInDatei},
+    {22, pk::texte::speicher},
 };
 static_assert(pk::vollstaendig<Fehler>(tabelle));
 

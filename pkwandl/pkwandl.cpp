@@ -23,6 +23,7 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace pkw {
 
@@ -117,30 +118,22 @@ int umsetzen(Lauf& l, int argc, char** argv) {
     pk::Konsole& kon = l.kon;
     kon.text("PKWANDL Umsetzung von KDL nach EDBS").nl().nl();
 
-    Auftrag a = auftrag(argc, argv);
+    Oeffner dateien = oeffner(kon);
+    Auftrag a = auftrag(argc, argv, dateien, true);
     Punkt& p = a.p;
 
     // the KDL list, the EDBS file and the INF file. The EDBS file may be
     // neither of the other two (emptying it would destroy them): it is
     // compared with them once it is open, locked, and only then emptied, so
     // that no other process can swap in a link between the check and the cut.
-    const std::string& inName = a.inName;
     const std::string& outName = a.outName;
     pk::Leser inFile(pk::kdl::grenze);
-    if (!inFile.oeffne(inName.c_str())) fehler(Fehler::nichtLesbar, {inName});
-    if (inFile.sperre() == pk::os::Sperre::gehalten) fehler(Fehler::belegt, {inName});
-    const pk::os::DateiId infVorher = pk::os::idVon(a.infName.c_str());
+    dateien.lies(inFile, a.inName);
     pk::Schreiber outFile;
-    if (!outFile.oeffne(outName.c_str())) fehler(Fehler::nichtSchreibbar, {outName});
-    const pk::os::DateiId ziel = pk::os::idVon(outFile.fd());
-    if (ziel == pk::os::idVon(inFile.fd()) || ziel == infVorher) fehler(Fehler::nichtSchreibbar, {outName});
-    if (outFile.sperre() == pk::os::Sperre::gehalten) fehler(Fehler::belegt, {outName});
-    if (!outFile.beginne()) fehler(Fehler::nichtSchreibbar, {outName});
+    dateien.schreibe(outFile, outName, {&a.infName});
     pk::Leser infFile(pk::kdl::grenze);
-    if (!infFile.oeffne(a.infName.c_str())) fehler(Fehler::nichtLesbar, {a.infName});
-    // -i naming the EDBS file that was just created
-    if (pk::os::idVon(infFile.fd()) == ziel) fehler(Fehler::nichtSchreibbar, {outName});
-    if (infFile.sperre() == pk::os::Sperre::gehalten) fehler(Fehler::belegt, {a.infName});
+    dateien.lies(infFile, a.infName);
+    dateien.fertig();
 
     einlesen(a, infFile);
     zusammenfassung(kon, a, true);
@@ -169,7 +162,7 @@ int umsetzen(Lauf& l, int argc, char** argv) {
         } else {
             pk::Leser::Status st = inFile.lies(z);
             if (st == pk::Leser::Status::ende) break;
-            if (st == pk::Leser::Status::fehler) fehler(Fehler::nichtLesbar, {inName});
+            if (st == pk::Leser::Status::fehler) fehler(Fehler::nichtLesbar, {a.inName});
             ++zeileNr;
             pk::kdl::Ergebnis e = pk::kdl::liesPunktzeile(z, p);
             if (e == pk::kdl::Ergebnis::leer) continue;
@@ -195,15 +188,20 @@ int umsetzen(Lauf& l, int argc, char** argv) {
 
 int lauf(pk::Konsole& kon, int argc, char** argv) {
     Lauf l{kon};
-    try {
-        return umsetzen(l, argc, argv);
-    } catch (const Meldung& m) {
+    auto beende = [&](const Meldung& m) {
         if (l.punkte) {
             kon.nl();
             pk::os::fortschrittSteht(false);
         }
         melde(kon, m);
         return status(m.fehler);
+    };
+    try {
+        return umsetzen(l, argc, argv);
+    } catch (const Meldung& m) {
+        return beende(m);
+    } catch (const std::bad_alloc&) {
+        return beende(Meldung{Fehler::speicher, {}});
     }
 }
 

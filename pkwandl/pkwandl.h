@@ -6,6 +6,7 @@
 #include "dostext.h"
 #include "kdl.h"
 #include "meldung.h"
+#include "oeffnen.h"
 
 #include <cstdint>
 #include <memory>
@@ -74,9 +75,18 @@ enum class Fehler : std::uint8_t {
     belegt,           // 18: text the file's name
     steuerzeichen,    // 19: text argument 1
     geraetename,      // 19: text argument 1
+    infLeer,          // 20: text the section without an entry, "[AMT]" or "[GEMARKUNG]"
+    konsole,          // 21: text the name of the file standard output goes into
+    speicher,         // 22
     anzahl
 };
 using Meldung = pk::Meldung<Fehler>;
+
+// Opening the files, each failure as its own kind.
+using Oeffner = pk::Oeffner<Fehler>;
+inline Oeffner oeffner(pk::Konsole& kon) {
+    return Oeffner(kon, {Fehler::nichtLesbar, Fehler::nichtSchreibbar, Fehler::belegt, Fehler::konsole});
+}
 
 // Ends the run with f: throws the Meldung that the run catches and reports.
 [[noreturn]] void fehler(Fehler f, pk::Angaben a = {});
@@ -138,8 +148,10 @@ struct Auftrag {
 };
 
 // The arguments, the option pass, the file names, the application number,
-// the date and the INF file's name, in this order; no file is touched.
-Auftrag auftrag(int argc, char** argv);
+// the date and the INF file's name, in this order; no file is touched. Each
+// name is compared with standard output's file as soon as it is known (the
+// EDBS file's only when mitAusgabe: pkpruef never opens it).
+Auftrag auftrag(int argc, char** argv, const Oeffner& oeffner, bool mitAusgabe);
 
 // The open INF file into the tables, then the defaults and the options: the
 // office, the district, the year and the class of the run.

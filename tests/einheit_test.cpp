@@ -168,16 +168,19 @@ TEST(Plattform, Geraetenamen) {
         bool geraet;
     };
     for (const Fall& f : {Fall{"NUL", true}, {"nul", true}, {"Con", true}, {"PRN.KDL", true}, {"AUX .x", true},
-                          {"COM1", true}, {"lpt9.EDB", true}, {"COM0", false}, {"LPT10", false}, {"NULL", false},
-                          {"CONX", false}, {"CO", false}, {"", false}, {"ORT", false}, {".NUL", false},
-                          {"NUL\xFF", false}}) {
+                          {"COM1", true}, {"lpt9.EDB", true}, {"COM0", true}, {"lpt0", true}, {"COM\xB9", true},
+                          {"lpt\xB2.x", true}, {"COM\xB3", true}, {"NUL:", true}, {"C:NUL", true},
+                          {"..\\NUL", true}, {"a/b/con.txt", true}, {"NUL.x:", true}, {"x:aux:", true},
+                          {"COM\xB4", false}, {"LPT10", false}, {"NULL", false}, {"CONX", false}, {"CO", false},
+                          {"", false}, {"ORT", false}, {".NUL", false}, {"NUL\xFF", false}, {"NUL\\", false},
+                          {"NULX:", false}, {"C:", false}, {"NUL/x", false}}) {
         SCOPED_TRACE(f.name);
         EXPECT_EQ(pk::os::istGeraetename(f.name), f.geraet);
     }
 }
 
 // Every kind of pkwandl's failures has a status from the README's table and a
-// message; together they reach every status 1 to 19.
+// message; together they reach every status 1 to 22.
 TEST(Meldungen, JederFehlerHatStatusUndText) {
     std::set<int> statusse;
     for (int i = 0; i < static_cast<int>(pkw::Fehler::anzahl); ++i) {
@@ -194,10 +197,13 @@ TEST(Meldungen, JederFehlerHatStatusUndText) {
         ssize_t n = ::pread(fd, text.data(), text.size(), 0);
         ::close(fd);
         ::unlink(name);
-        EXPECT_GT(n, 0);
+        if (f == pkw::Fehler::konsole)
+            EXPECT_EQ(n, 0) << "the console going into a file of the run is told on standard error";
+        else
+            EXPECT_GT(n, 0);
         int s = pkw::status(f);
-        EXPECT_TRUE(s >= 1 && s <= 19) << s;
+        EXPECT_TRUE(s >= 1 && s <= 22) << s;
         statusse.insert(s);
     }
-    EXPECT_EQ(statusse.size(), 19u);
+    EXPECT_EQ(statusse.size(), 22u);
 }
