@@ -13,15 +13,16 @@
 // compared with the input, locked, then emptied; never partial; never the
 // file that standard output goes to.
 //
-// The run, in this order: arguments and names; the names against standard
-// output's file; opening both files; banner and names on the console; the
-// whole input; the hints; the page; the closing lines.
+// The run, in this order: banner; arguments and names; opening both files;
+// the whole input; the names on the console; the hints; the page; the
+// closing lines.
 #include "bestand.h"
 #include "dostext.h"
 #include "edbs.h"
 #include "hinweise_anbindung.h"
 #include "konsole.h"
 #include "meldung.h"
+#include "oeffnen.h"
 #include "plattform.h"
 #include "seite.h"
 
@@ -44,17 +45,11 @@ enum class Fehler : std::uint8_t {
     nichtSchreibbar,  // 3: text the page's name
     schreibfehler,    // 4: text the page's name
     belegt,           // 5: text the file's name
-    konsoleInDatei,   // 6: text the file's name (to standard error)
+    konsole,          // 6: text the name of the file standard output goes into
     speicher,         // 7
     anzahl
 };
 using Meldung = pk::Meldung<Fehler>;
-
-constexpr const char* banner = "PKPLAN Plan der Punkte von KDL-Listen und EDBS-Dateien";
-
-void konsoleInDatei(Konsole& k, const Angaben& a) {
-    k.text("Die Konsolenausgabe geht in die Datei ").roh(a.text).text("!").nl();
-}
 
 constexpr pk::Eintrag tabelle[] = {
     {1,
@@ -71,8 +66,8 @@ constexpr pk::Eintrag tabelle[] = {
     {3, pk::texte::nichtSchreibbar},
     {4, pk::texte::schreibfehler},
     {5, pk::texte::belegt},
-    {6, konsoleInDatei},
-    {7, [](Konsole& k, const Angaben&) { k.text("Nicht genug Arbeitsspeicher!").nl(); }},
+    {6, pk::texte::konsoleInDatei},
+    {7, pk::texte::speicher},
 };
 static_assert(pk::vollstaendig<Fehler>(tabelle));
 
@@ -90,98 +85,54 @@ std::string seitenName(std::string_view datei) {
     return n + ".html";
 }
 
-// Standard output's file, while it is a regular file: the console's texts
-// may go into no file of the run.
-class Konsolenziel {
-public:
-    Konsolenziel() : id_(pk::os::istRegulaer(1) ? pk::os::idVon(1) : pk::os::DateiId{}) {}
-    void vergleiche(const pk::os::DateiId& id, const std::string& name) const {
-        if (id_.gueltig && id == id_) fehler(Fehler::konsoleInDatei, {name});
-    }
+int planen(Konsole& kon, int argc, char** argv) {
+    kon.text("PKPLAN Plan der Punkte von KDL-Listen und EDBS-Dateien").nl().nl();
 
-private:
-    pk::os::DateiId id_;
-};
-
-// The steps up to the open, emptied page; the console holds its texts back
-// until they have passed.
-struct Lauf {
-    Konsole& kon;
-    bool banner = false;  // printed
-    void kopf() {
-        if (banner) return;
-        kon.text(pkl::banner).nl().nl();
-        banner = true;
-    }
-};
-
-int planen(Lauf& l, int argc, char** argv) {
     if (argc < 2 || argc > 3 || (argc == 2 && hilfe(argv[1]))) fehler(Fehler::aufruf);
     const std::string inName = argv[1];
     const std::string outName = argc == 3 ? std::string(argv[2]) : seitenName(inName);
 
-    // standard output's file by the names first, then through each
-    // descriptor right after its open
-    const Konsolenziel konsole;
-    konsole.vergleiche(pk::os::idVon(inName.c_str()), inName);
-    konsole.vergleiche(pk::os::idVon(outName.c_str()), outName);
-
-    // the input with the longer line limit of both kinds of file; the page
-    // may not be the input: it is compared with it once it is open, locked,
-    // and only then emptied
+    // the input, read with the longer line limit of the two kinds of file,
+    // and the page, which may be neither the input nor standard output's file
+    pk::Oeffner<Fehler> dateien(kon, {Fehler::nichtLesbar, Fehler::nichtSchreibbar, Fehler::belegt, Fehler::konsole});
+    dateien.vorab(inName);
+    dateien.vorab(outName);
     pk::Leser inFile(pk::edbs::grenze);
-    if (!inFile.oeffne(inName.c_str())) fehler(Fehler::nichtLesbar, {inName});
-    konsole.vergleiche(pk::os::idVon(inFile.fd()), inName);
-    if (inFile.sperre() == pk::os::Sperre::gehalten) fehler(Fehler::belegt, {inName});
+    dateien.lies(inFile, inName);
     pk::Schreiber outFile;
-    if (!outFile.oeffne(outName.c_str())) fehler(Fehler::nichtSchreibbar, {outName});
-    const pk::os::DateiId ziel = pk::os::idVon(outFile.fd());
-    if (ziel == pk::os::idVon(inFile.fd())) fehler(Fehler::nichtSchreibbar, {outName});
-    konsole.vergleiche(ziel, outName);
-    if (outFile.sperre() == pk::os::Sperre::gehalten) fehler(Fehler::belegt, {outName});
-    if (!outFile.beginne()) fehler(Fehler::nichtSchreibbar, {outName});
+    dateien.schreibe(outFile, outName);
+    dateien.fertig();
 
-    l.kopf();
     Bestand b;
     if (!lies(inFile, b)) fehler(Fehler::nichtLesbar, {inName});
-    l.kon.text("Eingabedatei: ").roh(inName).text(b.edbs ? " (EDBS-Datei)" : " (KDL-Liste)").nl();
-    l.kon.text("Ausgabedatei: ").roh(outName).nl().nl();
+    kon.text("Eingabedatei: ").roh(inName).text(b.edbs ? " (EDBS-Datei)" : " (KDL-Liste)").nl();
+    kon.text("Ausgabedatei: ").roh(outName).nl().nl();
 
     hinweise(b);
     outFile.schreibe(seite(b, inName));
     if (!outFile.schliesse()) fehler(Fehler::schreibfehler, {outName});
 
-    l.kon.text(b.zaehler).nl();
-    for (const std::string& z : b.lage) l.kon.text(z).nl();
-    if (!b.urteil.empty()) l.kon.text(b.urteil).nl();
+    // pkpruef's closing lines, once the page is complete
+    kon.text(b.zaehler).nl();
+    for (const std::string& z : b.lage) kon.text(z).nl();
+    if (!b.urteil.empty()) kon.text(b.urteil).nl();
     return 0;
 }
 
+int melde(Konsole& kon, const Meldung& m) {
+    const pk::Eintrag& e = tabelle[static_cast<std::size_t>(m.fehler)];
+    e.melde(kon, m.a);
+    return e.status;
+}
+
 int lauf(Konsole& kon, int argc, char** argv) {
-    Lauf l{kon};
     try {
-        return planen(l, argc, argv);
+        return planen(kon, argc, argv);
     } catch (const Meldung& m) {
-        const pk::Eintrag& e = tabelle[static_cast<std::size_t>(m.fehler)];
-        if (m.fehler == Fehler::konsoleInDatei) {
-            // the held texts are dropped; the message goes to standard
-            // error, unless that is the same file
-            const pk::os::DateiId err = pk::os::idVon(2);
-            if (!(err == pk::os::idVon(1))) {
-                Konsole fehlerKanal(2, Konsole::utf8Fuer(2));
-                e.melde(fehlerKanal, m.a);
-            }
-            return e.status;
-        }
-        l.kopf();
-        e.melde(kon, m.a);
-        return e.status;
+        return melde(kon, m);
     } catch (const std::bad_alloc&) {
-        // the page, if begun, has emptied itself on the way here
-        l.kopf();
-        const pk::Eintrag& e = tabelle[static_cast<std::size_t>(Fehler::speicher)];
-        e.melde(kon, {});
-        return e.status;
+        // the page, once begun, has emptied itself on the way here
+        return melde(kon, Meldung{Fehler::speicher, {}});
     }
 }
 
