@@ -1,6 +1,7 @@
 @echo off
 rem Setzt die Beispielliste beispiel\MUSTER.KDL nach MUSTER.EDB und zurueck
-rem nach ZURUECK.KDL um, prueft MUSTER.EDB und zeigt die Exit-Status.
+rem nach ZURUECK.KDL um, prueft MUSTER.EDB, zeichnet MUSTER.html und zeigt
+rem die Exit-Status.
 setlocal
 cd /d "%~dp0beispiel"
 "%~dp0bin\pkwandl.exe" MUSTER 4711 -i=MUSTER.INF
@@ -9,4 +10,6 @@ echo Exit-Status von pkwandl: %ERRORLEVEL%
 echo Exit-Status von pkrueck: %ERRORLEVEL%
 "%~dp0bin\pkpruef.exe" MUSTER.EDB
 echo Exit-Status von pkpruef: %ERRORLEVEL%
+"%~dp0bin\pkplan.exe" MUSTER.KDL
+echo Exit-Status von pkplan: %ERRORLEVEL%
 endlocal
