@@ -9,10 +9,8 @@ namespace pk {
 
 Konsole::Konsole(int fd, bool utf8) : fd_(fd), utf8_(utf8), interaktiv_(fd >= 0 && os::istTerminal(fd)) {
     if (fd >= 0 && os::istRegulaer(fd)) {
-        os::DateiId id = os::idVon(fd);
-        zurueck_ = id.gueltig;
-        geraet_ = id.geraet;
-        knoten_ = id.knoten;
+        datei_ = os::idVon(fd);
+        zurueck_ = datei_.gueltig;
     }
 }
 
@@ -20,13 +18,9 @@ Konsole::~Konsole() { freigeben(); }
 
 bool Konsole::utf8Fuer(int fd) { return os::utf8Terminal(fd); }
 
-static bool gleich(const os::DateiId& id, std::uint64_t geraet, std::uint64_t knoten) {
-    return id.gueltig && id.geraet == geraet && id.knoten == knoten;
-}
+bool Konsole::gehtIn(const char* name) const { return zurueck_ && os::idVon(name) == datei_; }
 
-bool Konsole::gehtIn(const char* name) const { return zurueck_ && gleich(os::idVon(name), geraet_, knoten_); }
-
-bool Konsole::gehtIn(int fd) const { return zurueck_ && gleich(os::idVon(fd), geraet_, knoten_); }
+bool Konsole::gehtIn(int fd) const { return zurueck_ && os::idVon(fd) == datei_; }
 
 void Konsole::freigeben() {
     zurueck_ = false;
@@ -35,7 +29,7 @@ void Konsole::freigeben() {
 
 void Konsole::aufFehlerkanal() {
     belegt_ = 0;
-    fd_ = gleich(os::idVon(2), geraet_, knoten_) ? -1 : 2;
+    fd_ = os::idVon(2) == datei_ ? -1 : 2;
     zurueck_ = false;
     utf8_ = os::utf8Terminal(2);
     interaktiv_ = fd_ >= 0 && os::istTerminal(fd_);

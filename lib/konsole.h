@@ -10,6 +10,8 @@
 // opened and compared all its files, and dropped when one of them is it.
 #pragma once
 
+#include "plattform.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -65,7 +67,7 @@ private:
     bool utf8_;
     bool interaktiv_;           // a terminal: show lines and progress as they come
     bool zurueck_ = false;      // holding its texts back
-    std::uint64_t geraet_ = 0, knoten_ = 0;  // standard output's file, while held
+    os::DateiId datei_;         // standard output's file, while held
     unsigned fortschritte_ = 0;
     std::size_t belegt_ = 0;
     static constexpr std::size_t groesse = 1 << 16;

@@ -32,22 +32,40 @@ struct Meldung {
     Angaben a;
 };
 
-// One line of a program's table: the status a failure ends with and how its
-// message is printed.
-struct Eintrag {
+// One row of a program's table: the failure it is for, the status the run
+// ends with, and how its message is printed.
+template <typename Fehler>
+struct Ausgang {
+    Fehler fehler;
     int status;
     void (*melde)(Konsole&, const Angaben&);
 };
 
-// A table has one entry per kind of failure, in the order of the kinds, so
-// that no kind can be without its message (checked at compile time; each
-// entry's message is a function, never left out).
+// A table has one row per kind of failure, in the order of the kinds, each
+// naming its kind, so that no kind can be without its message or take
+// another's (checked at compile time).
 template <typename Fehler, std::size_t n>
-constexpr bool vollstaendig(const Eintrag (&t)[n]) {
-    for (const Eintrag& e : t)
-        if (e.status <= 0) return false;
+constexpr bool vollstaendig(const Ausgang<Fehler> (&t)[n]) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (static_cast<std::size_t>(t[i].fehler) != i || t[i].status <= 0 || t[i].melde == nullptr) return false;
     return n == static_cast<std::size_t>(Fehler::anzahl);
 }
+
+// A program's table, for its run and for the test that walks every table.
+template <typename Fehler>
+struct Tabelle {
+    const Ausgang<Fehler>* zeilen;
+    std::size_t n;
+    template <std::size_t k>
+    constexpr Tabelle(const Ausgang<Fehler> (&t)[k]) : zeilen(t), n(k) {}
+    const Ausgang<Fehler>& operator[](Fehler f) const { return zeilen[static_cast<std::size_t>(f)]; }
+    // Prints the message, gives the status.
+    int melde(Konsole& k, const Meldung<Fehler>& m) const {
+        const Ausgang<Fehler>& a = (*this)[m.fehler];
+        a.melde(k, m.a);
+        return a.status;
+    }
+};
 
 // The texts the programs print alike; those with a file name (a.text) stand
 // in the tables as they are.

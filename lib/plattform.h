@@ -69,9 +69,14 @@ void fortschrittSteht(bool ja);
 struct DateiId {
     std::uint64_t geraet = 0;
     std::uint64_t knoten = 0;
+    std::uint64_t knotenHoch = 0;  // Windows file ids have 128 bits
     bool gueltig = false;
+    // Windows: a handle that reports volume 0 (wine's handles of an inherited
+    // standard output do) is compared by its file id alone
+    bool geraetUnbekannt = false;
     bool operator==(const DateiId& o) const {
-        return gueltig && o.gueltig && geraet == o.geraet && knoten == o.knoten;
+        return gueltig && o.gueltig && (geraet == o.geraet || geraetUnbekannt || o.geraetUnbekannt) &&
+               knoten == o.knoten && knotenHoch == o.knotenHoch;
     }
 };
 DateiId idVon(int fd);
@@ -89,7 +94,8 @@ bool istTerminal(int fd);
 // page 65001 on a Windows console). Does not touch the C locale.
 bool utf8Terminal(int fd);
 
-// Prepares standard output for raw bytes (binary mode where that matters).
+// Prepares standard output and error for raw bytes (binary mode where that
+// matters).
 void konsoleRoh();
 
 // The console line break: LF on POSIX, CR LF on Windows. Windows opens a

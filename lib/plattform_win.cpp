@@ -133,12 +133,25 @@ void schuetze(int fd) { geschuetzt.store(fd >= 0 ? reinterpret_cast<void*>(handl
 
 void fortschrittSteht(bool ja) { fortschritt.store(ja, std::memory_order_relaxed); }
 
+// The 128-bit file id of the volume; where a system has none, the file
+// index. (The handles of standard output that wine gives for a file answer
+// only the first, and with volume 0.)
 static DateiId ausHandle(HANDLE h) {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (h == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(h, &info)) return {};
+    if (h == INVALID_HANDLE_VALUE) return {};
     DateiId id;
-    id.geraet = info.dwVolumeSerialNumber;
-    id.knoten = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    FILE_ID_INFO fi;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (::GetFileInformationByHandleEx(h, FileIdInfo, &fi, sizeof fi)) {
+        id.geraet = fi.VolumeSerialNumber;
+        id.geraetUnbekannt = id.geraet == 0;
+        std::memcpy(&id.knoten, fi.FileId.Identifier, 8);
+        std::memcpy(&id.knotenHoch, fi.FileId.Identifier + 8, 8);
+    } else if (::GetFileInformationByHandle(h, &info)) {
+        id.geraet = info.dwVolumeSerialNumber;
+        id.knoten = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    } else {
+        return {};
+    }
     id.gueltig = true;
     return id;
 }
@@ -170,6 +183,9 @@ bool istTerminal(int fd) {
 bool utf8Terminal(int fd) { return istTerminal(fd) && ::GetConsoleOutputCP() == CP_UTF8; }
 
 // The programs write CR LF themselves; the CRT must not add a CR of its own.
-void konsoleRoh() { ::_setmode(1, _O_BINARY); }
+void konsoleRoh() {
+    ::_setmode(1, _O_BINARY);
+    ::_setmode(2, _O_BINARY);
+}
 
 }  // namespace pk::os

@@ -46,8 +46,8 @@ enum class Fehler : std::uint8_t {
 };
 using Meldung = pk::Meldung<Fehler>;
 
-constexpr pk::Eintrag tabelle[] = {
-    {1,
+constexpr pk::Ausgang<Fehler> tabelle[] = {
+    {Fehler::aufruf, 1,
      [](Konsole& k, const Angaben&) {
          static const char* const zeilen[] = {
              "Version 1.00",
@@ -58,14 +58,14 @@ constexpr pk::Eintrag tabelle[] = {
          };
          for (const char* z : zeilen) k.text(z).nl();
      }},
-    {2, pk::texte::nichtLesbar},
-    {18, pk::texte::belegt},
-    {20,
+    {Fehler::nichtLesbar, 2, pk::texte::nichtLesbar},
+    {Fehler::belegt, 18, pk::texte::belegt},
+    {Fehler::fehlerhaft, 20,
      [](Konsole& k, const Angaben& a) {
          k.text("Die EDBS-Datei hat Fehler in ").zahl(a.zahl).text(a.zahl == 1 ? " Zeile." : " Zeilen.").nl();
      }},
-    {21, pk::texte::konsoleInDatei},
-    {22, pk::texte::speicher},
+    {Fehler::konsole, 21, pk::texte::konsoleInDatei},
+    {Fehler::speicher, 22, pk::texte::speicher},
 };
 static_assert(pk::vollstaendig<Fehler>(tabelle));
 
@@ -183,11 +183,7 @@ int edbsDatei(Konsole& kon, const char* arg) {
     return 0;
 }
 
-int melde(Konsole& kon, const Meldung& m) {
-    const pk::Eintrag& e = tabelle[static_cast<std::size_t>(m.fehler)];
-    e.melde(kon, m.a);
-    return e.status;
-}
+int melde(Konsole& kon, const Meldung& m) { return pk::Tabelle<Fehler>(tabelle).melde(kon, m); }
 
 int lauf(Konsole& kon, int argc, char** argv) {
     kon.text("PKPRUEF Pr\x81" "fung von KDL-Listen und EDBS-Dateien").nl().nl();

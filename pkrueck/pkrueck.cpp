@@ -16,6 +16,7 @@
 #include "konsole.h"
 #include "meldung.h"
 #include "oeffnen.h"
+#include "pkrueck.h"
 #include "plattform.h"
 
 #include <cstdint>
@@ -27,53 +28,7 @@ namespace pkr {
 
 namespace {
 
-using pk::Angaben;
 using pk::Konsole;
-
-// Every way a run can fail, with its status and message in the table below.
-enum class Fehler : std::uint8_t {
-    aufruf,           // 1: the usage text
-    nichtLesbar,      // 2: text the EDBS file's name
-    nichtSchreibbar,  // 3: text the KDL list's name
-    kurz,             // 4: zahl the line's number, text the line
-    schreibfehler,    // 5: text the KDL list's name
-    belegt,           // 6: text the file's name
-    ohneAend,         // 7: zahl the lines read
-    konsole,          // 8: text the name of the file standard output goes into
-    speicher,         // 9
-    anzahl
-};
-using Meldung = pk::Meldung<Fehler>;
-
-constexpr pk::Eintrag tabelle[] = {
-    {1,
-     [](Konsole& k, const Angaben&) {
-         static const char* const zeilen[] = {
-             "PKRUECK Umsetzung von EDBS nach KDL",
-             "Version 1.00",
-             "Aufruf: PKRUECK <quelle> <ziel>",
-             "        <quelle>        EDB-Datei",
-             "        <ziel>          KDL-Datei",
-         };
-         for (const char* z : zeilen) k.textBreit(z, 44).nl();
-     }},
-    {2, pk::texte::nichtLesbar},
-    {3, pk::texte::nichtSchreibbar},
-    {4,
-     [](Konsole& k, const Angaben& a) { pk::texte::zeilenfehler(k, "EDBS-Datei", "Unvollst\x84ndiger Satz in Zeile", a); }},
-    {5, pk::texte::schreibfehler},
-    {6, pk::texte::belegt},
-    {7,
-     [](Konsole& k, const Angaben& a) {
-         k.text("Fehler in EDBS-Datei").nl();
-         k.text("Kein AEND-Satz nach Zeile ").zahl(a.zahl).text(": Datei unvollst\x84ndig!").nl();
-     }},
-    {8, pk::texte::konsoleInDatei},
-    {9, pk::texte::speicher},
-};
-static_assert(pk::vollstaendig<Fehler>(tabelle));
-
-[[noreturn]] void fehler(Fehler f, Angaben a = {}) { throw Meldung{f, std::move(a)}; }
 
 // The argument, with the extension appended when it holds no "." anywhere.
 std::string mitEndung(std::string_view arg, std::string_view endung) {
@@ -141,19 +96,13 @@ int umsetzen(Konsole& kon, int argc, char** argv) {
     return 0;
 }
 
-int melde(Konsole& kon, const Meldung& m) {
-    const pk::Eintrag& e = tabelle[static_cast<std::size_t>(m.fehler)];
-    e.melde(kon, m.a);
-    return e.status;
-}
-
 int lauf(Konsole& kon, int argc, char** argv) {
     try {
         return umsetzen(kon, argc, argv);
     } catch (const Meldung& m) {
-        return melde(kon, m);
+        return meldungen.melde(kon, m);
     } catch (const std::bad_alloc&) {
-        return melde(kon, Meldung{Fehler::speicher, {}});
+        return meldungen.melde(kon, Meldung{Fehler::speicher, {}});
     }
 }
 

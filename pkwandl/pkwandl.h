@@ -53,14 +53,16 @@ struct Option {
 enum { optI, optA, optG, optJ, optL, optAnzahl };
 
 // Every way a run can fail, each with its exit status and message in the
-// one table of meldungen.cpp (the status is in the comment).
+// one table of meldungen.cpp (the status is in the comment). What a failure
+// repeats is in its Angaben: text, zahl, text2.
 enum class Fehler : std::uint8_t {
     aufruf,           // 1: the usage text
     nichtLesbar,      // 2: text the file's name
     nichtSchreibbar,  // 3: text the EDBS file's name
     ohneInf,          // 4
     infZeile,         // 5: zahl the INF line's number, text the line
-    unbekannt,        // 6: text "s Amt" or " Gemarkung", text2 the option argument
+    unbekanntesAmt,       // 6: text the option argument
+    unbekannteGemarkung,  // 6: as unbekanntesAmt
     wert,             // 7: text the option argument, text2 the option's name
     infKlasse,        // 8: as 5
     antragZiffern,    // 9: text argument 2
@@ -90,8 +92,10 @@ inline Oeffner oeffner(pk::Konsole& kon) {
 
 // Ends the run with f: throws the Meldung that the run catches and reports.
 [[noreturn]] void fehler(Fehler f, pk::Angaben a = {});
-int status(Fehler f);
-void melde(pk::Konsole& k, const Meldung& m);
+// Each failure's status and message (meldungen.cpp).
+extern const pk::Tabelle<Fehler> meldungen;
+inline int status(Fehler f) { return meldungen[f].status; }
+inline void melde(pk::Konsole& k, const Meldung& m) { meldungen.melde(k, m); }
 
 // --- the application number -------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "kdl.h"
 #include "konsole.h"
 #include "lauf.h"
+#include "pkrueck.h"
 #include "pkwandl.h"
 #include "zahl.h"
 
@@ -179,31 +180,43 @@ TEST(Plattform, Geraetenamen) {
     }
 }
 
-// Every kind of pkwandl's failures has a status from the README's table and a
-// message; together they reach every status 1 to 22.
-TEST(Meldungen, JederFehlerHatStatusUndText) {
+// Every row of a program's table: its message printed (on standard output;
+// the console going into a file of the run is told on standard error), its
+// status between 1 and the highest; together the rows reach every status.
+template <typename Fehler>
+void jedeZeile(const pk::Tabelle<Fehler>& t, Fehler konsole, int hoechster) {
     std::set<int> statusse;
-    for (int i = 0; i < static_cast<int>(pkw::Fehler::anzahl); ++i) {
-        auto f = static_cast<pkw::Fehler>(i);
+    for (std::size_t i = 0; i < t.n; ++i) {
+        const auto f = static_cast<Fehler>(i);
         SCOPED_TRACE(i);
-        char name[] = "/tmp/pkmeldung.XXXXXX";
-        int fd = ::mkstemp(name);
-        ASSERT_GE(fd, 0);
+        int fd[2];
+        ASSERT_EQ(::pipe(fd), 0);
         {
-            pk::Konsole k(fd);
-            pkw::melde(k, pkw::Meldung{f, {"NAME", 7, "-A"}});
+            pk::Konsole k(fd[1]);
+            t.melde(k, pk::Meldung<Fehler>{f, {"NAME", 7, "-A"}});
         }
-        std::string text(4096, '\0');
-        ssize_t n = ::pread(fd, text.data(), text.size(), 0);
-        ::close(fd);
-        ::unlink(name);
-        if (f == pkw::Fehler::konsole)
-            EXPECT_EQ(n, 0) << "the console going into a file of the run is told on standard error";
+        ::close(fd[1]);
+        std::string text(65536, '\0');
+        ssize_t n = ::read(fd[0], text.data(), text.size());
+        ::close(fd[0]);
+        if (f == konsole)
+            EXPECT_EQ(n, 0);
         else
             EXPECT_GT(n, 0);
-        int s = pkw::status(f);
-        EXPECT_TRUE(s >= 1 && s <= 22) << s;
+        const int s = t[f].status;
+        EXPECT_TRUE(s >= 1 && s <= hoechster) << s;
         statusse.insert(s);
     }
-    EXPECT_EQ(statusse.size(), 22u);
+    EXPECT_EQ(statusse.size(), static_cast<std::size_t>(hoechster));
+}
+
+TEST(Meldungen, JedeZeileJedesProgramms) {
+    {
+        SCOPED_TRACE("pkwandl");
+        jedeZeile(pkw::meldungen, pkw::Fehler::konsole, 22);
+    }
+    {
+        SCOPED_TRACE("pkrueck");
+        jedeZeile(pkr::meldungen, pkr::Fehler::konsole, 9);
+    }
 }

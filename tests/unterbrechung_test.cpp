@@ -533,7 +533,7 @@ TEST(Konsole, InEineDateiDesLaufs) {
          .link = true, .status = 21, .err = geht("ORT.EDB"), .danach = {{"X", ""}, {"ORT.KDL", kdl3}}},
         {.name = "an argument error before any name: the texts reach the file", .prog = pkwandl(),
          .args = {"ORT", "4711", "x"}, .ausIn = "ORT.EDB", .status = 10, .err = "",
-         .danach = {{"ORT.EDB", ref::bannerW + "Argument 3 ist keine Option: x\n"}}},
+         .danach = {{"ORT.EDB", konsole(ref::bannerW + "Argument 3 ist keine Option: x\n")}}},
         {.name = "pkrueck > L.KDL", .prog = pkrueck(), .args = {"D", "L"}, .ausIn = "L.KDL", .status = 8,
          .err = geht("L.KDL"), .danach = {{"L.KDL", ""}, {"D.EDB", edb3}}},
         {.name = "pkrueck >> D.EDB", .prog = pkrueck(), .args = {"D", "L"}, .ausIn = "D.EDB", .anhaengen = true,
