@@ -51,8 +51,8 @@ enum class Fehler : std::uint8_t {
 };
 using Meldung = pk::Meldung<Fehler>;
 
-constexpr pk::Eintrag tabelle[] = {
-    {1,
+constexpr pk::Ausgang<Fehler> tabelle[] = {
+    {Fehler::aufruf, 1,
      [](Konsole& k, const Angaben&) {
          static const char* const zeilen[] = {
              "Version 1.00",
@@ -62,14 +62,15 @@ constexpr pk::Eintrag tabelle[] = {
          };
          for (const char* z : zeilen) k.text(z).nl();
      }},
-    {2, pk::texte::nichtLesbar},
-    {3, pk::texte::nichtSchreibbar},
-    {4, pk::texte::schreibfehler},
-    {5, pk::texte::belegt},
-    {6, pk::texte::konsoleInDatei},
-    {7, pk::texte::speicher},
+    {Fehler::nichtLesbar, 2, pk::texte::nichtLesbar},
+    {Fehler::nichtSchreibbar, 3, pk::texte::nichtSchreibbar},
+    {Fehler::schreibfehler, 4, pk::texte::schreibfehler},
+    {Fehler::belegt, 5, pk::texte::belegt},
+    {Fehler::konsole, 6, pk::texte::konsoleInDatei},
+    {Fehler::speicher, 7, pk::texte::speicher},
 };
 static_assert(pk::vollstaendig<Fehler>(tabelle));
+constexpr pk::Tabelle<Fehler> meldungen(tabelle);
 
 [[noreturn]] void fehler(Fehler f, Angaben a = {}) { throw Meldung{f, std::move(a)}; }
 
@@ -119,20 +120,14 @@ int planen(Konsole& kon, int argc, char** argv) {
     return 0;
 }
 
-int melde(Konsole& kon, const Meldung& m) {
-    const pk::Eintrag& e = tabelle[static_cast<std::size_t>(m.fehler)];
-    e.melde(kon, m.a);
-    return e.status;
-}
-
 int lauf(Konsole& kon, int argc, char** argv) {
     try {
         return planen(kon, argc, argv);
     } catch (const Meldung& m) {
-        return melde(kon, m);
+        return meldungen.melde(kon, m);
     } catch (const std::bad_alloc&) {
         // the page, once begun, has emptied itself on the way here
-        return melde(kon, Meldung{Fehler::speicher, {}});
+        return meldungen.melde(kon, Meldung{Fehler::speicher, {}});
     }
 }
 
