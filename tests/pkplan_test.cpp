@@ -294,3 +294,23 @@ TEST(Pkplan, KeinSpeicher) {
     }
     EXPECT_TRUE(fertig) << "pkplan needs more than 3000 allocations";
 }
+
+// Up to 20000 points each is drawn alone; above, those without a hint go
+// into the raster, each cell with its count, and the counts add up.
+TEST(Pkplan, Raster) {
+    for (int n : {20000, 20001}) {
+        SCOPED_TRACE(n);
+        Verzeichnis d;
+        d.schreibe("ORT.KDL", kdl(n));
+        ASSERT_EQ(starte(pkplan(), {"ORT.KDL"}, d.pfad()).status, 0);
+        const std::string s = d.lies("ORT.html").value_or("");
+        std::size_t zellen = 0, summe = 0;
+        for (std::size_t i = s.find(" data-n="); i != std::string::npos; i = s.find(" data-n=", i + 1)) {
+            ++zellen;
+            summe += std::stoul(s.substr(i + 8));
+        }
+        EXPECT_EQ(anzahl(s, "class=\"pkt\"") + summe, static_cast<std::size_t>(n));
+        EXPECT_EQ(zellen == 0, n == 20000);
+        EXPECT_LE(zellen, 500u * 320u);
+    }
+}
