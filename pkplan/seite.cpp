@@ -37,8 +37,8 @@ circle.pkt{r:calc(2.5px / var(--z));fill:var(--blau)}
 .hw circle+circle{r:calc(2px / var(--z));fill:var(--rot);stroke:none}
 .hw:target circle{stroke-width:calc(5px / var(--z));animation:blink 1s 4}
 @keyframes blink{50%{stroke-opacity:.2}}
-.namen text{font-size:calc(10px / var(--z));fill:#222}
-.hw text{font-size:calc(11px / var(--z));fill:var(--rot);font-weight:bold}
+.namen text{font-size:calc(10px / var(--z));fill:#222;transform:translate(calc(4px / var(--z)),calc(-4px / var(--z)))}
+.hw text{font-size:calc(11px / var(--z));fill:var(--rot);font-weight:bold;transform:translate(calc(9px / var(--z)),calc(-7px / var(--z)))}
 .aus path{fill:var(--rot)}.aus text{font-size:11px;fill:var(--rot);font-weight:bold}
 .aus:target path{stroke:#000;stroke-width:2}
 .r rect{width:2px;height:2px}
@@ -365,9 +365,9 @@ void plan(std::string& s, const Bestand& b, const Lage& l, const Ansicht& a) {
         titel(s, b, l, i);
         s += "</circle>\n";
         if (alleNamen) {
-            namen += "<text";
-            attr(namen, "x", a.sx(y) + 4);
-            attr(namen, "y", a.sy(x) - 4);
+            namen += "<text";  // beside the dot, by the style
+            attr(namen, "x", a.sx(y));
+            attr(namen, "y", a.sy(x));
             namen += '>';
             nummer(namen, p.f);
             namen += "</text>\n";
@@ -389,8 +389,8 @@ void plan(std::string& s, const Bestand& b, const Lage& l, const Ansicht& a) {
         attr(s, "cx", cx);
         attr(s, "cy", cy);
         s += " r=2 /><text";
-        attr(s, "x", cx + 9);
-        attr(s, "y", cy - 7);
+        attr(s, "x", cx);
+        attr(s, "y", cy);
         s += '>';
         nummer(s, p.f);
         s += "</text>";
