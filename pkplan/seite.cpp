@@ -506,7 +506,13 @@ void tabellen(std::string& s, const Bestand& b) {
                 s += "</code>";
             }
             s += "</td><td>";
-            text(s, f.grund);
+            // a reason of several lines, one under the other
+            std::string_view g = f.grund;
+            for (std::size_t n; (n = g.find('\n')) != std::string_view::npos; g.remove_prefix(n + 1)) {
+                text(s, g.substr(0, n));
+                s += "<br>";
+            }
+            text(s, g);
             s += "</td></tr>\n";
         }
         const auto mehrAls = b.fehlerAnzahl - static_cast<std::int64_t>(b.fehler.size());
