@@ -123,13 +123,13 @@ void attr(std::string& s, const char* name, double v) {
     zehntel(s, v);
 }
 
-struct Lage {
+struct Marken {
     std::vector<std::size_t> hinweise;  // per point: index of its first hint, npos: none
     std::vector<bool> ohne;            // a position hint: not in the view
 };
 
-Lage lage(const Bestand& b) {
-    Lage l;
+Marken marken(const Bestand& b) {
+    Marken l;
     l.hinweise.assign(b.punkte.size(), std::string::npos);
     l.ohne.assign(b.punkte.size(), false);
     for (std::size_t i = 0; i < b.hinweise.size(); ++i) {
@@ -143,7 +143,7 @@ Lage lage(const Bestand& b) {
 
 // The tooltip of a point: number, line, coordinates, the other fields and
 // its hints.
-void titel(std::string& s, const Bestand& b, const Lage& l, std::size_t i) {
+void titel(std::string& s, const Bestand& b, const Marken& l, std::size_t i) {
     const Punkt& p = b.punkte[i];
     s += "<title>Punkt ";
     nummer(s, p.f);
@@ -197,15 +197,12 @@ void kopf(std::string& s, const Bestand& b, std::string_view datei) {
     s += "</dd>";
     if (!b.punkte.empty()) {
         // the least and greatest of each coordinate, as the file writes them
-        auto lt = [](std::int32_t av, std::int16_t an, std::int32_t bv, std::int16_t bn) {
-            return av < 0 || bv < 0 ? av - an / 1000.0 < bv - bn / 1000.0 : av != bv ? av < bv : an < bn;
-        };
         const Punkt *yMin = &b.punkte[0], *yMax = yMin, *xMin = yMin, *xMax = yMin;
         for (const Punkt& p : b.punkte) {
-            if (lt(p.f.yVk, p.f.yNk, yMin->f.yVk, yMin->f.yNk)) yMin = &p;
-            if (lt(yMax->f.yVk, yMax->f.yNk, p.f.yVk, p.f.yNk)) yMax = &p;
-            if (lt(p.f.xVk, p.f.xNk, xMin->f.xVk, xMin->f.xNk)) xMin = &p;
-            if (lt(xMax->f.xVk, xMax->f.xNk, p.f.xVk, p.f.xNk)) xMax = &p;
+            if (rechts(p.f) < rechts(yMin->f)) yMin = &p;
+            if (rechts(p.f) > rechts(yMax->f)) yMax = &p;
+            if (hoch(p.f) < hoch(xMin->f)) xMin = &p;
+            if (hoch(p.f) > hoch(xMax->f)) xMax = &p;
         }
         s += "<dt>Rechtswert</dt><dd>";
         koordinate(s, yMin->f.yVk, yMin->f.yNk);
@@ -254,7 +251,7 @@ Rand randpunkt(double px, double py) {
     return {mx + dx * t, my + dy * t, std::atan2(dy, dx) * 180 / std::numbers::pi, seite};
 }
 
-void plan(std::string& s, const Bestand& b, const Lage& l, const Ansicht& a) {
+void plan(std::string& s, const Bestand& b, const Marken& l, const Ansicht& a) {
     const double rl = rahmenLinks, ro = rahmenOben, rr = rahmenLinks + rahmenBreite, ru = rahmenOben + rahmenHoehe;
     s += "<figure class=\"plan\"><svg class=\"plan\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ";
     zehntel(s, zeichnungBreite);
@@ -560,7 +557,7 @@ std::string seite(const Bestand& b, std::string_view datei) {
     s += stil;
     s += "</style>\n</head>\n<body>\n";
     kopf(s, b, datei);
-    const Lage l = lage(b);
+    const Marken l = marken(b);
     if (b.punkte.empty()) {
         s += "<p class=\"plan leer\" id=\"keinpunkt\">Die Datei enth\u00e4lt keinen Punkt.</p>\n";
     } else {
