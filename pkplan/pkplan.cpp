@@ -23,6 +23,7 @@
 #include "konsole.h"
 #include "meldung.h"
 #include "oeffnen.h"
+#include "pkplan.h"
 #include "plattform.h"
 #include "seite.h"
 
@@ -35,44 +36,7 @@ namespace pkl {
 
 namespace {
 
-using pk::Angaben;
 using pk::Konsole;
-
-// Every way a run can fail, with its status and message in the table below.
-enum class Fehler : std::uint8_t {
-    aufruf,           // 1: the usage text
-    nichtLesbar,      // 2: text the input's name
-    nichtSchreibbar,  // 3: text the page's name
-    schreibfehler,    // 4: text the page's name
-    belegt,           // 5: text the file's name
-    konsole,          // 6: text the name of the file standard output goes into
-    speicher,         // 7
-    anzahl
-};
-using Meldung = pk::Meldung<Fehler>;
-
-constexpr pk::Ausgang<Fehler> tabelle[] = {
-    {Fehler::aufruf, 1,
-     [](Konsole& k, const Angaben&) {
-         static const char* const zeilen[] = {
-             "Version 1.00",
-             "Aufruf: PKPLAN <datei> [<ziel>]",
-             "        <datei>         KDL-Liste oder EDBS-Datei",
-             "        <ziel>          HTML-Seite (ohne: <datei> mit .html)",
-         };
-         for (const char* z : zeilen) k.text(z).nl();
-     }},
-    {Fehler::nichtLesbar, 2, pk::texte::nichtLesbar},
-    {Fehler::nichtSchreibbar, 3, pk::texte::nichtSchreibbar},
-    {Fehler::schreibfehler, 4, pk::texte::schreibfehler},
-    {Fehler::belegt, 5, pk::texte::belegt},
-    {Fehler::konsole, 6, pk::texte::konsoleInDatei},
-    {Fehler::speicher, 7, pk::texte::speicher},
-};
-static_assert(pk::vollstaendig<Fehler>(tabelle));
-constexpr pk::Tabelle<Fehler> meldungen(tabelle);
-
-[[noreturn]] void fehler(Fehler f, Angaben a = {}) { throw Meldung{f, std::move(a)}; }
 
 bool hilfe(std::string_view a) { return a == "-h" || a == "--help" || a == "-?" || a == "/?"; }
 

@@ -2,11 +2,14 @@
 // picture slightly off: the grid spacing, the view, the scale bar, the
 // conversion of code page 437.
 #include "html.h"
+#include "pkplan.h"
 #include "plan.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <unistd.h>
 
 using namespace pkl;
 
@@ -80,4 +83,28 @@ TEST(Plan, Texte) {
     s += ' ';
     zehntel(s, -3.5);
     EXPECT_EQ(s, "0 12.4 -3.5");
+}
+
+// Every row of the table: its message printed (on standard output; the
+// console going into a file of the run is told on standard error), its
+// status from 1 to 7, together every one of them.
+TEST(Plan, Meldungen) {
+    std::set<int> statusse;
+    for (std::size_t i = 0; i < meldungen.n; ++i) {
+        const auto f = static_cast<Fehler>(i);
+        SCOPED_TRACE(i);
+        int fd[2];
+        ASSERT_EQ(::pipe(fd), 0);
+        {
+            pk::Konsole k(fd[1]);
+            meldungen.melde(k, Meldung{f, {"NAME"}});
+        }
+        ::close(fd[1]);
+        char b[4096];
+        ssize_t n = ::read(fd[0], b, sizeof b);
+        ::close(fd[0]);
+        EXPECT_EQ(n > 0, f != Fehler::konsole);
+        statusse.insert(meldungen[f].status);
+    }
+    EXPECT_EQ(statusse, (std::set<int>{1, 2, 3, 4, 5, 6, 7}));
 }
