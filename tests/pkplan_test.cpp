@@ -121,11 +121,12 @@ TEST(Pkplan, Seitenname) {
     };
     for (const Fall& f : std::vector<Fall>{{"ORT.KDL", "ORT.html"},
                                            {"ORT", "ORT.html"},
-                                           {"ORT.", "ORT.html"},
+                                           {"ORT.", "ORT.html"},  // (Windows drops a trailing dot)
                                            {"a.b/ORT", "a.b/ORT.html"},
                                            {"a.b/ORT.x.EDB", "a.b/ORT.x.html"},
                                            {"./ORT.KDL", "./ORT.html"}}) {
         SCOPED_TRACE(f.datei);
+        if (unterWine() && f.datei.ends_with(".")) continue;
         Verzeichnis d;
         std::filesystem::create_directory(d / "a.b");
         d.schreibe(f.datei, f.datei.ends_with(".EDB") ? edb(2) : kdl(2));
