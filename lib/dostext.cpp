@@ -42,7 +42,7 @@ bool Leser::oeffne(const char* name) {
 }
 
 bool Leser::nachladen() {
-    if (eof_ || fehler_ || fd_ < 0) return false;
+    if (eof_ || fehler_ || (fd_ < 0 && quelle_.lies == nullptr)) return false;
     // at most a line's limit is left untaken when more is needed; should
     // more ever be, it goes to the front and the block is read after it
     std::size_t rest = ende_ - pos_;
@@ -51,7 +51,9 @@ bool Leser::nachladen() {
     pos_ = ziel;
     ende_ = ziel + rest;
     if (ende_ == vorlauf_ + block) return false;  // full
-    long n = os::lies(fd_, puffer_ + ende_, vorlauf_ + block - ende_);
+    const std::size_t frei = vorlauf_ + block - ende_;
+    long n = quelle_.lies != nullptr ? quelle_.lies(quelle_.datei, puffer_ + ende_, frei)
+                                     : os::lies(fd_, puffer_ + ende_, frei);
     if (n < 0) {
         fehler_ = true;
         return false;

@@ -57,9 +57,8 @@ public:
         }
         return fortschrittLangsam(text);
     }
-    void flush();
-
 private:
+    void flush();  // at once unless the texts are held back
     void schreibeAus();
     Konsole& fortschrittLangsam(std::string_view text);
     void put(const char* p, std::size_t n);

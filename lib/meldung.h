@@ -1,4 +1,4 @@
-// The error reporting both programs share. A failure is thrown where it is
+// The error reporting the programs share. A failure is thrown where it is
 // found, as a Meldung of the program's own kind of Fehler with its Angaben;
 // the run catches it, prints its message from the program's one table and
 // ends with the status the table gives it. Owned objects clean up on the way
@@ -86,7 +86,7 @@ void zeile(Konsole& k, std::string_view text);
 void zeilenfehler(Konsole& k, const char* datei, const char* was, const Angaben& a);
 }  // namespace texte
 
-// main of both programs: standard descriptors and signals set up, the
+// main of every program: standard descriptors and signals set up, the
 // console on standard output, then the run; its result is the exit status.
 int rahmen(int argc, char** argv, int (*lauf)(Konsole&, int, char**));
 

@@ -18,6 +18,7 @@
 #include "oeffnen.h"
 #include "pkrueck.h"
 #include "plattform.h"
+#include "zeilen.h"
 
 #include <cstdint>
 #include <new>
@@ -61,35 +62,32 @@ int umsetzen(Konsole& kon, int argc, char** argv) {
     // one KDL point line per line with a record number. The common record,
     // plain and whole in the read buffer, goes from there straight into its
     // KDL line; any other is read field by field.
-    std::int64_t zeileNr = 0;  // every line, skipped ones too
-    bool aendSteht = false;    // an AEND record after the last point
-    pk::Zeile z;
+    bool aendSteht = false;  // an AEND record after the last point
     pk::kdl::Felder p;
-    for (;;) {
-        const char* c = inFile.vorrat(pk::edbs::fein::laenge + 2);
-        if (std::size_t n = c != nullptr ? pk::edbs::schlichterSatz(c) : 0; n != 0) {
-            inFile.weiter(n);
-            ++zeileNr;
+    static_assert(pk::kdl::maxZeile <= pk::Schreiber::reserve, "the longest KDL line fits the writer's room");
+    auto geschrieben = [&] {
+        if (outFile.fehlerhaft()) fehler(Fehler::schreibfehler, {outName});
+        aendSteht = false;
+    };
+    const pk::Zeilen gelesen = pk::jedeZeile<pk::edbs::fein::laenge + 2>(
+        inFile, pk::edbs::schlichterSatz,
+        [&](const char* c, std::int64_t) {
             outFile.fertig(pk::edbs::schreibeKdl(outFile.platz(), c));
-            aendSteht = false;
-        } else {
-            pk::Leser::Status st = inFile.lies(z);
-            if (st == pk::Leser::Status::ende) break;
-            if (st == pk::Leser::Status::fehler) fehler(Fehler::nichtLesbar, {inName});
-            ++zeileNr;
+            geschrieben();
+        },
+        [&](const pk::Zeile& z, std::int64_t nr) {
             switch (pk::edbs::liesFein(z, p)) {
-                case pk::edbs::Satz::uebergehen: aendSteht = aendSteht || pk::edbs::istAend(z); continue;
-                case pk::edbs::Satz::kurz: fehler(Fehler::kurz, {z.mitUmbruch(), zeileNr});
+                case pk::edbs::Satz::uebergehen: aendSteht = aendSteht || pk::edbs::istAend(z); return;
+                case pk::edbs::Satz::kurz: fehler(Fehler::kurz, {z.mitUmbruch(), nr});
                 case pk::edbs::Satz::punkt: break;
             }
             outFile.fertig(pk::kdl::schreibePunktzeile(outFile.platz(), p));
-            aendSteht = false;
-        }
-        if (outFile.fehlerhaft()) fehler(Fehler::schreibfehler, {outName});
-    }
+            geschrieben();
+        });
+    if (!gelesen.ganz) fehler(Fehler::nichtLesbar, {inName});
     // a file cut after a record (a copy broken off, a full disk) would give
     // part of the points without a word
-    if (!aendSteht) fehler(Fehler::ohneAend, {{}, zeileNr});
+    if (!aendSteht) fehler(Fehler::ohneAend, {{}, gelesen.anzahl});
     if (!outFile.schliesse()) fehler(Fehler::schreibfehler, {outName});
 
     kon.nl();

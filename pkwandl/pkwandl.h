@@ -1,6 +1,9 @@
 // pkwandl: the KDL point list of a project into an EDBS file.
-// The run and its error reporter live in pkwandl.cpp, the INF file in inf.cpp,
-// the command-line options in optionen.cpp.
+// The run lives in pkwandl.cpp, its first steps up to the summary (shared with
+// pkpruef) in auftrag.cpp, the failures' statuses and messages in
+// meldungen.cpp, the INF file in inf.cpp, the command-line options in
+// optionen.cpp, the application number in antrag.cpp, the record counter in
+// zaehler.h.
 #pragma once
 
 #include "dostext.h"
@@ -102,13 +105,14 @@ inline void melde(pk::Konsole& k, const Meldung& m) { meldungen.melde(k, m); }
 // 1 when every character is one of the digits 0 to 9 (an empty text too).
 int testANr(std::string_view t);
 
-// Argument 2: all digits (error 9), at most six after leading zeros (error
-// 12, its AKND field has six columns); gives its value, 0 when empty.
+// Argument 2: all digits (antragZiffern), at most six after leading zeros
+// (antragLang, its AKND field has six columns); gives its value, 0 when empty.
 std::int32_t antragsnummer(std::string_view antrag);
 
 // --- the INF file -----------------------------------------------------------
 
-// Reads the whole INF file into t (errors 2 for a failed read, 5, 8, 13, 14).
+// Reads the whole INF file into t (nichtLesbar for a failed read,
+// infZeile, infKlasse, infNummer, infVoll).
 void liesInf(pk::Leser& inf, std::string_view infName, Tabellen& t);
 
 int ssuchSl(const Sl* s, int se, std::string_view st);  // by abbreviation prefix
@@ -123,11 +127,12 @@ void initOptionen(Option o[optAnzahl]);
 // option it gives, blanks its first three characters.
 void optionen(std::vector<std::string>& arg, Option o[optAnzahl]);
 
-// The INF file name of -i, taken from the argument as typed (error 7).
+// The INF file name of -i, taken from the argument as typed (wert).
 std::string infWert(const Option o[optAnzahl], const std::vector<std::string>& arg,
                     const std::vector<std::string>& getippt);
 
-// -a, -g, -j and -l, in this order (errors 6 and 7).
+// -a, -g, -j and -l, in this order (unbekanntesAmt, unbekannteGemarkung,
+// wert).
 void aufloesen(const Option o[optAnzahl], const std::vector<std::string>& arg, Tabellen& t,
                Punkt& p);
 

@@ -7,10 +7,12 @@
 #include "lauf.h"
 #include "pkrueck.h"
 #include "pkwandl.h"
+#include "zaehler.h"
 #include "zahl.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <set>
 #include <unistd.h>
@@ -218,5 +220,27 @@ TEST(Meldungen, JedeZeileJedesProgramms) {
     {
         SCOPED_TRACE("pkrueck");
         jedeZeile(pkr::meldungen, pkr::Fehler::konsole, 9);
+    }
+}
+
+// The record counter against a literal formatting of every number: the six
+// digits of the record and the progress text, and no record after 999999.
+TEST(Zaehler, JedeNummer) {
+    pkw::Zaehler z;
+    char satz[8], text[32];
+    for (int i = 1; i <= 999999; ++i) {
+        z.weiter();
+        std::snprintf(satz, sizeof satz, "%06d", i);
+        std::snprintf(text, sizeof text, "%5d Punkte bearbeitet\r", i);
+        ASSERT_EQ(std::string_view(z.satz(), 6), satz);
+        ASSERT_EQ(z.fortschritt(), text);
+        ASSERT_EQ(z.wert(), i);
+    }
+    EXPECT_EQ(std::string_view(z.satz(), 8), "999999 P") << "the bytes after the digits stay";
+    try {
+        z.weiter();
+        ADD_FAILURE() << "a record after 999999";
+    } catch (const pkw::Meldung& m) {
+        EXPECT_EQ(m.fehler, pkw::Fehler::zuVielePunkte);
     }
 }
