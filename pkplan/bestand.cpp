@@ -1,5 +1,6 @@
 #include "bestand.h"
 
+#include "dateiart.h"
 #include "edbs.h"
 #include "grund.h"
 #include "saetze.h"
@@ -11,13 +12,6 @@
 namespace pkl {
 
 namespace {
-
-bool leer(const pk::Zeile& z) {
-    if (!z.restLeer) return false;
-    for (char c : z.sicht())
-        if (!pk::istLeer(static_cast<unsigned char>(c))) return false;
-    return true;
-}
 
 // The file is read with the longer limit of an EDBS line; a KDL line keeps
 // fewer characters, and what lies beyond them is passed over as the list
@@ -138,12 +132,6 @@ bool bisZumEnde(pk::Leser& in, Art& art, std::vector<Vorweg>& vorweg, const pk::
 
 }  // namespace
 
-bool istEdbs(const pk::Zeile& z) {
-    if (z.laenge < 16) return false;
-    std::string_view art(z.text + 12, 4);
-    return art == "AKND" || art == "FEIN" || art == "AEND";
-}
-
 bool lies(pk::Leser& in, Bestand& b) {
     // the blank lines before the first other one count in either kind of
     // file; a blank line that was too long counts as blank all the same
@@ -154,13 +142,13 @@ bool lies(pk::Leser& in, Bestand& b) {
         pk::Leser::Status st = in.lies(z);
         if (st == pk::Leser::Status::fehler) return false;
         if (st == pk::Leser::Status::ende) break;
-        if (!leer(z)) {
+        if (!pk::leer(z)) {
             erste = &z;
             break;
         }
         vorweg.push_back({std::string(z.sicht()), z.umbruch, z.zuLang});
     }
-    b.edbs = erste != nullptr && istEdbs(*erste);
+    b.edbs = erste != nullptr && pk::edbsSatz(*erste);
     if (b.edbs) {
         EdbsDatei d(b);
         return bisZumEnde(in, d, vorweg, erste);

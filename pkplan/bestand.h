@@ -54,11 +54,9 @@ struct Bestand {
     std::string urteil;
 };
 
-// The kind of file by its first line that is not blank: an EDBS file when
-// columns 12-15 read "AKND", "FEIN" or "AEND".
-bool istEdbs(const pk::Zeile& z);
-
-// Reads the open file to its end into b: false when a read fails.
+// Reads the open file to its end into b: false when a read fails. The kind
+// of file is told by its first line that is not blank, as lib/dateiart.h
+// tells it.
 bool lies(pk::Leser& in, Bestand& b);
 
 }  // namespace pkl

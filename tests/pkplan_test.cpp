@@ -35,8 +35,10 @@ Programm pkplan() {
 }
 
 ref::Punkt punkt(int i) {
-    // a small project: a few hundred metres in strip 4
-    return {1, i, i % 3, 10, 0, 0, 4512000 + (i * 37) % 400, i % 1000, 5623000 + (i * 53) % 300, (i * 7) % 1000};
+    // a project of a few hundred metres in strip 4, every point on a spot of
+    // its own (a block of 500 points per 300 m of Hochwert)
+    return {1, i, i % 3, 10, 0, 0, 4512000 + (i * 37) % 500, i % 1000, 5623000 + (i * 53) % 300 + 300 * (i / 500),
+            (i * 7) % 1000};
 }
 
 std::string kdl(int n) {
@@ -69,6 +71,12 @@ std::string namen(const std::string& ein, const std::string& aus, const char* ar
 std::string zaehler(int punkte, int leer, int falsch) {
     return "Punkte: " + std::to_string(punkte) + ", Leerzeilen: " + std::to_string(leer) +
            ", ung\x81ltige Zeilen: " + std::to_string(falsch) + "\n";
+}
+
+// pkpruef's lines on the position and the hints, for n points of ls 000 in strip 4.
+std::string lage(int n, int hinweise) {
+    std::string r = n == 0 ? "" : "Lagestatus: 000 (" + std::to_string(n) + ")\nLage: Gau\xE1-Kr\x81ger, Meridianstreifen 4\n";
+    return r + "Hinweise: " + std::to_string(hinweise) + "\n";
 }
 
 // A lock that another program holds on a file.
@@ -152,35 +160,58 @@ TEST(Pkplan, Seiten) {
     };
     std::string viele;  // more invalid lines than the table shows
     for (int i = 0; i < 1005; ++i) viele += "x\r\n";
+    std::string vertauscht;  // every point with Rechtswert and Hochwert swapped
+    for (int i = 1; i <= 12; ++i) {
+        ref::Punkt p = punkt(i);
+        std::swap(p.yVk, p.xVk);
+        vertauscht += ref::kdl(p);
+    }
+    const std::string fern = kdl(11) + ref::kdl({9999, 1, 4, 999, 999, 9, 4599999, 1, 5699999, 999});
     std::string edbFehler = edb(3);
     edbFehler.replace(edbFehler.find("FEIN000002"), 10, "FEIN000005");
     const std::vector<Fall> faelle = {
-        {"an empty list", "ORT.KDL", "", namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(0, 0, 0) +
+        {"an empty list", "ORT.KDL", "", namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(0, 0, 0) + lage(0, 0) +
                                               "Die KDL-Liste ist fehlerfrei.\n",
          0, 0, {"id=\"keinpunkt\">Die Datei enth\u00e4lt keinen Punkt.", "<dd id=\"anzahl\">0</dd>"}},
-        {"one point", "ORT.KDL", kdl(1), namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(1, 0, 0) +
+        {"one point", "ORT.KDL", kdl(1), namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(1, 0, 0) + lage(1, 0) +
                                              "Die KDL-Liste ist fehlerfrei.\n",
          1, 0, {"<dd id=\"anzahl\">1</dd>", "<dt>Rechtswert</dt><dd>4512037.001 bis 4512037.001</dd>", ">1.00001</text>"}},
         {"all points on one spot", "ORT.KDL", std::string(kdl(1)) + ref::kdl({2, 1, 0, 10, 0, 0, 4512037, 1, 5623053, 7}),
-         namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(2, 0, 0) + "Die KDL-Liste ist fehlerfrei.\n",
-         2, 0, {">2.00001</text>"}},
+         namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(2, 0, 0) + lage(2, 1) + "Die KDL-Liste ist fehlerfrei.\n",
+         2, 0, {"<g class=\"pkt hw\" id=\"z2\">", ">2.00001</text>",
+                "<td class=\"z\">2</td><td><a href=\"#z2\">2.00001</a></td><td>gleiche Koordinaten wie Punkt 1.00001 in Zeile 1</td>"}},
+        {"every point swapped: one hint for the list, none for a point", "ORT.KDL", vertauscht,
+         namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(12, 0, 0) +
+             "Lagestatus: 000 (12)\nLage: Rechts- und Hochwert in der ganzen Liste vertauscht?\nHinweise: 1\n"
+             "Die KDL-Liste ist fehlerfrei.\n",
+         12, 0, {"Lage: Rechts- und Hochwert in der ganzen Liste vertauscht?\n", "Hinweise (0)"}},
+        {"a point far off: an arrow at the edge, the others in view", "ORT.KDL", fern,
+         namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(12, 0, 0) +
+             "Lagestatus: 000 (11), 999 (1)\nLage: Gau\xE1-Kr\x81ger, Meridianstreifen 4\nHinweise: 1\n"
+             "Die KDL-Liste ist fehlerfrei.\n",
+         12, 0, {"<g class=\"pkt aus\" id=\"z12\"", " km)</text>", "m abseits der \u00fcbrigen Punkte</td>",
+                 "<a href=\"#z12\">9999.00001</a>"}},
         {"blank and invalid lines, texts escaped", "ORT.KDL",
          kdl(2) + "\r\n <script>\x84\x1b\r\n" + z1.substr(0, 40) + "\r\n",
-         namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(2, 1, 2), 2, 2,
+         namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(2, 1, 2) + lage(2, 0), 2, 2,
          {"<td class=\"z\">4</td><td><code> &lt;script&gt;\u00e4^[</code></td>",
           "<td class=\"z\">5</td><td><code>" + z1.substr(0, 40) + "</code></td><td>"}},
         {"more invalid lines than rows", "ORT.KDL", viele,
-         namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(0, 0, 1005), 0, 1000,
+         namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(0, 0, 1005) + lage(0, 0), 0, 1000,
          {"Ung\u00fcltige Zeilen (1005)", "\u2026 und 5 weitere (pkpruef listet alle)"}},
         {"an EDBS file", "ORT.EDB", edb(3),
-         namen("ORT.EDB", "ORT.html", "EDBS-Datei") + "Zeilen: 5, FEIN-S\x84tze: 3\nDie EDBS-Datei ist fehlerfrei.\n", 3, 0,
+         namen("ORT.EDB", "ORT.html", "EDBS-Datei") + "Zeilen: 5, FEIN-S\x84tze: 3\n" + lage(3, 0) +
+             "Die EDBS-Datei ist fehlerfrei.\n",
+         3, 0,
          {"<dd>EDBS-Datei</dd>", "Fehler der EDBS-Datei (0)"}},
         {"an EDBS file with a fault", "ORT.EDB", edbFehler,
-         namen("ORT.EDB", "ORT.html", "EDBS-Datei") + "Zeilen: 5, FEIN-S\x84tze: 3\nDie EDBS-Datei hat Fehler in 2 Zeilen.\n",
+         namen("ORT.EDB", "ORT.html", "EDBS-Datei") + "Zeilen: 5, FEIN-S\x84tze: 3\n" + lage(3, 0) +
+             "Die EDBS-Datei hat Fehler in 2 Zeilen.\n",
          3, 2, {"<td class=\"z\">3</td><td>Satznummer 000005 statt 000002</td>",
                 "<td class=\"z\">4</td><td>Satznummer 000003 statt 000006</td>"}},
         {"blank lines before the first record", "ORT.EDB", "\r\n" + edb(1),
-         namen("ORT.EDB", "ORT.html", "EDBS-Datei") + "Zeilen: 4, FEIN-S\x84tze: 1\nDie EDBS-Datei hat Fehler in 2 Zeilen.\n",
+         namen("ORT.EDB", "ORT.html", "EDBS-Datei") + "Zeilen: 4, FEIN-S\x84tze: 1\n" + lage(1, 0) +
+             "Die EDBS-Datei hat Fehler in 2 Zeilen.\n",
          1, 3, {"<td class=\"z\">1</td><td>Der erste Satz ist kein AKND-Satz</td>",
                 "<td class=\"z\">2</td><td>Ein zweiter AKND-Satz</td>"}},
     };
@@ -310,7 +341,7 @@ TEST(Pkplan, Raster) {
             ++zellen;
             summe += std::stoul(s.substr(i + 8));
         }
-        EXPECT_EQ(anzahl(s, "class=\"pkt\"") + summe, static_cast<std::size_t>(n));
+        EXPECT_EQ(anzahl(s, "class=\"pkt") + summe, static_cast<std::size_t>(n));
         EXPECT_EQ(zellen == 0, n == 20000);
         EXPECT_LE(zellen, 500u * 320u);
     }
