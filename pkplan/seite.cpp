@@ -40,6 +40,7 @@ circle.pkt{r:calc(2.5px / var(--z));fill:var(--blau)}
 .namen text{font-size:calc(10px / var(--z));fill:#222;transform:translate(calc(4px / var(--z)),calc(-4px / var(--z)))}
 .hw text{font-size:calc(11px / var(--z));fill:var(--rot);font-weight:bold;transform:translate(calc(9px / var(--z)),calc(-7px / var(--z)))}
 .aus path{fill:var(--rot)}.aus text{font-size:11px;fill:var(--rot);font-weight:bold}
+.hw text,.aus text{paint-order:stroke;stroke:#fff;stroke-width:3px;stroke-linejoin:round}
 .aus:target path{stroke:#000;stroke-width:2}
 .r rect{width:2px;height:2px}
 .r0{fill:#c6dbef}.r1{fill:#9ecae1}.r2{fill:#6baed6}.r3{fill:#4292c6}.r4{fill:#2171b5}.r5{fill:#08306b}
