@@ -729,7 +729,7 @@ TEST(Stoerung, KeinSpeicher) {
         Verzeichnis d;
         Optionen o;
         o.stoerung = {{"PK_STOER_NEU", "1"}};
-        if (starte(pkrueck(), {"D", "L"}, d.pfad(), o).status != 9)
+        if (starte(pkrueck(), {"D", "L"}, d.pfad(), o).status == 2)  // no EDBS file: no allocation failed
             GTEST_SKIP() << "operator new is linked into the programs of this build";
     }
     struct Fall {
