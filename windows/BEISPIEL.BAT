@@ -1,6 +1,7 @@
 @echo off
 rem Setzt die Beispielliste beispiel\MUSTER.KDL nach MUSTER.EDB und zurueck
-rem nach ZURUECK.KDL um, prueft MUSTER.EDB und zeigt die Exit-Status.
+rem nach ZURUECK.KDL um, prueft MUSTER.EDB, zeichnet MUSTER.html und zeigt
+rem die Exit-Status.
 rem Gearbeitet wird in einer Kopie unter %TEMP%: der Ordner dieser Datei darf
 rem schreibgeschuetzt sein (C:\Program Files) oder im Netz liegen; pushd
 rem wechselt auch in einen Netzpfad (\\server\...), den cd nicht annimmt.
@@ -19,6 +20,8 @@ echo Exit-Status von pkwandl: %ERRORLEVEL%
 echo Exit-Status von pkrueck: %ERRORLEVEL%
 "%bin%\pkpruef.exe" MUSTER.EDB
 echo Exit-Status von pkpruef: %ERRORLEVEL%
+"%bin%\pkplan.exe" MUSTER.KDL
+echo Exit-Status von pkplan: %ERRORLEVEL%
 popd
 echo Die Dateien stehen in %arbeit%
 goto ende

@@ -1,0 +1,160 @@
+#include "bestand.h"
+
+#include "dateiart.h"
+#include "edbs.h"
+#include "grund.h"
+#include "saetze.h"
+#include "zahl.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace pkl {
+
+namespace {
+
+// The file is read with the longer limit of an EDBS line; a KDL line keeps
+// fewer characters, and what lies beyond them is passed over as the list
+// reader passes it over.
+pk::Zeile alsKdl(const pk::Zeile& z) {
+    pk::Zeile k = z;
+    if (k.laenge > pk::kdl::grenze) {
+        for (std::size_t i = pk::kdl::grenze; i < z.laenge; ++i)
+            if (!pk::istLeer(static_cast<unsigned char>(z.text[i]))) k.restLeer = false;
+        k.laenge = pk::kdl::grenze;
+        k.zuLang = true;
+    }
+    return k;
+}
+
+std::string zahl(std::int64_t v) { return std::to_string(v); }
+
+// The list as pkpruef checks it: every valid point line a point, every
+// invalid one reported with its reason; the first fault in reading order
+// decides the verdict (an invalid line, or the point that would be record
+// 1000000).
+class KdlListe {
+public:
+    explicit KdlListe(Bestand& b) : b_(b) {}
+    void zeile(const pk::Zeile& roh) {
+        ++zeileNr_;
+        const pk::Zeile z = alsKdl(roh);
+        pk::kdl::Felder f;
+        pk::kdl::Grund g;
+        switch (pk::kdl::liesPunktzeile(z, f, &g)) {
+            case pk::kdl::Ergebnis::leer: ++leer_; return;
+            case pk::kdl::Ergebnis::ungueltig:
+                ++b_.fehlerAnzahl;
+                if (b_.fehler.size() < maxZeilen) b_.fehler.push_back({zeileNr_, std::string(z.sicht()), pk::kdl::grundText(g)});
+                if (erster_ == 0) erster_ = 15;
+                return;
+            case pk::kdl::Ergebnis::punkt: break;
+        }
+        b_.punkte.push_back({f, zeileNr_});
+        if (b_.punkte.size() == 1000000 && erster_ == 0) erster_ = 16;
+    }
+    void ende() {
+        b_.zaehler = "Punkte: " + zahl(static_cast<std::int64_t>(b_.punkte.size())) + ", Leerzeilen: " + zahl(leer_) +
+                     ", ung\x81ltige Zeilen: " + zahl(b_.fehlerAnzahl);
+        if (erster_ == 16) b_.urteil = "Zu viele Punkte: h\x94" "chstens 999999 in einer EDBS-Datei!";
+        if (erster_ == 0) b_.urteil = "Die KDL-Liste ist fehlerfrei.";
+    }
+
+private:
+    Bestand& b_;
+    std::int64_t zeileNr_ = 0, leer_ = 0;
+    int erster_ = 0;  // pkwandl's status of the first fault, 0 for none
+};
+
+// The file as pkpruef checks it, record by record; a point is every record
+// pkrueck converts.
+class EdbsDatei {
+public:
+    explicit EdbsDatei(Bestand& b) : b_(b) {}
+    void zeile(const pk::Zeile& z) {
+        pruefung_.zeile(z, ++zeileNr_);
+        uebernimm();
+        pk::kdl::Felder f;
+        if (pk::edbs::liesFein(z, f) == pk::edbs::Satz::punkt) b_.punkte.push_back({f, zeileNr_});
+    }
+    void ende() {
+        pruefung_.ende(zeileNr_);
+        uebernimm();
+        b_.zaehler = "Zeilen: " + zahl(zeileNr_) + ", FEIN-S\x84tze: " + zahl(pruefung_.feinSaetze());
+        const std::int64_t n = pruefung_.fehlerhafteZeilen();
+        b_.urteil = n == 0 ? std::string("Die EDBS-Datei ist fehlerfrei.")
+                           : "Die EDBS-Datei hat Fehler in " + zahl(n) + (n == 1 ? " Zeile." : " Zeilen.");
+    }
+
+private:
+    void uebernimm() {
+        for (; gesehen_ < pruefung_.befunde().size(); ++gesehen_) {
+            const pkp::Befund& f = pruefung_.befunde()[gesehen_];
+            ++b_.fehlerAnzahl;
+            if (b_.fehler.size() < maxZeilen) b_.fehler.push_back({f.zeile, {}, f.text});
+        }
+    }
+    Bestand& b_;
+    pkp::EdbsPruefung pruefung_;
+    std::size_t gesehen_ = 0;
+    std::int64_t zeileNr_ = 0;
+};
+
+// A blank line read before the kind of file was known.
+struct Vorweg {
+    std::string text;
+    bool umbruch, zuLang;
+};
+
+template <typename Art>
+bool bisZumEnde(pk::Leser& in, Art& art, std::vector<Vorweg>& vorweg, const pk::Zeile* erste) {
+    for (Vorweg& v : vorweg) {
+        pk::Zeile z;
+        z.text = v.text.data();
+        z.laenge = v.text.size();
+        z.umbruch = v.umbruch;
+        z.zuLang = v.zuLang;
+        art.zeile(z);
+    }
+    if (erste != nullptr) {
+        art.zeile(*erste);
+        pk::Zeile z;
+        for (;;) {
+            pk::Leser::Status st = in.lies(z);
+            if (st == pk::Leser::Status::ende) break;
+            if (st == pk::Leser::Status::fehler) return false;
+            art.zeile(z);
+        }
+    }
+    art.ende();
+    return true;
+}
+
+}  // namespace
+
+bool lies(pk::Leser& in, Bestand& b) {
+    // the blank lines before the first other one count in either kind of
+    // file; a blank line that was too long counts as blank all the same
+    std::vector<Vorweg> vorweg;
+    pk::Zeile z;
+    const pk::Zeile* erste = nullptr;
+    for (;;) {
+        pk::Leser::Status st = in.lies(z);
+        if (st == pk::Leser::Status::fehler) return false;
+        if (st == pk::Leser::Status::ende) break;
+        if (!pk::leer(z)) {
+            erste = &z;
+            break;
+        }
+        vorweg.push_back({std::string(z.sicht()), z.umbruch, z.zuLang});
+    }
+    b.edbs = erste != nullptr && pk::edbsSatz(*erste);
+    if (b.edbs) {
+        EdbsDatei d(b);
+        return bisZumEnde(in, d, vorweg, erste);
+    }
+    KdlListe l(b);
+    return bisZumEnde(in, l, vorweg, erste);
+}
+
+}  // namespace pkl

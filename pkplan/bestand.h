@@ -1,0 +1,62 @@
+// What pkplan draws: the points of a KDL list or an EDBS file, read by the
+// same code as pkwandl, pkrueck and pkpruef read them, the invalid lines or
+// EDBS faults as pkpruef reports them, and pkpruef's hints and closing lines.
+#pragma once
+
+#include "dostext.h"
+#include "kdl.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pkl {
+
+// One point: its fields and the line it stands in.
+struct Punkt {
+    pk::kdl::Felder f;
+    std::int64_t zeile;
+};
+
+// An invalid KDL line (its text and why) or an EDBS fault (why), in code
+// page 437 as pkpruef prints it.
+struct Fehlerzeile {
+    std::int64_t zeile;
+    std::string text;
+    std::string grund;
+};
+
+// One hint: the line and point (index into punkte) it is about, and its
+// text. `lage`: a hint on the point's position (swapped, another strip, far
+// from the others), so that the plan's view leaves the point out.
+struct Hinweis {
+    std::int64_t zeile;
+    std::size_t punkt;
+    std::string text;
+    bool lage;
+};
+
+// Rows of each table kept for the page; the counts go on beyond.
+inline constexpr std::size_t maxZeilen = 1000;
+
+struct Bestand {
+    bool edbs = false;  // an EDBS file, else a KDL list
+    std::vector<Punkt> punkte;
+    std::vector<Fehlerzeile> fehler;  // the first maxZeilen
+    std::int64_t fehlerAnzahl = 0;    // all of them
+    std::vector<Hinweis> hinweise;    // each point's hints (all of them)
+    // pkpruef's closing lines for the same file (code page 437): the counts,
+    // the lines of the hints, the verdict (none when an invalid line ends
+    // pkwandl's run)
+    std::string zaehler;
+    std::vector<std::string> lage;
+    std::string urteil;
+};
+
+// Reads the open file to its end into b: false when a read fails. The kind
+// of file is told by its first line that is not blank, as lib/dateiart.h
+// tells it.
+bool lies(pk::Leser& in, Bestand& b);
+
+}  // namespace pkl

@@ -1,0 +1,36 @@
+// pkplan's messages: one row per kind of failure, its exit status beside
+// its text.
+#include "pkplan.h"
+
+namespace pkl {
+
+namespace {
+
+using pk::Angaben;
+using pk::Konsole;
+
+constexpr pk::Ausgang<Fehler> tabelle[] = {
+    {Fehler::aufruf, 1,
+     [](Konsole& k, const Angaben&) {
+         static const char* const zeilen[] = {
+             "Version 1.00",
+             "Aufruf: PKPLAN <datei> [<ziel>]",
+             "        <datei>         KDL-Liste oder EDBS-Datei",
+             "        <ziel>          HTML-Seite (ohne: <datei> mit .html)",
+         };
+         for (const char* z : zeilen) k.text(z).nl();
+     }},
+    {Fehler::nichtLesbar, 2, pk::texte::nichtLesbar},
+    {Fehler::nichtSchreibbar, 3, pk::texte::nichtSchreibbar},
+    {Fehler::schreibfehler, 4, pk::texte::schreibfehler},
+    {Fehler::belegt, 5, pk::texte::belegt},
+    {Fehler::konsole, 6, pk::texte::konsoleInDatei},
+    {Fehler::speicher, 7, pk::texte::speicher},
+};
+static_assert(pk::vollstaendig<Fehler>(tabelle));
+
+}  // namespace
+
+const pk::Tabelle<Fehler> meldungen(tabelle);
+
+}  // namespace pkl

@@ -1,0 +1,102 @@
+// pkplan <datei> [<ziel>]
+//
+// Draws the points of a KDL list or an EDBS file as one HTML page that any
+// current browser opens from disk, offline: the file's name and kind, the
+// number of points, their extent and pkpruef's closing lines, then the plan
+// with every hinted point marked, then the invalid lines (or EDBS faults) and
+// the hints. The file is an EDBS file when its first line that is not blank
+// has "AKND", "FEIN" or "AEND" in columns 12-15, else a KDL list. The page is
+// <ziel>, by default <datei> with the extension ".html". Faults and hints are
+// in the page, not in the exit status.
+//
+// The page is written as pkwandl writes its EDBS file: opened unchanged,
+// compared with the input, locked, then emptied; never partial; never the
+// file that standard output goes to.
+//
+// The run, in this order: banner; arguments and names; opening both files;
+// the whole input; the names on the console; the hints; the page; the
+// closing lines.
+#include "bestand.h"
+#include "dostext.h"
+#include "edbs.h"
+#include "hinweise_anbindung.h"
+#include "konsole.h"
+#include "meldung.h"
+#include "oeffnen.h"
+#include "pkplan.h"
+#include "plattform.h"
+#include "seite.h"
+
+#include <cstdint>
+#include <new>
+#include <string>
+#include <string_view>
+
+namespace pkl {
+
+namespace {
+
+using pk::Konsole;
+
+bool hilfe(std::string_view a) { return a == "-h" || a == "--help" || a == "-?" || a == "/?"; }
+
+// The input's name with its extension (from the last "." after the last
+// path separator) replaced by ".html", or ".html" added.
+std::string seitenName(std::string_view datei) {
+    std::size_t trenner = datei.find_last_of(pk::os::geraetenamen ? "/\\:" : "/");
+    std::size_t von = trenner == std::string_view::npos ? 0 : trenner + 1;
+    std::size_t punkt = datei.rfind('.');
+    std::string n(datei.substr(0, punkt != std::string_view::npos && punkt >= von ? punkt : datei.size()));
+    return n + ".html";
+}
+
+int planen(Konsole& kon, int argc, char** argv) {
+    kon.text("PKPLAN Plan der Punkte von KDL-Listen und EDBS-Dateien").nl().nl();
+
+    if (argc < 2 || argc > 3 || (argc == 2 && hilfe(argv[1]))) fehler(Fehler::aufruf);
+    const std::string inName = argv[1];
+    const std::string outName = argc == 3 ? std::string(argv[2]) : seitenName(inName);
+
+    // the input, read with the longer line limit of the two kinds of file,
+    // and the page, which may be neither the input nor standard output's file
+    pk::Oeffner<Fehler> dateien(kon, {Fehler::nichtLesbar, Fehler::nichtSchreibbar, Fehler::belegt, Fehler::konsole});
+    dateien.vorab(inName);
+    dateien.vorab(outName);
+    pk::Leser inFile(pk::edbs::grenze);
+    dateien.lies(inFile, inName);
+    pk::Schreiber outFile;
+    dateien.schreibe(outFile, outName);
+    dateien.fertig();
+
+    Bestand b;
+    if (!lies(inFile, b)) fehler(Fehler::nichtLesbar, {inName});
+    kon.text("Eingabedatei: ").roh(inName).text(b.edbs ? " (EDBS-Datei)" : " (KDL-Liste)").nl();
+    kon.text("Ausgabedatei: ").roh(outName).nl().nl();
+
+    hinweise(b);
+    outFile.schreibe(seite(b, inName));
+    if (!outFile.schliesse()) fehler(Fehler::schreibfehler, {outName});
+
+    // pkpruef's closing lines, once the page is complete
+    kon.text(b.zaehler).nl();
+    for (const std::string& z : b.lage) kon.text(z).nl();
+    if (!b.urteil.empty()) kon.text(b.urteil).nl();
+    return 0;
+}
+
+int lauf(Konsole& kon, int argc, char** argv) {
+    try {
+        return planen(kon, argc, argv);
+    } catch (const Meldung& m) {
+        return meldungen.melde(kon, m);
+    } catch (const std::bad_alloc&) {
+        // the page, once begun, has emptied itself on the way here
+        return meldungen.melde(kon, Meldung{Fehler::speicher, {}});
+    }
+}
+
+}  // namespace
+
+}  // namespace pkl
+
+int main(int argc, char** argv) { return pk::rahmen(argc, argv, pkl::lauf); }

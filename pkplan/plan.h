@@ -1,0 +1,65 @@
+// The plan's geometry: Rechtswert to the right, Hochwert up, one scale in
+// both directions. The frame is a fixed rectangle of the drawing; the view
+// (the points without a position hint, widened on every side) is centred
+// in it, and the frame shows as much more as its shape leaves room for.
+#pragma once
+
+#include "bestand.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace pkl {
+
+// The frame in the drawing's units (CSS pixels at full width), and where it
+// stands in the drawing.
+inline constexpr double rahmenBreite = 1000, rahmenHoehe = 640;
+inline constexpr double rahmenLinks = 70, rahmenOben = 12;
+inline constexpr double zeichnungBreite = rahmenLinks + rahmenBreite + 12;
+inline constexpr double zeichnungHoehe = rahmenOben + rahmenHoehe + 30;
+
+// A point's coordinates in metres, from the whole metres and the millimetres
+// (the millimetres take the sign of the metres).
+double rechts(const pk::kdl::Felder& f);
+double hoch(const pk::kdl::Felder& f);
+
+struct Ansicht {
+    // the view in metres
+    double yMin = 0, yMax = 0, xMin = 0, xMax = 0;
+    // the frame's region in metres
+    double links = 0, rechts = 0, unten = 0, oben = 0;
+    double massstab = 1;  // drawing units per metre
+    double gitter = 1;    // grid spacing in metres
+
+    double sx(double y) const { return rahmenLinks + (y - links) * massstab; }
+    double sy(double x) const { return rahmenOben + (oben - x) * massstab; }
+    bool drin(double y, double x) const { return y >= links && y <= rechts && x >= unten && x <= oben; }
+    // The distance of a point outside the frame from it, in metres.
+    double abstand(double y, double x) const;
+};
+
+// The view of the points whose `ohne` is false (all points when every one
+// is left out): their extent, widened on every side by 5 % of its larger
+// side, at least 50 m. Needs at least one point.
+Ansicht ansicht(const std::vector<Punkt>& p, const std::vector<bool>& ohne);
+
+// The grid spacing for the side lo..hi (metres): the smallest 1, 2 or 5
+// times a power of ten that gives at most 10 lines on it.
+double gitterweite(double lo, double hi);
+
+// A length for the scale bar: the greatest 1, 2 or 5 times a power of ten
+// metres that is at most `hoechstens` drawing units long.
+double massstabLaenge(double massstab, double hoechstens);
+
+// The raster of a large list: cells of `zelle` drawing units over the frame,
+// at most 500 by 500.
+inline constexpr double zelle = 2;
+inline constexpr int rasterSpalten = static_cast<int>(rahmenBreite / zelle);
+inline constexpr int rasterZeilen = static_cast<int>(rahmenHoehe / zelle);
+static_assert(rasterSpalten <= 500 && rasterZeilen <= 500);
+// Above this many points those without a hint go into the raster.
+inline constexpr std::size_t einzelnBis = 20000;
+// Up to this many points every point is labelled; above it only those with a hint.
+inline constexpr std::size_t beschriftetBis = 500;
+
+}  // namespace pkl

@@ -1,0 +1,16 @@
+// The page: one HTML5 file with everything inside (styles, the plan as SVG,
+// a small script for zoom, pan and highlighting), readable without the
+// script, on screen and on paper.
+#pragma once
+
+#include "bestand.h"
+
+#include <string>
+#include <string_view>
+
+namespace pkl {
+
+// The page for the file `datei` (its name as typed) and what was read from it.
+std::string seite(const Bestand& b, std::string_view datei);
+
+}  // namespace pkl

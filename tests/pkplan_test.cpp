@@ -1,0 +1,348 @@
+// pkplan as a black box: its statuses and messages, the page's name, what
+// the page holds for lists and EDBS files of every shape, and that a failed
+// or interrupted run leaves no partial page. What a browser shows of the
+// page is tested by tests/browser.
+#include "lauf.h"
+#include "referenz.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace pktest;
+
+namespace {
+
+const std::string BANNER = "PKPLAN Plan der Punkte von KDL-Listen und EDBS-Dateien\n\n";
+const std::string ALT = "an earlier page\r\n";
+
+Programm pkplan() {
+    Programm p;
+    std::istringstream vorne(std::getenv("PK_PREFIX") != nullptr ? std::getenv("PK_PREFIX") : "");
+    for (std::string w; vorne >> w;) p.vorne.push_back(w);
+    const char* exe = std::getenv("PK_PKPLAN");
+    p.exe = exe != nullptr ? exe : PK_PKPLAN;
+    p.banner = BANNER;
+    return p;
+}
+
+ref::Punkt punkt(int i) {
+    // a project of a few hundred metres in strip 4, every point on a spot of
+    // its own (a block of 500 points per 300 m of Hochwert)
+    return {1, i, i % 3, 10, 0, 0, 4512000 + (i * 37) % 500, i % 1000, 5623000 + (i * 53) % 300 + 300 * (i / 500),
+            (i * 7) % 1000};
+}
+
+std::string kdl(int n) {
+    std::string r;
+    for (int i = 1; i <= n; ++i) r += ref::kdl(punkt(i));
+    return r;
+}
+
+std::string edb(int n) {
+    std::vector<ref::Punkt> pp;
+    for (int i = 1; i <= n; ++i) pp.push_back(punkt(i));
+    return ref::edb(3401, 4711, "ORT", pp, {3401, "ALTDORF", 1234, 1, 26});
+}
+
+std::string zeile(const ref::Punkt& p) {
+    std::string z = ref::kdl(p);
+    return z.substr(0, z.size() - 2);
+}
+
+std::size_t anzahl(const std::string& s, const std::string& was) {
+    std::size_t n = 0;
+    for (std::size_t i = s.find(was); i != std::string::npos; i = s.find(was, i + was.size())) ++n;
+    return n;
+}
+
+std::string namen(const std::string& ein, const std::string& aus, const char* art) {
+    return "Eingabedatei: " + ein + " (" + art + ")\nAusgabedatei: " + aus + "\n\n";
+}
+
+std::string zaehler(int punkte, int leer, int falsch) {
+    return "Punkte: " + std::to_string(punkte) + ", Leerzeilen: " + std::to_string(leer) +
+           ", ung\x81ltige Zeilen: " + std::to_string(falsch) + "\n";
+}
+
+// pkpruef's lines on the position and the hints, for n points of ls 000 in strip 4.
+std::string lage(int n, int hinweise) {
+    std::string r = n == 0 ? "" : "Lagestatus: 000 (" + std::to_string(n) + ")\nLage: Gau\xE1-Kr\x81ger, Meridianstreifen 4\n";
+    return r + "Hinweise: " + std::to_string(hinweise) + "\n";
+}
+
+// A lock that another program holds on a file.
+class Fremdsperre {
+public:
+    Fremdsperre(const std::string& pfad, int art) : fd_(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC)) {
+        EXPECT_EQ(::flock(fd_, art | LOCK_NB), 0) << pfad;
+    }
+    ~Fremdsperre() { ::close(fd_); }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+// Every failure: its status, its message, the page untouched or empty, the
+// input unchanged.
+TEST(Pkplan, Fehler) {
+    const std::string liste = kdl(3);
+    const std::string usage =
+        "Version 1.00\nAufruf: PKPLAN <datei> [<ziel>]\n        <datei>         KDL-Liste oder EDBS-Datei\n"
+        "        <ziel>          HTML-Seite (ohne: <datei> mit .html)\n";
+    const std::map<std::string, std::string> dateien = {{"ORT.KDL", liste}, {"ORT.html", ALT}};
+    pruefe(pkplan(), {
+        {"no argument", {}, dateien, {}, usage, 1, {{"ORT.html", ALT}}},
+        {"three arguments", {"ORT.KDL", "A.html", "B.html"}, dateien, {}, usage, 1, {{"A.html", std::nullopt}}},
+        {"a lone -h", {"-h"}, dateien, {}, usage, 1},
+        {"a lone /?", {"/?"}, dateien, {}, usage, 1},
+        {"--help", {"--help"}, dateien, {}, usage, 1},
+        {"no such input", {"FEHLT.KDL"}, dateien, {}, "Kann Datei FEHLT.KDL nicht zum Lesen \x94" "ffnen!\n", 2,
+         {{"FEHLT.html", std::nullopt}}},
+        {"a directory as input", {"dir.d"}, dateien, {}, "Kann Datei dir.d nicht zum Lesen \x94" "ffnen!\n", 2,
+         {{"dir.html", std::nullopt}}},
+        {"the page is the input", {"ORT.KDL", "ORT.KDL"}, dateien, {},
+         "Kann Datei ORT.KDL nicht zum Schreiben \x94" "ffnen!\n", 3, {{"ORT.KDL", liste}, {"ORT.html", ALT}}},
+        {"the page a directory", {"ORT.KDL", "dir.d"}, dateien, {},
+         "Kann Datei dir.d nicht zum Schreiben \x94" "ffnen!\n", 3, {{"ORT.KDL", liste}}},
+        {"a write fails", {"ORT.KDL", "/dev/full"}, dateien, {},
+         namen("ORT.KDL", "/dev/full", "KDL-Liste") + "Fehler beim Schreiben der Datei /dev/full!\n", 4,
+         {{"ORT.KDL", liste}}, true},
+    });
+}
+
+// The page's name: the extension after the last path separator replaced,
+// or added; a page that stands there already is replaced whole.
+TEST(Pkplan, Seitenname) {
+    struct Fall {
+        std::string datei, seite;
+    };
+    for (const Fall& f : std::vector<Fall>{{"ORT.KDL", "ORT.html"},
+                                           {"ORT", "ORT.html"},
+                                           {"ORT.", "ORT.html"},  // (Windows drops a trailing dot)
+                                           {"a.b/ORT", "a.b/ORT.html"},
+                                           {"a.b/ORT.x.EDB", "a.b/ORT.x.html"},
+                                           {"./ORT.KDL", "./ORT.html"}}) {
+        SCOPED_TRACE(f.datei);
+        if (unterWine() && f.datei.ends_with(".")) continue;
+        Verzeichnis d;
+        std::filesystem::create_directory(d / "a.b");
+        d.schreibe(f.datei, f.datei.ends_with(".EDB") ? edb(2) : kdl(2));
+        d.schreibe(f.seite, std::string(100000, 'x'));
+        Ergebnis e = starte(pkplan(), {f.datei}, d.pfad());
+        EXPECT_EQ(e.status, 0) << e.aus;
+        EXPECT_EQ(e.err, "");
+        const std::string s = d.lies(f.seite).value_or("");
+        EXPECT_TRUE(s.starts_with("<!DOCTYPE html>\n<html lang=\"de\">")) << s.substr(0, 40);
+        EXPECT_TRUE(s.ends_with("</html>\n"));
+        EXPECT_EQ(s.find(std::string(100, 'x')), std::string::npos);
+    }
+}
+
+// Lists and files of every shape: the console, and in the page one element
+// per point, one row per invalid line or fault, the texts escaped.
+TEST(Pkplan, Seiten) {
+    const std::string z1 = zeile(punkt(1));
+    struct Fall {
+        std::string name, datei, inhalt, aus;
+        std::size_t punkte, fehlerzeilen;
+        std::vector<std::string> enthaelt;
+    };
+    std::string viele;  // more invalid lines than the table shows
+    for (int i = 0; i < 1005; ++i) viele += "x\r\n";
+    std::string vertauscht;  // every point with Rechtswert and Hochwert swapped
+    for (int i = 1; i <= 12; ++i) {
+        ref::Punkt p = punkt(i);
+        std::swap(p.yVk, p.xVk);
+        vertauscht += ref::kdl(p);
+    }
+    const std::string fern = kdl(11) + ref::kdl({9999, 1, 4, 999, 999, 9, 4599999, 1, 5699999, 999});
+    std::string edbFehler = edb(3);
+    edbFehler.replace(edbFehler.find("FEIN000002"), 10, "FEIN000005");
+    const std::vector<Fall> faelle = {
+        {"an empty list", "ORT.KDL", "", namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(0, 0, 0) + lage(0, 0) +
+                                              "Die KDL-Liste ist fehlerfrei.\n",
+         0, 0, {"id=\"keinpunkt\">Die Datei enth\u00e4lt keinen Punkt.", "<dd id=\"anzahl\">0</dd>"}},
+        {"one point", "ORT.KDL", kdl(1), namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(1, 0, 0) + lage(1, 0) +
+                                             "Die KDL-Liste ist fehlerfrei.\n",
+         1, 0, {"<dd id=\"anzahl\">1</dd>", "<dt>Rechtswert</dt><dd>4512037.001 bis 4512037.001</dd>", ">1.00001</text>"}},
+        {"all points on one spot", "ORT.KDL", std::string(kdl(1)) + ref::kdl({2, 1, 0, 10, 0, 0, 4512037, 1, 5623053, 7}),
+         namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(2, 0, 0) + lage(2, 1) + "Die KDL-Liste ist fehlerfrei.\n",
+         2, 0, {"<g class=\"pkt hw\" id=\"z2\">", ">2.00001</text>",
+                "<td class=\"z\">2</td><td><a href=\"#z2\">2.00001</a></td><td>gleiche Koordinaten wie Punkt 1.00001 in Zeile 1</td>"}},
+        {"every point swapped: one hint for the list, none for a point", "ORT.KDL", vertauscht,
+         namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(12, 0, 0) +
+             "Lagestatus: 000 (12)\nLage: Rechts- und Hochwert in der ganzen Liste vertauscht?\nHinweise: 1\n"
+             "Die KDL-Liste ist fehlerfrei.\n",
+         12, 0, {"Lage: Rechts- und Hochwert in der ganzen Liste vertauscht?\n", "Hinweise (0)"}},
+        {"a point far off: an arrow at the edge, the others in view", "ORT.KDL", fern,
+         namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(12, 0, 0) +
+             "Lagestatus: 000 (11), 999 (1)\nLage: Gau\xE1-Kr\x81ger, Meridianstreifen 4\nHinweise: 1\n"
+             "Die KDL-Liste ist fehlerfrei.\n",
+         12, 0, {"<g class=\"pkt aus\" id=\"z12\"", " km)</text>", "m abseits der \u00fcbrigen Punkte</td>",
+                 "<a href=\"#z12\">9999.00001</a>"}},
+        {"blank and invalid lines, texts escaped", "ORT.KDL",
+         kdl(2) + "\r\n <script>\x84\x1b\r\n" + z1.substr(0, 40) + "\r\n",
+         namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(2, 1, 2) + lage(2, 0), 2, 2,
+         {"<td class=\"z\">4</td><td><code> &lt;script&gt;\u00e4^[</code></td>",
+          "<td class=\"z\">5</td><td><code>" + z1.substr(0, 40) + "</code></td><td>"}},
+        {"more invalid lines than rows", "ORT.KDL", viele,
+         namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(0, 0, 1005) + lage(0, 0), 0, 1000,
+         {"Ung\u00fcltige Zeilen (1005)", "\u2026 und 5 weitere (pkpruef listet alle)"}},
+        {"an EDBS file", "ORT.EDB", edb(3),
+         namen("ORT.EDB", "ORT.html", "EDBS-Datei") + "Zeilen: 5, FEIN-S\x84tze: 3\n" + lage(3, 0) +
+             "Die EDBS-Datei ist fehlerfrei.\n",
+         3, 0,
+         {"<dd>EDBS-Datei</dd>", "Fehler der EDBS-Datei (0)"}},
+        {"an EDBS file with a fault", "ORT.EDB", edbFehler,
+         namen("ORT.EDB", "ORT.html", "EDBS-Datei") + "Zeilen: 5, FEIN-S\x84tze: 3\n" + lage(3, 0) +
+             "Die EDBS-Datei hat Fehler in 2 Zeilen.\n",
+         3, 2, {"<td class=\"z\">3</td><td>Satznummer 000005 statt 000002</td>",
+                "<td class=\"z\">4</td><td>Satznummer 000003 statt 000006</td>"}},
+        {"blank lines before the first record", "ORT.EDB", "\r\n" + edb(1),
+         namen("ORT.EDB", "ORT.html", "EDBS-Datei") + "Zeilen: 4, FEIN-S\x84tze: 1\n" + lage(1, 0) +
+             "Die EDBS-Datei hat Fehler in 2 Zeilen.\n",
+         1, 3, {"<td class=\"z\">1</td><td>Der erste Satz ist kein AKND-Satz</td>",
+                "<td class=\"z\">2</td><td>Ein zweiter AKND-Satz</td>"}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Verzeichnis d;
+        d.schreibe(f.datei, f.inhalt);
+        Ergebnis e = starte(pkplan(), {f.datei}, d.pfad());
+        EXPECT_EQ(e.status, 0);
+        EXPECT_EQ(e.aus, konsole(BANNER + f.aus));
+        EXPECT_EQ(e.err, "");
+        const std::string s = d.lies("ORT.html").value_or("");
+        EXPECT_EQ(anzahl(s, "class=\"pkt"), f.punkte);
+        EXPECT_EQ(anzahl(s, "<tr class=\"f\">"), f.fehlerzeilen);
+        for (const std::string& t : f.enthaelt) EXPECT_NE(s.find(t), std::string::npos) << t;
+        // nothing from anywhere else: no address, no reference to a file
+        EXPECT_EQ(s.find("src="), std::string::npos);
+        EXPECT_EQ(s.find("href=\"http"), std::string::npos);
+        EXPECT_EQ(s.find("url(http"), std::string::npos);
+        EXPECT_EQ(d.lies(f.datei), f.inhalt);
+    }
+}
+
+// Another run writing the input or the page: status 5 before the page changes.
+TEST(Pkplan, GehalteneSperre) {
+    if (unterWine()) GTEST_SKIP() << "locks between processes are tested natively";
+    for (const std::string datei : {"ORT.KDL", "ORT.html"}) {
+        SCOPED_TRACE(datei);
+        Verzeichnis d;
+        d.schreibe("ORT.KDL", kdl(3));
+        d.schreibe("ORT.html", ALT);
+        Fremdsperre s(d / datei, datei == "ORT.KDL" ? LOCK_EX : LOCK_SH);
+        Ergebnis e = starte(pkplan(), {"ORT.KDL"}, d.pfad());
+        EXPECT_EQ(e.status, 5);
+        EXPECT_EQ(e.aus, BANNER + "Datei " + datei + " wird gerade von einem anderen Programm benutzt!\n");
+        EXPECT_EQ(d.lies("ORT.html"), ALT);
+    }
+}
+
+// The console into the page or the input: status 6 before either changes,
+// the message on standard error.
+TEST(Pkplan, KonsoleInDatei) {
+    for (const std::string datei : {"ORT.KDL", "ORT.html"}) {
+        SCOPED_TRACE(datei);
+        Verzeichnis d;
+        d.schreibe("ORT.KDL", kdl(3));
+        d.schreibe("ORT.html", ALT);
+        Optionen o;
+        o.ausIn = datei;
+        o.anhaengen = true;
+        Ergebnis e = starte(pkplan(), {"ORT.KDL"}, d.pfad(), o);
+        EXPECT_EQ(e.status, 6);
+        EXPECT_EQ(e.err, konsole("Die Konsolenausgabe geht in die Datei " + datei + "!\n"));
+        EXPECT_EQ(d.lies("ORT.KDL"), kdl(3));
+        EXPECT_EQ(d.lies("ORT.html"), ALT);
+    }
+}
+
+// A signal once the page has been emptied (the run reads its input from a
+// FIFO meanwhile) leaves it empty, and the run ends through the signal.
+TEST(Pkplan, Unterbrechung) {
+    if (unterWine()) GTEST_SKIP() << "signals and FIFOs are tested natively";
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        Verzeichnis d;
+        d.schreibe("ORT.html", ALT);
+        ASSERT_EQ(::mkfifo((d / "ORT.KDL").c_str(), 0600), 0);
+        Prozess p(pkplan(), {"ORT.KDL"}, d.pfad());
+        int fifo = ::open((d / "ORT.KDL").c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fifo, 0);
+        const std::string teil = kdl(500);
+        ASSERT_EQ(::write(fifo, teil.data(), teil.size()), static_cast<ssize_t>(teil.size()));
+        for (int i = 0; i < 200 && std::filesystem::file_size(d / "ORT.html") != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        p.signal(sig);
+        EXPECT_EQ(p.warte().status, 128 + sig);
+        ::close(fifo);
+        EXPECT_EQ(d.lies("ORT.html"), "");
+    }
+}
+
+// The n-th allocation fails, for every n until a run needs no more: status
+// 7 with its message, the page untouched or empty.
+TEST(Pkplan, KeinSpeicher) {
+    if (unterWine()) GTEST_SKIP() << "preloading is tested natively";
+    {
+        Verzeichnis d;
+        Optionen o;
+        o.stoerung = {{"PK_STOER_NEU", "1"}};
+        if (starte(pkplan(), {"X.KDL"}, d.pfad(), o).status != 7)
+            GTEST_SKIP() << "operator new is linked into the programs of this build";
+    }
+    bool fertig = false;
+    for (int n = 1; n <= 3000 && !fertig; ++n) {
+        SCOPED_TRACE(n);
+        Verzeichnis d;
+        d.schreibe("ORT.KDL", kdl(30) + "x\r\n");
+        d.schreibe("ORT.html", ALT);
+        Optionen o;
+        o.stoerung = {{"PK_STOER_NEU", std::to_string(n)}};
+        Ergebnis e = starte(pkplan(), {"ORT.KDL"}, d.pfad(), o);
+        fertig = e.status == 0;
+        const std::string s = d.lies("ORT.html").value_or("");
+        if (fertig) {
+            EXPECT_TRUE(s.ends_with("</html>\n"));
+        } else {
+            ASSERT_EQ(e.status, 7) << e.aus;
+            EXPECT_TRUE(e.aus.ends_with("Nicht genug Arbeitsspeicher!\n")) << e.aus;
+            EXPECT_TRUE(s == "" || s == ALT) << s.size() << " bytes";
+        }
+        EXPECT_EQ(d.lies("ORT.KDL"), kdl(30) + "x\r\n");
+    }
+    EXPECT_TRUE(fertig) << "pkplan needs more than 3000 allocations";
+}
+
+// Up to 20000 points each is drawn alone; above, those without a hint go
+// into the raster, each cell with its count, and the counts add up.
+TEST(Pkplan, Raster) {
+    for (int n : {20000, 20001}) {
+        SCOPED_TRACE(n);
+        Verzeichnis d;
+        d.schreibe("ORT.KDL", kdl(n));
+        ASSERT_EQ(starte(pkplan(), {"ORT.KDL"}, d.pfad()).status, 0);
+        const std::string s = d.lies("ORT.html").value_or("");
+        std::size_t zellen = 0, summe = 0;
+        for (std::size_t i = s.find(" data-n="); i != std::string::npos; i = s.find(" data-n=", i + 1)) {
+            ++zellen;
+            summe += std::stoul(s.substr(i + 8));
+        }
+        EXPECT_EQ(anzahl(s, "class=\"pkt") + summe, static_cast<std::size_t>(n));
+        EXPECT_EQ(zellen == 0, n == 20000);
+        EXPECT_LE(zellen, 500u * 320u);
+    }
+}
