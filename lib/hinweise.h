@@ -1,0 +1,175 @@
+// Hints on a list of points that is valid but probably wrong: Rechtswert and
+// Hochwert swapped (one point or the whole list), a point outside the
+// Gauß-Krüger strips 2 to 5 or in another strip than the rest, a point far
+// from the others (a digit typed wrong), a point number given twice, the
+// same coordinates under two numbers; in a KDL run also options that pkwandl
+// passes over. A hint is advice, not a fault.
+//
+// One implementation for every program that shows points: pkpruef prints
+// the hints, a program that draws the points marks them. Use:
+//
+//   pk::hinweise::Sammlung s;
+//   s.argumente(getippt, infName);        // KDL mode only: the command line
+//   for each point in line order: s.punkt(pk::hinweise::aus(felder, zeile));
+//   pk::hinweise::Abschluss a = s.ende([&](const pk::hinweise::Hinweis& h) {
+//       pk::hinweise::melde(kon, h);      // or text(h) / zeile(h), h.punkt, ...
+//   });
+//   pk::hinweise::meldeAbschluss(kon, a);  // "Lagestatus: ...", "Lage: ...",
+//                                          // "Hinweise: n"
+//
+// The hints come in the order they are printed: those of the arguments in
+// argument order, then those of the points by line, for one point in the
+// order position (or distance), number, coordinates. Each point costs 32
+// bytes; the work after the last point is linear (selection, hashing).
+// Texts are code page 437.
+#pragma once
+
+#include "kdl.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pk {
+class Konsole;
+}
+
+namespace pk::hinweise {
+
+// A point as it is kept: its line in its file (from 1) and the fields the
+// hints look at; pa and va come along for a program that shows the points
+// (ps is not kept).
+struct Punkt {
+    std::int64_t zeile = 0;
+    std::int32_t nr = 0, yVk = 0, xVk = 0;
+    std::int16_t nb = 0, ls = 0, yNk = 0, xNk = 0, pa = 0, va = 0;
+};
+static_assert(sizeof(Punkt) == 32);
+
+// The point of a KDL point line or of a FEIN record (as pkrueck reads it).
+inline Punkt aus(const kdl::Felder& f, std::int64_t zeile) {
+    Punkt p;
+    p.zeile = zeile;
+    p.nr = f.nr;
+    p.yVk = f.yVk;
+    p.xVk = f.xVk;
+    p.nb = f.nb;
+    p.ls = f.ls;
+    p.yNk = f.yNk;
+    p.xNk = f.xNk;
+    p.pa = f.pa;
+    p.va = f.va;
+    return p;
+}
+
+enum class Art : std::uint8_t {
+    // of an argument (no point)
+    option,       // "Unbekannte Option %s: pkwandl übergeht sie."
+    infName,      // "Option %s: nur %s ist der Name der INF-Datei."
+    // of a point
+    vertauscht,   // "Rechts- und Hochwert vertauscht?"
+    ausserhalb,   // "außerhalb der Gauß-Krüger-Streifen 2 bis 5"
+    streifen,     // "Meridianstreifen %d statt %d der übrigen Punkte"
+    abseits,      // "%lld m abseits der übrigen Punkte"
+    nummer,       // "Punktnummer schon in Zeile %lld"
+    koordinaten,  // "gleiche Koordinaten wie Punkt %d.%05ld in Zeile %lld"
+};
+
+// One hint. The pointers and views stay valid until the Sammlung goes.
+struct Hinweis {
+    Art art = Art::option;
+    // an argument's hint: the argument as typed, its position (from 3), and
+    // for infName the name pkwandl takes
+    std::string_view argument, name;
+    int position = 0;
+    // a point's hint: the point and its index in the order given
+    const Punkt* punkt = nullptr;
+    std::size_t index = 0;
+    // streifen: the point's strip and the list's; abseits: the distance in m
+    int streifen = 0, listenStreifen = 0;
+    std::int64_t abstand = 0;
+    // nummer: the first point of that number and ls; koordinaten: the first
+    // earlier point with those coordinates under another number
+    const Punkt* frueher = nullptr;
+    std::size_t frueherIndex = 0;
+};
+
+// The hint's own text, without "Zeile ...: Punkt ...: ".
+std::string text(const Hinweis& h);
+// The line as pkpruef prints it, without its line break: a point's hint
+// after "Zeile %lld: Punkt %d.%05ld: ", an argument's as it is.
+std::string zeile(const Hinweis& h);
+// That line and a line break onto the console (the argument as its bytes).
+void melde(Konsole& k, const Hinweis& h);
+
+// Where the list lies, by the position of its points in the strips.
+enum class Lage : std::uint8_t {
+    keine,         // "Lage: keine Gauß-Krüger-Koordinaten" (a local or UTM system)
+    gaussKrueger,  // "Lage: Gauß-Krüger, Meridianstreifen %d"
+    vertauscht,    // "Lage: Rechts- und Hochwert in der ganzen Liste vertauscht?"
+};
+
+// The closing figures.
+struct Abschluss {
+    std::int64_t punkte = 0;  // the points kept
+    // "Lagestatus" and "Lage" are printed: at least one point, and the
+    // points were kept
+    bool mitLage = false;
+    Lage lage = Lage::keine;
+    int streifen = 0;  // gaussKrueger: the list's strip
+    struct Anzahl {
+        int ls;
+        std::int64_t punkte;
+    };
+    std::vector<Anzahl> lagestatus;  // at most five, most points first, on a tie the lower ls
+    std::int64_t weitere = 0;        // values of ls beyond those five
+    std::int64_t hinweise = 0;       // the hint lines, and one for a swapped list
+};
+
+std::string lagestatusZeile(const Abschluss& a);  // "Lagestatus: 000 (11), 100 (1)"
+std::string lageZeile(const Abschluss& a);        // "Lage: ..."
+std::string hinweiseZeile(const Abschluss& a);    // "Hinweise: %lld"
+// The lines above, each with a line break ("Lagestatus" and "Lage" only
+// when a.mitLage).
+void meldeAbschluss(Konsole& k, const Abschluss& a);
+
+// The greatest number of points kept (a KDL list with more is error 16).
+inline constexpr std::size_t maxPunkte = 999999;
+
+class Sammlung {
+public:
+    // KDL mode: the arguments as typed (index 0 the program; -w taken out)
+    // and the INF file's name that pkwandl took from the last -i option
+    // (empty without one). Looked at from position 3 on.
+    void argumente(const std::vector<std::string>& getippt, std::string_view infName);
+
+    // The next point, in line order.
+    void punkt(const Punkt& p) {
+        if (!verworfen_) punkte_.push_back(p);
+    }
+    // A list too long to convert: its points are dropped and no more are
+    // kept; it gets no point hint and no "Lagestatus" or "Lage".
+    void verwirf();
+
+    // Works out the hints, hands each to `aus` in the order printed, and
+    // gives the closing figures. Once.
+    Abschluss ende(const std::function<void(const Hinweis&)>& aus);
+
+    const std::vector<Punkt>& punkte() const { return punkte_; }
+
+private:
+    struct Argument {
+        std::string text;
+        int position;
+        bool unbekannt;        // no option pkwandl knows
+        std::string infName;   // the -i that counts, with more than one word: the name taken
+    };
+    std::vector<Argument> argumente_;
+    std::vector<Punkt> punkte_;
+    bool verworfen_ = false;
+};
+
+}  // namespace pk::hinweise
