@@ -162,14 +162,17 @@ enum class Ergebnis {
 // Why a line is no valid point line: the first test it fails.
 struct Grund {
     enum class Art : std::uint8_t {
-        zuLang,   // more than `grenze` characters
-        punkt,    // no "." in `spalte` (4, 42 or 54)
-        felder,   // fewer than ten fields: `feld` is the first missing one
-        bereich,  // felder[feld] holds a value outside felder[feld].lesbar
+        zuLang,     // more than `grenze` characters
+        punkt,      // no "." in `spalte` (4, 42 or 54)
+        felder,     // the line ends (at `spalte`) before field `feld`, the first missing one
+        keineZahl,  // field `feld` begins in `spalte` with no digit (after its sign);
+                    // its text, as the reading splits the line, ends before `bis`
+        bereich,    // felder[feld] holds a value outside felder[feld].lesbar
     };
     Art art = Art::zuLang;
     int spalte = 0;
     int feld = 0;
+    int bis = 0;
 };
 
 // Reads one line as the list reader delivered it. A point line is valid when

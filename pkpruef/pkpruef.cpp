@@ -21,6 +21,7 @@
 #include "pkwandl.h"
 #include "plattform.h"
 #include "saetze.h"
+#include "zahl.h"
 
 #include <cstdint>
 #include <optional>
@@ -66,25 +67,52 @@ static_assert(pk::vollstaendig<Fehler>(tabelle));
 
 [[noreturn]] void fehler(Fehler f, Angaben a = {}) { throw Meldung{f, std::move(a)}; }
 
-// Why a KDL line is not a point line, in a surveyor's words.
-void grund(Konsole& kon, const pk::kdl::Grund& g) {
+// Why a KDL line is not a point line, in a surveyor's words: what a user
+// can do about it first (a file saved as UTF-8, a line cut short), then the
+// reader's own reason, and after a reason about a field a tab that moves the
+// fields out of their columns. Each reason indented by four blanks.
+void grund(Konsole& kon, const pk::Zeile& z, std::int64_t zeileNr, const pk::kdl::Grund& g) {
     using Art = pk::kdl::Grund::Art;
+    const std::string_view t = z.sicht();
     kon.text("    ");
+    if (zeileNr == 1 && t.starts_with("\xEF\xBB\xBF")) {
+        kon.text("Die Datei beginnt mit der UTF-8-Kennung EF BB BF: als UTF-8 gespeichert? "
+                 "Eine KDL-Liste steht in Codepage 437, ohne Kennung.").nl();
+        return;
+    }
+    if (g.art == Art::zuLang) {
+        kon.text("Die Zeile ist l\x84nger als ").zahl(pk::kdl::grenze).text(" Zeichen.").nl();
+        return;
+    }
+    // the column the reason names: a dot's, or where its field begins
+    const int spalte = g.art == Art::punkt || g.art == Art::keineZahl ? g.spalte : pk::kdl::felder[g.feld].spalten.von;
+    if (t.size() < static_cast<std::size_t>(pk::kdl::laenge) && static_cast<std::size_t>(spalte) >= t.size()) {
+        kon.text("Die Zeile hat nur ").zahl(static_cast<std::int64_t>(t.size())).text(" Zeichen; eine Punktzeile hat ")
+            .zahl(pk::kdl::laenge).text(".").nl();
+        return;
+    }
+    const pk::kdl::Feld& f = pk::kdl::felder[g.feld];
     switch (g.art) {
-        case Art::zuLang: kon.text("Die Zeile ist l\x84nger als ").zahl(pk::kdl::grenze).text(" Zeichen."); break;
+        case Art::zuLang: break;
         case Art::punkt:
-            kon.text("In Spalte ").zahl(g.spalte).text(" (ab 0 gez\x84hlt) steht nicht der Punkt \".\" des Formats.");
-            break;
-        case Art::felder:
-            kon.text("Weniger als zehn Felder: ").text(pk::kdl::felder[g.feld].name).text(" fehlt.");
-            break;
-        case Art::bereich: {
-            const pk::kdl::Feld& f = pk::kdl::felder[g.feld];
-            kon.text("Feld ").text(f.name).text(" au\xE1" "erhalb von ").zahl(f.lesbar.min).text(" bis ").zahl(f.lesbar.max).text(".");
+            kon.text("In Spalte ").zahl(g.spalte).text(" (ab 0 gez\x84hlt) steht nicht der Punkt \".\" des Formats.").nl();
+            return;
+        case Art::felder: kon.text("Weniger als zehn Felder: ").text(f.name).text(" fehlt."); break;
+        case Art::keineZahl: {
+            std::size_t n = static_cast<std::size_t>(g.bis - g.spalte);
+            std::string_view w = t.substr(static_cast<std::size_t>(g.spalte), n < 20 ? n : 20);
+            kon.text("Feld ").text(f.name).text(" ist keine Zahl: \"").roh(w).text("\" (ab Spalte ")
+                .zahl(g.spalte).text(", ab 0 gez\x84hlt).");
             break;
         }
+        case Art::bereich:
+            kon.text("Feld ").text(f.name).text(" au\xE1" "erhalb von ").zahl(f.lesbar.min).text(" bis ").zahl(f.lesbar.max).text(".");
+            break;
     }
     kon.nl();
+    if (std::size_t tab = t.find('\t'); tab != std::string_view::npos)
+        kon.text("    Die Zeile enth\x84lt einen Tabulator (Spalte ").zahl(static_cast<std::int64_t>(tab))
+            .text(", ab 0 gez\x84hlt); die Felder stehen dann nicht in ihren Spalten.").nl();
 }
 
 // A KDL list and its INF file, as pkwandl reads them.
@@ -126,7 +154,7 @@ int kdlListe(Konsole& kon, int argc, char** argv) {
                 kon.text("Ung\x81ltige Punktzeile in Zeile ").zahl(zeileNr).text(": ");
                 pk::texte::zeile(kon, z.mitUmbruch());
                 if (!z.umbruch) kon.nl();
-                grund(kon, g);
+                grund(kon, z, zeileNr, g);
                 if (!erster) erster = pkw::Fehler::punktzeile;
                 continue;
             }
@@ -176,10 +204,13 @@ int edbsDatei(Konsole& kon, const char* arg) {
     return 0;
 }
 
+// A lone argument that asks for the usage text rather than names a file.
+bool hilfe(std::string_view a) { return a == "-h" || a == "--help" || a == "-?" || a == "/?"; }
+
 int lauf(Konsole& kon, int argc, char** argv) {
     kon.text("PKPRUEF Pr\x81" "fung von KDL-Listen und EDBS-Dateien").nl().nl();
     try {
-        if (argc < 2) fehler(Fehler::aufruf);
+        if (argc < 2 || (argc == 2 && hilfe(argv[1]))) fehler(Fehler::aufruf);
         if (argc == 2) return edbsDatei(kon, argv[1]);
         return kdlListe(kon, argc, argv);
     } catch (const Meldung& m) {

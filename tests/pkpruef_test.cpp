@@ -47,6 +47,23 @@ std::string bereich(const std::string& feld, const std::string& von, const std::
     return "Feld " + feld + " au\xE1" "erhalb von " + von + " bis " + bis + ".";
 }
 
+std::string kurz(int zeichen) {
+    return "Die Zeile hat nur " + std::to_string(zeichen) + " Zeichen; eine Punktzeile hat 58.";
+}
+
+std::string keineZahl(const std::string& feld, const std::string& text, int spalte) {
+    return "Feld " + feld + " ist keine Zahl: \"" + text + "\" (ab Spalte " + std::to_string(spalte) + ", ab 0 gez\x84hlt).";
+}
+
+std::string tabulator(int spalte) {
+    return "    Die Zeile enth\x84lt einen Tabulator (Spalte " + std::to_string(spalte) +
+           ", ab 0 gez\x84hlt); die Felder stehen dann nicht in ihren Spalten.";
+}
+
+const std::string HILFE =
+    "Version 1.00\nAufruf: PKPRUEF <Projekt> <AntrNr> [-optionen]\n        pr\x81" "ft KDL-Liste und INF-Datei wie PKWANDL\n"
+    "        PKPRUEF <quelle>\n        pr\x81" "ft eine EDBS-Datei (ohne \".\": .EDB)\n";
+
 const std::string ALT = "an earlier EDBS file\r\n";
 
 }  // namespace
@@ -62,7 +79,7 @@ TEST(Pkpruef, KdlListe) {
                               mit(30, " 40000 12345") + "\r\n" + mit(55, "99999999999") + "\r\n" + mit(13, " 1000") + "\r\n" +
                               "." + "\r\n" + z2;
     const std::string bericht =
-        ungueltig(4, z1.substr(0, 55), "Weniger als zehn Felder: xNk fehlt.") +
+        ungueltig(4, z1.substr(0, 55), kurz(55)) +
         ungueltig(5, lang.substr(0, 253), "Die Zeile ist l\x84nger als 253 Zeichen.") +
         ungueltig(6, mit(0, "10000"), punkt(4)) +
         ungueltig(8, "12345.00001" + z1.substr(10), punkt(4)) +
@@ -71,12 +88,12 @@ TEST(Pkpruef, KdlListe) {
         ungueltig(12, mit(30, " 40000 12345"), bereich("ps", "-32768", "32767")) +
         ungueltig(13, mit(55, "99999999999"), bereich("xNk", "-99", "999")) +
         ungueltig(14, mit(13, " 1000"), bereich("va", "-99", "999")) +
-        ungueltig(15, ".", punkt(4));
+        ungueltig(15, ".", kurz(1));
     pruefe(pkpruef(), {
-        // "1x3" in yNk: its number ends at the "x", which then starts xVk: a field that is no number
+        // "1x3" in yNk: its number ends at the "x", which then starts xVk
         {"every invalid line once, with its reason", {"ORT", "4711"},
          {{"ORT.KDL", liste}, {"ORT.INF", ref::INF}, {"ORT.EDB", ALT}}, "ORT.INF",
-         kopf() + ungueltig(2, mit(43, "1x3"), "Weniger als zehn Felder: xVk fehlt.") + bericht + "\n" +
+         kopf() + ungueltig(2, mit(43, "1x3"), keineZahl("xVk", "x3", 44)) + bericht + "\n" +
              zaehler(3, 2, 11),
          15, {{"ORT.EDB", ALT}, {"ORT.KDL", liste}}},
         {"a sound list", {"ORT", "4711"}, {{"ORT.KDL", z1 + "\r\n\r\n" + z2 + "\r\n"}, {"ORT.INF", ref::INF}}, "ORT.INF",
@@ -84,7 +101,7 @@ TEST(Pkpruef, KdlListe) {
         {"an empty list", {"ORT", "4711"}, {{"ORT.KDL", ""}, {"ORT.INF", ref::INF}}, "ORT.INF",
          kopf() + zaehler(0, 0, 0) + "Die KDL-Liste ist fehlerfrei.\n", 0, {{"ORT.EDB", std::nullopt}}},
         {"a last line without line break", {"ORT", "4711"}, {{"ORT.KDL", z1 + "\r\n" + z1.substr(0, 20)}, {"ORT.INF", ref::INF}},
-         "ORT.INF", kopf() + ungueltig(2, z1.substr(0, 20), punkt(42)) + "\n" + zaehler(1, 0, 1),
+         "ORT.INF", kopf() + ungueltig(2, z1.substr(0, 20), kurz(20)) + "\n" + zaehler(1, 0, 1),
          15},
         // pkwandl's own errors end it as they end pkwandl
         {"missing KDL list", {"ORT", "4711"}, {{"ORT.INF", ref::INF}}, "ORT.INF",
@@ -96,11 +113,52 @@ TEST(Pkpruef, KdlListe) {
          "Ung\x81ltiger Wert:    2 in Option: -L !\n", 7},
         {"a project name too long", {"ABCDEFGHI", "1"}, {}, "ORT.INF",
          "Projektname zu lang (h\x94" "chstens 8 Zeichen): ABCDEFGHI\n", 11},
-        {"no argument", {}, {}, "ORT.INF",
-         "Version 1.00\nAufruf: PKPRUEF <Projekt> <AntrNr> [-optionen]\n        pr\x81" "ft KDL-Liste und INF-Datei wie PKWANDL\n"
-         "        PKPRUEF <quelle>\n        pr\x81" "ft eine EDBS-Datei (ohne \".\": .EDB)\n",
-         1},
+        {"no argument", {}, {}, "ORT.INF", HILFE, 1},
+        // a lone request for help names no EDBS file
+        {"--help", {"--help"}, {}, "ORT.INF", HILFE, 1},
+        {"-h", {"-h"}, {}, "ORT.INF", HILFE, 1},
+        {"-?", {"-?"}, {}, "ORT.INF", HILFE, 1},
+        {"/?", {"/?"}, {}, "ORT.INF", HILFE, 1},
+        {"-H is a file name", {"-H"}, {}, "ORT.INF", "Kann Datei -H.EDB nicht zum Lesen \x94" "ffnen!\n", 2},
     });
+}
+
+// The reason of an invalid line names what the user can mend: a list saved
+// as UTF-8, a line cut short, a field that is no number (as the reading
+// splits the line), and a tab that moves the fields out of their columns.
+TEST(Pkpruef, Gruende) {
+    const std::string z1 = zeile(P1);
+    auto mit = [&](std::size_t spalte, const std::string& t) { return std::string(z1).replace(spalte, t.size(), t); };
+    const std::string bom = "\xEF\xBB\xBF";
+    struct G {
+        std::string name, zeile, grund;
+    };
+    const std::vector<G> faelle = {
+        {"a byte-order mark", bom + z1,
+         "Die Datei beginnt mit der UTF-8-Kennung EF BB BF: als UTF-8 gespeichert? Eine KDL-Liste steht in Codepage 437, "
+         "ohne Kennung."},
+        {"a mark before a line too long", bom + z1 + std::string(200, ' ') + "x",
+         "Die Datei beginnt mit der UTF-8-Kennung EF BB BF: als UTF-8 gespeichert? Eine KDL-Liste steht in Codepage 437, "
+         "ohne Kennung."},
+        {"a line cut after 30 characters", z1.substr(0, 30), kurz(30)},
+        {"a line of 58 whose last field is blank", mit(55, "   "), "Weniger als zehn Felder: xNk fehlt."},
+        {"a letter in pa", mit(12, "x"), keineZahl("pa", "x", 12)},
+        {"a tab in pa", mit(12, "\t"), bereich("pa", "0", "9") + "\n" + tabulator(12)},
+        {"a sign and a letter", mit(35, "-a"), keineZahl("yVk", "-a12345", 35)},
+        {"at most 20 characters of a field", mit(10, std::string(23, 'y')), keineZahl("pa", std::string(20, 'y'), 10)},
+        {"a tab after the fields, a dot missing", mit(42, "\t"), punkt(42)},
+        {"a tab that a short line hides", z1.substr(0, 47) + "\t5", kurz(49)},
+    };
+    std::vector<Fall> ff;
+    for (const G& g : faelle) {
+        std::string l = g.zeile + "\r\n";
+        ff.push_back({g.name, {"ORT", "4711"}, {{"ORT.KDL", l}, {"ORT.INF", ref::INF}}, "ORT.INF",
+                      kopf() + ungueltig(1, g.zeile.substr(0, 253), g.grund) + "\n" + zaehler(0, 0, 1), 15});
+    }
+    // the mark counts only at the start of the file
+    ff.push_back({"a mark on line 2", {"ORT", "4711"}, {{"ORT.KDL", z1 + "\r\n" + bom + z1 + "\r\n"}, {"ORT.INF", ref::INF}},
+                  "ORT.INF", kopf() + ungueltig(2, bom + z1, punkt(4)) + "\n" + zaehler(1, 0, 1), 15});
+    pruefe(pkpruef(), ff);
 }
 
 // The usage text of pkwandl for the arguments pkwandl refuses; where pkwandl
@@ -137,7 +195,7 @@ TEST(Pkpruef, ZuVielePunkte) {
     o.env["PKWANDL"] = "ORT.INF";
     Ergebnis e = starte(pkpruef(), {"ORT", "4711"}, d.pfad(), o);
     EXPECT_EQ(e.status, 16);
-    EXPECT_EQ(e.aus, konsole(ref::bannerP + kopf() + ungueltig(1000001, "x", punkt(4)) + "\n" + zaehler(1000000, 0, 1) +
+    EXPECT_EQ(e.aus, konsole(ref::bannerP + kopf() + ungueltig(1000001, "x", kurz(1)) + "\n" + zaehler(1000000, 0, 1) +
                              "Zu viele Punkte: h\x94" "chstens 999999 in einer EDBS-Datei!\n"));
     d.schreibe("ORT.KDL", "x\r\n" + viele);
     e = starte(pkpruef(), {"ORT", "4711"}, d.pfad(), o);
