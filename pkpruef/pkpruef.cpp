@@ -39,7 +39,7 @@ enum class Fehler : std::uint8_t {
     aufruf,       // 1: the usage text
     nichtLesbar,  // 2: text the EDBS file's name
     belegt,       // 18: text the EDBS file's name
-    fehlerhaft,   // 20: zahl the faulty lines
+    fehlerhaft,   // 30: zahl the faulty lines
     anzahl
 };
 using Meldung = pk::Meldung<Fehler>;
@@ -58,7 +58,7 @@ constexpr pk::Eintrag tabelle[] = {
      }},
     {2, pk::texte::nichtLesbar},
     {18, pk::texte::belegt},
-    {20,
+    {30,
      [](Konsole& k, const Angaben& a) {
          k.text("Die EDBS-Datei hat Fehler in ").zahl(a.zahl).text(a.zahl == 1 ? " Zeile." : " Zeilen.").nl();
      }},
@@ -178,14 +178,11 @@ int edbsDatei(Konsole& kon, const char* arg) {
     if (inFile.sperre() == pk::os::Sperre::gehalten) fehler(Fehler::belegt, {inName});
     kon.text("Eingabedatei: ").roh(inName).nl().nl();
 
-    EdbsPruefung pruefung;
-    std::size_t gemeldet = 0;
-    auto melde = [&] {  // each fault as soon as it is found
-        for (; gemeldet < pruefung.befunde().size(); ++gemeldet) {
-            const Befund& b = pruefung.befunde()[gemeldet];
-            kon.text("Zeile ").zahl(b.zeile).text(": ").text(b.text).nl();
-        }
-    };
+    std::int64_t gemeldet = 0;
+    EdbsPruefung pruefung([&](std::int64_t zeile, std::string_view text) {
+        kon.text("Zeile ").zahl(zeile).text(": ").text(text).nl();
+        ++gemeldet;
+    });
     std::int64_t zeileNr = 0;
     pk::Zeile z;
     for (;;) {
@@ -193,10 +190,8 @@ int edbsDatei(Konsole& kon, const char* arg) {
         if (st == pk::Leser::Status::ende) break;
         if (st == pk::Leser::Status::fehler) fehler(Fehler::nichtLesbar, {inName});
         pruefung.zeile(z, ++zeileNr);
-        melde();
     }
     pruefung.ende(zeileNr);
-    melde();
     if (gemeldet != 0) kon.nl();
     kon.text("Zeilen: ").zahl(zeileNr).text(", FEIN-S\x84tze: ").zahl(pruefung.feinSaetze()).nl();
     if (pruefung.fehlerhafteZeilen() != 0) fehler(Fehler::fehlerhaft, {{}, pruefung.fehlerhafteZeilen()});

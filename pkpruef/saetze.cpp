@@ -74,10 +74,10 @@ struct Zahlfeld {
 
 }  // namespace
 
-void EdbsPruefung::melde(std::int64_t nr, std::string t) {
-    if (nr != letzteFehlerhafte_ || befunde_.empty()) ++fehlerhaft_;
+void EdbsPruefung::melde(std::int64_t nr, std::string_view t) {
+    if (nr != letzteFehlerhafte_) ++fehlerhaft_;
     letzteFehlerhafte_ = nr;
-    befunde_.push_back({nr, std::move(t)});
+    melde_(nr, t);
 }
 
 void EdbsPruefung::zeile(const pk::Zeile& z, std::int64_t nr) {

@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace pktest;
@@ -235,47 +237,47 @@ TEST(Pkpruef, EdbsDatei) {
          {{"D.EDB", ref::aknd(3401, 4711, "ABCDEFGH") + s1 + ref::aend + "\r\n" + mit(s1, 16, "000000")}}, {},
          befund("D.EDB", ende(5, 1, 0)), 0},
         {"cut after a FEIN record", {"D.EDB"}, {{"D.EDB", aknd + s1 + s2}}, {},
-         befund("D.EDB", "Zeile 3: Kein AEND-Satz nach Zeile 3: Datei unvollst\x84ndig!\n" + ende(3, 2, 1)), 20},
+         befund("D.EDB", "Zeile 3: Kein AEND-Satz nach Zeile 3: Datei unvollst\x84ndig!\n" + ende(3, 2, 1)), 30},
         {"an empty file", {"D.EDB"}, {{"D.EDB", ""}}, {},
-         befund("D.EDB", "Zeile 0: Kein AEND-Satz nach Zeile 0: Datei unvollst\x84ndig!\n" + ende(0, 0, 1)), 20},
+         befund("D.EDB", "Zeile 0: Kein AEND-Satz nach Zeile 0: Datei unvollst\x84ndig!\n" + ende(0, 0, 1)), 30},
         {"a gap in the counter, told once", {"D.EDB"}, {{"D.EDB", aknd + s1 + s3 + satz(4, P2) + ref::aend}}, {},
-         befund("D.EDB", "Zeile 3: Satznummer 000003 statt 000002\n" + ende(5, 3, 1)), 20},
+         befund("D.EDB", "Zeile 3: Satznummer 000003 statt 000002\n" + ende(5, 3, 1)), 30},
         {"a repeated record number", {"D.EDB"}, {{"D.EDB", aknd + s1 + s1 + ref::aend}}, {},
-         befund("D.EDB", "Zeile 3: Satznummer 000001 statt 000002\n" + ende(4, 2, 1)), 20},
+         befund("D.EDB", "Zeile 3: Satznummer 000001 statt 000002\n" + ende(4, 2, 1)), 30},
         {"a short record", {"D.EDB"}, {{"D.EDB", aknd + s1 + s2.substr(0, 139) + "\r\n" + s3 + ref::aend}}, {},
          befund("D.EDB",
                 "Zeile 3: FEIN-Satz mit 139 statt 212 Zeichen: unvollst\x84ndig, die Punktfelder reichen bis Spalte 139\n" +
                     ende(5, 3, 1)),
-         20},
+         30},
         {"a letter in a digit field, a changed fixed text", {"D.EDB"},
          {{"D.EDB", aknd + mit(s1, 122, "x") + mit(s2, 24, "1") + ref::aend}}, {},
          befund("D.EDB", "Zeile 2: Feld yVk (Spalten 120-126) keine Zahl im Format: \"45x2345\"\n"
                          "Zeile 3: FEIN-Satz, Spalte 24: \"1\" statt \"0\" des Formats\n" + ende(4, 2, 2)),
-         20},
+         30},
         {"a minus sign where pkwandl writes none, and a negative zero", {"D.EDB"},
          {{"D.EDB", aknd + mit(s1, 52, "-") + mit(s2, 71, "-00") + ref::aend}}, {},
          befund("D.EDB", "Zeile 2: Feld pa (Spalte 52) keine Zahl im Format: \"-\"\n"
                          "Zeile 3: Feld va (Spalten 71-73) keine Zahl im Format: \"-00\"\n" + ende(4, 2, 2)),
-         20},
+         30},
         {"derived fields that do not fit the point", {"D.EDB"},
          {{"D.EDB", aknd + mit(mit(s1, 44, "46"), 59, "5") + mit(s2, 140, "2") + ref::aend}}, {},
          befund("D.EDB", "Zeile 2: ny (Spalten 44-45) passt nicht zu yVk\nZeile 2: ps (Spalte 59) ist nicht 0\n"
                          "Zeile 3: Lagegenauigkeit (Spalte 140) passt nicht zu pa 7\n" + ende(4, 2, 2)),
-         20},
+         30},
         {"the first record not AKND", {"D.EDB"}, {{"D.EDB", s1 + s2 + ref::aend}}, {},
-         befund("D.EDB", "Zeile 1: Der erste Satz ist kein AKND-Satz\n" + ende(3, 2, 1)), 20},
+         befund("D.EDB", "Zeile 1: Der erste Satz ist kein AKND-Satz\n" + ende(3, 2, 1)), 30},
         {"an office that differs from the AKND record", {"D.EDB"},
          {{"D.EDB", ref::aknd(3402, 4711, "ORT") + s1 + ref::aend}}, {},
-         befund("D.EDB", "Zeile 2: Amtsnummer 3401 statt 3402 des AKND-Satzes\n" + ende(3, 1, 1)), 20},
+         befund("D.EDB", "Zeile 2: Amtsnummer 3401 statt 3402 des AKND-Satzes\n" + ende(3, 1, 1)), 30},
         {"a point after the AEND record, a blank line before it", {"D.EDB"},
          {{"D.EDB", aknd + s1 + "\r\n" + ref::aend + s2}}, {},
          befund("D.EDB", "Zeile 3: Kein AKND-, FEIN- oder AEND-Satz\nZeile 5: Punkt nach dem AEND-Satz\n" + ende(5, 1, 2)),
-         20},
+         30},
         {"a changed AEND record and a long line", {"D.EDB"},
          {{"D.EDB", aknd + std::string(500, '0') + "\r\n" + ohne(ref::aend) + "x\r\n"}}, {},
          befund("D.EDB", "Zeile 2: Zeile l\x84nger als 498 Zeichen\nZeile 3: AEND-Satz mit 37 statt 36 Zeichen\n" +
                              ende(3, 0, 2)),
-         20},
+         30},
         {"missing file", {"FEHLT"}, {}, {}, "Kann Datei FEHLT.EDB nicht zum Lesen \x94" "ffnen!\n", 2},
     });
 }
@@ -302,4 +304,35 @@ TEST(Pkpruef, GesperrteDatei) {
     EXPECT_EQ(e.status, 18);
     EXPECT_EQ(e.aus, ref::bannerP + "Datei ORT.KDL wird gerade von einem anderen Programm benutzt!\n");
     ::close(fd);
+}
+
+// Every fault is printed as it is found and none is kept: ten million blank
+// lines, each a fault of the EDBS file, take no more memory than a few.
+TEST(Pkpruef, SpeicherBeiVielenFehlern) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own memory hides the program's";
+#endif
+    if (unterWine()) GTEST_SKIP() << "peak memory is measured natively";
+    Verzeichnis d;
+    {
+        std::string leer(20 << 20, '\n');
+        for (std::size_t i = 0; i < leer.size(); i += 2) leer[i] = '\r';
+        d.schreibe("LEER.EDB", leer);
+    }
+    const Programm p = pkpruef();
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        if (::chdir(d.pfad().c_str()) != 0) ::_exit(127);
+        ::execl(p.exe.c_str(), p.exe.c_str(), "LEER.EDB", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int st = 0;
+    struct rusage ru {};
+    ASSERT_EQ(::wait4(pid, &st, 0, &ru), pid);
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 30);
+    EXPECT_LT(ru.ru_maxrss, 16 * 1024) << "peak resident KiB";
 }
