@@ -146,6 +146,10 @@ public:
     // (empty without one). Looked at from position 3 on.
     void argumente(const std::vector<std::string>& getippt, std::string_view infName);
 
+    // Room for about n points ahead (at most maxPunkte), so that the list
+    // is not copied as it grows.
+    void erwarte(std::size_t n) { punkte_.reserve(n < maxPunkte ? n : maxPunkte); }
+
     // The next point, in line order.
     void punkt(const Punkt& p) {
         if (!verworfen_) punkte_.push_back(p);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "dostext.h"
+#include "zahl.h"
 
 #include <cstdint>
 
@@ -147,6 +148,36 @@ inline bool schlicht(const char* c) {
 inline std::size_t schlichteZeile(const char* c) {
     std::size_t n = mitUmbruch<laenge>(c);
     return n != 0 && schlicht(c) ? n : 0;
+}
+
+namespace detail {
+// A field of digits only (a plain line holds no minus sign).
+template <Spalten s>
+inline std::int32_t ziffern(const char* c) {
+    std::int32_t v;
+    liesFest<s.breite()>(c + s.von, v);
+    return v;
+}
+}  // namespace detail
+
+// The fields of a plain point line at c, read by their columns: the values
+// liesPunktzeile gives the same line.
+inline Felder liesSchlicht(const char* c) {
+    using detail::ziffern;
+    Felder f;
+    std::int32_t nb = 0;  // blanks, then digits
+    for (int i = spalte::nb.von; i <= spalte::nb.bis; ++i) nb = nb * 10 + (c[i] == ' ' ? 0 : c[i] - '0');
+    f.nb = static_cast<std::int16_t>(nb);
+    f.nr = ziffern<spalte::nr>(c);
+    f.pa = static_cast<std::int16_t>(ziffern<spalte::pa>(c));
+    f.va = static_cast<std::int16_t>(ziffern<spalte::va>(c));
+    f.ls = static_cast<std::int16_t>(ziffern<spalte::ls>(c));
+    f.ps = static_cast<std::int16_t>(ziffern<spalte::ps>(c));
+    f.yVk = ziffern<spalte::yVk>(c);
+    f.yNk = static_cast<std::int16_t>(ziffern<spalte::yNk>(c));
+    f.xVk = ziffern<spalte::xVk>(c);
+    f.xNk = static_cast<std::int16_t>(ziffern<spalte::xNk>(c));
+    return f;
 }
 
 // Going from column a towards column e (included), every "0" and "." becomes

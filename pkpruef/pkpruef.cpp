@@ -15,6 +15,7 @@
 // the lines, the counts; for an EDBS file its lines and the counts.
 #include "dostext.h"
 #include "edbs.h"
+#include "hinweise.h"
 #include "kdl.h"
 #include "konsole.h"
 #include "meldung.h"
@@ -24,8 +25,11 @@
 #include "zahl.h"
 
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pkp {
 
@@ -33,6 +37,9 @@ namespace {
 
 using pk::Angaben;
 using pk::Konsole;
+
+// With -w, a run that would end 0 ends so when it printed a hint.
+constexpr int statusHinweise = 31;
 
 // The statuses of the check of an EDBS file (a KDL list ends with pkwandl's).
 enum class Fehler : std::uint8_t {
@@ -48,11 +55,12 @@ constexpr pk::Eintrag tabelle[] = {
     {1,
      [](Konsole& k, const Angaben&) {
          static const char* const zeilen[] = {
-             "Version 1.00",
+             "Version 1.01",
              "Aufruf: PKPRUEF <Projekt> <AntrNr> [-optionen]",
              "        pr\x81" "ft KDL-Liste und INF-Datei wie PKWANDL",
              "        PKPRUEF <quelle>",
              "        pr\x81" "ft eine EDBS-Datei (ohne \".\": .EDB)",
+             "        -w: Hinweise ergeben den Status 31",
          };
          for (const char* z : zeilen) k.text(z).nl();
      }},
@@ -115,8 +123,28 @@ void grund(Konsole& kon, const pk::Zeile& z, std::int64_t zeileNr, const pk::kdl
             .text(", ab 0 gez\x84hlt); die Felder stehen dann nicht in ihren Spalten.").nl();
 }
 
+// About how many point lines a file of this name holds (0 when it cannot
+// be told): room for the points is made once.
+std::size_t punktzeilen(const std::string& name) {
+    std::error_code fehler;
+    std::uintmax_t groesse = std::filesystem::file_size(name, fehler);
+    return fehler ? 0 : static_cast<std::size_t>(groesse / (pk::kdl::laenge + 2) + 1);
+}
+
+// The hints on the points as they are found, and a blank line after them
+// when there was any; the closing figures follow the counts line.
+pk::hinweise::Abschluss hinweise(Konsole& kon, pk::hinweise::Sammlung& s) {
+    std::int64_t zeilen = 0;
+    pk::hinweise::Abschluss a = s.ende([&](const pk::hinweise::Hinweis& h) {
+        pk::hinweise::melde(kon, h);
+        ++zeilen;
+    });
+    if (zeilen != 0) kon.nl();
+    return a;
+}
+
 // A KDL list and its INF file, as pkwandl reads them.
-int kdlListe(Konsole& kon, int argc, char** argv) {
+int kdlListe(Konsole& kon, int argc, char** argv, bool& hinweis) {
     pkw::Auftrag a = pkw::auftrag(argc, argv);
     pk::Leser inFile(pk::kdl::grenze);
     if (!inFile.oeffne(a.inName.c_str())) pkw::fehler(pkw::Fehler::nichtLesbar, {a.inName});
@@ -126,6 +154,9 @@ int kdlListe(Konsole& kon, int argc, char** argv) {
     if (infFile.sperre() == pk::os::Sperre::gehalten) pkw::fehler(pkw::Fehler::belegt, {a.infName});
     pkw::einlesen(a, infFile);
     pkw::zusammenfassung(kon, a, false);
+    pk::hinweise::Sammlung sammlung;
+    sammlung.argumente(a.getippt, a.o[pkw::optI].i != 0 ? std::string_view(a.infName) : std::string_view());
+    sammlung.erwarte(punktzeilen(a.inName));
 
     // every line; the first fault in reading order is the run's status:
     // an invalid line (15), or the point line that would be record 1000000
@@ -137,6 +168,7 @@ int kdlListe(Konsole& kon, int argc, char** argv) {
         const char* c = inFile.vorrat(pk::kdl::laenge + 2);
         if (std::size_t n = c != nullptr ? pk::kdl::schlichteZeile(c) : 0; n != 0) {
             inFile.weiter(n);
+            f = pk::kdl::liesSchlicht(c);
             ++zeileNr;
         } else {
             pk::Leser::Status st = inFile.lies(z);
@@ -159,18 +191,26 @@ int kdlListe(Konsole& kon, int argc, char** argv) {
                 continue;
             }
         }
-        if (++punkte == 1000000 && !erster) erster = pkw::Fehler::zuVielePunkte;
+        // the points of a list too long for an EDBS file are not kept
+        if (++punkte == 1000000) {
+            sammlung.verwirf();
+            if (!erster) erster = pkw::Fehler::zuVielePunkte;
+        }
+        sammlung.punkt(pk::hinweise::aus(f, zeileNr));
     }
 
     if (ungueltig != 0) kon.nl();
+    const pk::hinweise::Abschluss abschluss = hinweise(kon, sammlung);
     kon.text("Punkte: ").zahl(punkte).text(", Leerzeilen: ").zahl(leer).text(", ung\x81ltige Zeilen: ").zahl(ungueltig).nl();
+    pk::hinweise::meldeAbschluss(kon, abschluss);
+    hinweis = abschluss.hinweise != 0;
     if (erster == pkw::Fehler::zuVielePunkte) pkw::melde(kon, pkw::Meldung{*erster, {}});
     if (!erster) kon.text("Die KDL-Liste ist fehlerfrei.").nl();
     return erster ? pkw::status(*erster) : 0;
 }
 
 // An EDBS file, read as pkrueck reads it.
-int edbsDatei(Konsole& kon, const char* arg) {
+int edbsDatei(Konsole& kon, const char* arg, bool& hinweis) {
     std::string inName = arg;
     if (inName.find('.') == std::string::npos) inName += ".EDB";
     pk::Leser inFile(pk::edbs::grenze);
@@ -183,17 +223,24 @@ int edbsDatei(Konsole& kon, const char* arg) {
         kon.text("Zeile ").zahl(zeile).text(": ").text(text).nl();
         ++gemeldet;
     });
+    // the points: every record pkrueck would convert, also one with a fault
+    pk::hinweise::Sammlung sammlung;
     std::int64_t zeileNr = 0;
     pk::Zeile z;
+    pk::kdl::Felder f;
     for (;;) {
         pk::Leser::Status st = inFile.lies(z);
         if (st == pk::Leser::Status::ende) break;
         if (st == pk::Leser::Status::fehler) fehler(Fehler::nichtLesbar, {inName});
         pruefung.zeile(z, ++zeileNr);
+        if (pk::edbs::liesFein(z, f) == pk::edbs::Satz::punkt) sammlung.punkt(pk::hinweise::aus(f, zeileNr));
     }
     pruefung.ende(zeileNr);
     if (gemeldet != 0) kon.nl();
+    const pk::hinweise::Abschluss abschluss = hinweise(kon, sammlung);
     kon.text("Zeilen: ").zahl(zeileNr).text(", FEIN-S\x84tze: ").zahl(pruefung.feinSaetze()).nl();
+    pk::hinweise::meldeAbschluss(kon, abschluss);
+    hinweis = abschluss.hinweise != 0;
     if (pruefung.fehlerhafteZeilen() != 0) fehler(Fehler::fehlerhaft, {{}, pruefung.fehlerhafteZeilen()});
     kon.text("Die EDBS-Datei ist fehlerfrei.").nl();
     return 0;
@@ -204,10 +251,22 @@ bool hilfe(std::string_view a) { return a == "-h" || a == "--help" || a == "-?" 
 
 int lauf(Konsole& kon, int argc, char** argv) {
     kon.text("PKPRUEF Pr\x81" "fung von KDL-Listen und EDBS-Dateien").nl().nl();
+    // -w is pkpruef's own, wherever it stands: taken out before the
+    // arguments are counted, it never reaches pkwandl's rules
+    bool w = false;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        bool ist = i > 0 && (std::strcmp(argv[i], "-w") == 0 || std::strcmp(argv[i], "-W") == 0);
+        w = w || ist;
+        if (!ist) args.push_back(argv[i]);
+    }
+    const int n = static_cast<int>(args.size());
+    args.push_back(nullptr);
     try {
-        if (argc < 2 || (argc == 2 && hilfe(argv[1]))) fehler(Fehler::aufruf);
-        if (argc == 2) return edbsDatei(kon, argv[1]);
-        return kdlListe(kon, argc, argv);
+        if (n < 2 || (n == 2 && hilfe(args[1]))) fehler(Fehler::aufruf);
+        bool hinweis = false;
+        int status = n == 2 ? edbsDatei(kon, args[1], hinweis) : kdlListe(kon, n, args.data(), hinweis);
+        return status == 0 && w && hinweis ? statusHinweise : status;
     } catch (const Meldung& m) {
         const pk::Eintrag& e = tabelle[static_cast<std::size_t>(m.fehler)];
         e.melde(kon, m.a);
