@@ -220,9 +220,9 @@ Puffer verweise(const std::vector<Punkt>& pp, Puffer& posten, Puffer frei, Grupp
 bool andereNummer(const Punkt& a, const Punkt& b) { return a.nb != b.nb || a.nr != b.nr; }
 
 // The references in line order, one point after the other.
-class Leser {
+class Folge {
 public:
-    explicit Leser(const Puffer& v) : v_(v) {}
+    explicit Folge(const Puffer& v) : v_(v) {}
     // The earlier point point j refers to, or -1.
     std::int64_t fuer(std::uint32_t j) {
         if (i_ < v_.size() && v_[i_] >> 32 == j) return static_cast<std::int64_t>(index(v_[i_++]));
@@ -423,7 +423,7 @@ Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
     Puffer(0).swap(posten);
 
     // every point in line order: position or distance, number, coordinates
-    Leser nummer(nummern), koord(koordinaten);
+    Folge nummer(nummern), koord(koordinaten);
     for (std::size_t j = 0; j < n; ++j) {
         const Punkt& p = pp[j];
         Hinweis h;

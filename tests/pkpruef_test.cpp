@@ -36,6 +36,16 @@ std::string ungueltig(int nr, const std::string& text, const std::string& grund)
     return "Ung\x81ltige Punktzeile in Zeile " + std::to_string(nr) + ": " + text + "\n    " + grund + "\n";
 }
 
+// The closing lines: the values of ls with their counts and the list's
+// position (none without points), the number of hints.
+std::string schluss(const std::string& lagestatus, const std::string& lage, int hinweise) {
+    std::string r = lagestatus.empty() ? "" : "Lagestatus: " + lagestatus + "\nLage: " + lage + "\n";
+    return r + "Hinweise: " + std::to_string(hinweise) + "\n";
+}
+const std::string GK4 = "Gau\xE1-Kr\x81ger, Meridianstreifen 4";
+const std::string KEINE = "keine Gau\xE1-Kr\x81ger-Koordinaten";
+const std::string AUSSERHALB = "au\xE1" "erhalb der Gau\xE1-Kr\x81ger-Streifen 2 bis 5";
+
 std::string zaehler(int punkte, int leer, int falsch) {
     return "Punkte: " + std::to_string(punkte) + ", Leerzeilen: " + std::to_string(leer) +
            ", ung\x81ltige Zeilen: " + std::to_string(falsch) + "\n";
@@ -63,8 +73,9 @@ std::string tabulator(int spalte) {
 }
 
 const std::string HILFE =
-    "Version 1.00\nAufruf: PKPRUEF <Projekt> <AntrNr> [-optionen]\n        pr\x81" "ft KDL-Liste und INF-Datei wie PKWANDL\n"
-    "        PKPRUEF <quelle>\n        pr\x81" "ft eine EDBS-Datei (ohne \".\": .EDB)\n";
+    "Version 1.01\nAufruf: PKPRUEF <Projekt> <AntrNr> [-optionen]\n        pr\x81" "ft KDL-Liste und INF-Datei wie PKWANDL\n"
+    "        PKPRUEF <quelle>\n        pr\x81" "ft eine EDBS-Datei (ohne \".\": .EDB)\n"
+    "        -w: Hinweise ergeben den Status 31\n";
 
 const std::string ALT = "an earlier EDBS file\r\n";
 
@@ -95,15 +106,19 @@ TEST(Pkpruef, KdlListe) {
         // "1x3" in yNk: its number ends at the "x", which then starts xVk
         {"every invalid line once, with its reason", {"ORT", "4711"},
          {{"ORT.KDL", liste}, {"ORT.INF", ref::INF}, {"ORT.EDB", ALT}}, "ORT.INF",
+         // the second P2 is the first one's number again
          kopf() + ungueltig(2, mit(43, "1x3"), keineZahl("xVk", "x3", 44)) + bericht + "\n" +
-             zaehler(3, 2, 11),
+             "Zeile 16: Punkt -12.00037: Punktnummer schon in Zeile 7\n\n" + zaehler(3, 2, 11) +
+             schluss("007 (2), 000 (1)", KEINE, 1),
          15, {{"ORT.EDB", ALT}, {"ORT.KDL", liste}}},
         {"a sound list", {"ORT", "4711"}, {{"ORT.KDL", z1 + "\r\n\r\n" + z2 + "\r\n"}, {"ORT.INF", ref::INF}}, "ORT.INF",
-         kopf() + zaehler(2, 1, 0) + "Die KDL-Liste ist fehlerfrei.\n", 0, {{"ORT.EDB", std::nullopt}}},
+         kopf() + zaehler(2, 1, 0) + schluss("000 (1), 007 (1)", KEINE, 0) + "Die KDL-Liste ist fehlerfrei.\n", 0,
+         {{"ORT.EDB", std::nullopt}}},
         {"an empty list", {"ORT", "4711"}, {{"ORT.KDL", ""}, {"ORT.INF", ref::INF}}, "ORT.INF",
-         kopf() + zaehler(0, 0, 0) + "Die KDL-Liste ist fehlerfrei.\n", 0, {{"ORT.EDB", std::nullopt}}},
+         kopf() + zaehler(0, 0, 0) + schluss("", "", 0) + "Die KDL-Liste ist fehlerfrei.\n", 0,
+         {{"ORT.EDB", std::nullopt}}},
         {"a last line without line break", {"ORT", "4711"}, {{"ORT.KDL", z1 + "\r\n" + z1.substr(0, 20)}, {"ORT.INF", ref::INF}},
-         "ORT.INF", kopf() + ungueltig(2, z1.substr(0, 20), kurz(20)) + "\n" + zaehler(1, 0, 1),
+         "ORT.INF", kopf() + ungueltig(2, z1.substr(0, 20), kurz(20)) + "\n" + zaehler(1, 0, 1) + schluss("000 (1)", GK4, 0),
          15},
         // pkwandl's own errors end it as they end pkwandl
         {"missing KDL list", {"ORT", "4711"}, {{"ORT.INF", ref::INF}}, "ORT.INF",
@@ -155,11 +170,13 @@ TEST(Pkpruef, Gruende) {
     for (const G& g : faelle) {
         std::string l = g.zeile + "\r\n";
         ff.push_back({g.name, {"ORT", "4711"}, {{"ORT.KDL", l}, {"ORT.INF", ref::INF}}, "ORT.INF",
-                      kopf() + ungueltig(1, g.zeile.substr(0, 253), g.grund) + "\n" + zaehler(0, 0, 1), 15});
+                      kopf() + ungueltig(1, g.zeile.substr(0, 253), g.grund) + "\n" + zaehler(0, 0, 1) + schluss("", "", 0),
+                      15});
     }
     // the mark counts only at the start of the file
     ff.push_back({"a mark on line 2", {"ORT", "4711"}, {{"ORT.KDL", z1 + "\r\n" + bom + z1 + "\r\n"}, {"ORT.INF", ref::INF}},
-                  "ORT.INF", kopf() + ungueltig(2, bom + z1, punkt(4)) + "\n" + zaehler(1, 0, 1), 15});
+                  "ORT.INF", kopf() + ungueltig(2, bom + z1, punkt(4)) + "\n" + zaehler(1, 0, 1) + schluss("000 (1)", GK4, 0),
+                  15});
     pruefe(pkpruef(), ff);
 }
 
@@ -180,11 +197,12 @@ TEST(Pkpruef, WiePkwandl) {
     EXPECT_EQ(starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o).status, 3);
     p = starte(pkpruef(), {"ORT", "4711"}, d.pfad(), o);
     EXPECT_EQ(p.status, 0);
-    EXPECT_EQ(p.aus, konsole(ref::bannerP + kopf() + zaehler(1, 0, 0) + "Die KDL-Liste ist fehlerfrei.\n"));
+    EXPECT_EQ(p.aus, konsole(ref::bannerP + kopf() + zaehler(1, 0, 0) + schluss("000 (1)", GK4, 0) +
+                             "Die KDL-Liste ist fehlerfrei.\n"));
 }
 
 // The point line that would be record 1000000 is the first fault when no
-// invalid line comes before it.
+// invalid line comes before it; the points of such a list are not kept.
 TEST(Pkpruef, ZuVielePunkte) {
     Verzeichnis d;
     const std::string z = ref::kdl(P1);
@@ -197,7 +215,7 @@ TEST(Pkpruef, ZuVielePunkte) {
     o.env["PKWANDL"] = "ORT.INF";
     Ergebnis e = starte(pkpruef(), {"ORT", "4711"}, d.pfad(), o);
     EXPECT_EQ(e.status, 16);
-    EXPECT_EQ(e.aus, konsole(ref::bannerP + kopf() + ungueltig(1000001, "x", kurz(1)) + "\n" + zaehler(1000000, 0, 1) +
+    EXPECT_EQ(e.aus, konsole(ref::bannerP + kopf() + ungueltig(1000001, "x", kurz(1)) + "\n" + zaehler(1000000, 0, 1) + schluss("", "", 0) +
                              "Zu viele Punkte: h\x94" "chstens 999999 in einer EDBS-Datei!\n"));
     d.schreibe("ORT.KDL", "x\r\n" + viele);
     e = starte(pkpruef(), {"ORT", "4711"}, d.pfad(), o);
@@ -216,9 +234,11 @@ std::string befund(const std::string& name, const std::string& zeilen) {
     return "Eingabedatei: " + name + "\n\n" + zeilen;
 }
 
-std::string ende(int zeilen, int fein, int fehlerhaft) {
-    std::string r = (fehlerhaft ? "\n" : "") + std::string("Zeilen: ") + std::to_string(zeilen) + ", FEIN-S\x84tze: " +
-                    std::to_string(fein) + "\n";
+// After the faults: the hints, the counts, the closing lines and the verdict.
+std::string ende(int zeilen, int fein, int fehlerhaft, const std::string& schlussZeilen,
+                 const std::string& hinweise = "") {
+    std::string r = (fehlerhaft ? "\n" : "") + hinweise + (hinweise.empty() ? "" : "\n") + "Zeilen: " +
+                    std::to_string(zeilen) + ", FEIN-S\x84tze: " + std::to_string(fein) + "\n" + schlussZeilen;
     if (fehlerhaft == 0) return r + "Die EDBS-Datei ist fehlerfrei.\n";
     return r + "Die EDBS-Datei hat Fehler in " + std::to_string(fehlerhaft) + (fehlerhaft == 1 ? " Zeile.\n" : " Zeilen.\n");
 }
@@ -231,52 +251,61 @@ TEST(Pkpruef, EdbsDatei) {
     const std::string gut = aknd + s1 + s2 + s3 + ref::aend;
     auto mit = [](std::string z, std::size_t spalte, const std::string& t) { return z.replace(spalte, t.size(), t); };
     pruefe(pkpruef(), {
-        {"a sound file, the name as pkrueck takes it", {"D"}, {{"D.EDB", gut}}, {}, befund("D.EDB", ende(5, 3, 0)), 0,
+        {"a sound file, the name as pkrueck takes it", {"D"}, {{"D.EDB", gut}}, {}, befund("D.EDB", ende(5, 3, 0, schluss("000 (2), 007 (1)", GK4, 2),
+                                "Zeile 3: Punkt -12.00037: " + AUSSERHALB + "\nZeile 4: Punkt 1.00001: Punktnummer schon in Zeile 2\n")),
+         0,
          {{"D.EDB", gut}}},
         {"a project name of eight moves the AKND columns", {"D.EDB"},
          {{"D.EDB", ref::aknd(3401, 4711, "ABCDEFGH") + s1 + ref::aend + "\r\n" + mit(s1, 16, "000000")}}, {},
-         befund("D.EDB", ende(5, 1, 0)), 0},
+         befund("D.EDB", ende(5, 1, 0, schluss("000 (1)", GK4, 0))), 0},
         {"cut after a FEIN record", {"D.EDB"}, {{"D.EDB", aknd + s1 + s2}}, {},
-         befund("D.EDB", "Zeile 3: Kein AEND-Satz nach Zeile 3: Datei unvollst\x84ndig!\n" + ende(3, 2, 1)), 30},
+         befund("D.EDB", "Zeile 3: Kein AEND-Satz nach Zeile 3: Datei unvollst\x84ndig!\n" + ende(3, 2, 1, schluss("000 (1), 007 (1)", KEINE, 0))), 30},
         {"an empty file", {"D.EDB"}, {{"D.EDB", ""}}, {},
-         befund("D.EDB", "Zeile 0: Kein AEND-Satz nach Zeile 0: Datei unvollst\x84ndig!\n" + ende(0, 0, 1)), 30},
+         befund("D.EDB", "Zeile 0: Kein AEND-Satz nach Zeile 0: Datei unvollst\x84ndig!\n" + ende(0, 0, 1, schluss("", "", 0))), 30},
         {"a gap in the counter, told once", {"D.EDB"}, {{"D.EDB", aknd + s1 + s3 + satz(4, P2) + ref::aend}}, {},
-         befund("D.EDB", "Zeile 3: Satznummer 000003 statt 000002\n" + ende(5, 3, 1)), 30},
+         befund("D.EDB", "Zeile 3: Satznummer 000003 statt 000002\n" +
+                             ende(5, 3, 1, schluss("000 (2), 007 (1)", GK4, 2),
+                                  "Zeile 3: Punkt 1.00001: Punktnummer schon in Zeile 2\nZeile 4: Punkt -12.00037: " + AUSSERHALB + "\n")), 30},
         {"a repeated record number", {"D.EDB"}, {{"D.EDB", aknd + s1 + s1 + ref::aend}}, {},
-         befund("D.EDB", "Zeile 3: Satznummer 000001 statt 000002\n" + ende(4, 2, 1)), 30},
+         befund("D.EDB", "Zeile 3: Satznummer 000001 statt 000002\n" +
+                             ende(4, 2, 1, schluss("000 (2)", GK4, 1), "Zeile 3: Punkt 1.00001: Punktnummer schon in Zeile 2\n")), 30},
         {"a short record", {"D.EDB"}, {{"D.EDB", aknd + s1 + s2.substr(0, 139) + "\r\n" + s3 + ref::aend}}, {},
          befund("D.EDB",
                 "Zeile 3: FEIN-Satz mit 139 statt 212 Zeichen: unvollst\x84ndig, die Punktfelder reichen bis Spalte 139\n" +
-                    ende(5, 3, 1)),
+                    ende(5, 3, 1, schluss("000 (2)", GK4, 1), "Zeile 4: Punkt 1.00001: Punktnummer schon in Zeile 2\n")),
          30},
         {"a letter in a digit field, a changed fixed text", {"D.EDB"},
          {{"D.EDB", aknd + mit(s1, 122, "x") + mit(s2, 24, "1") + ref::aend}}, {},
          befund("D.EDB", "Zeile 2: Feld yVk (Spalten 120-126) keine Zahl im Format: \"45x2345\"\n"
-                         "Zeile 3: FEIN-Satz, Spalte 24: \"1\" statt \"0\" des Formats\n" + ende(4, 2, 2)),
+                         "Zeile 3: FEIN-Satz, Spalte 24: \"1\" statt \"0\" des Formats\n" +
+                             ende(4, 2, 2, schluss("000 (1), 007 (1)", KEINE, 0))),
          30},
         {"a minus sign where pkwandl writes none, and a negative zero", {"D.EDB"},
          {{"D.EDB", aknd + mit(s1, 52, "-") + mit(s2, 71, "-00") + ref::aend}}, {},
          befund("D.EDB", "Zeile 2: Feld pa (Spalte 52) keine Zahl im Format: \"-\"\n"
-                         "Zeile 3: Feld va (Spalten 71-73) keine Zahl im Format: \"-00\"\n" + ende(4, 2, 2)),
+                         "Zeile 3: Feld va (Spalten 71-73) keine Zahl im Format: \"-00\"\n" +
+                             ende(4, 2, 2, schluss("000 (1), 007 (1)", KEINE, 0))),
          30},
         {"derived fields that do not fit the point", {"D.EDB"},
          {{"D.EDB", aknd + mit(mit(s1, 44, "46"), 59, "5") + mit(s2, 140, "2") + ref::aend}}, {},
          befund("D.EDB", "Zeile 2: ny (Spalten 44-45) passt nicht zu yVk\nZeile 2: ps (Spalte 59) ist nicht 0\n"
-                         "Zeile 3: Lagegenauigkeit (Spalte 140) passt nicht zu pa 7\n" + ende(4, 2, 2)),
+                         "Zeile 3: Lagegenauigkeit (Spalte 140) passt nicht zu pa 7\n" +
+                             ende(4, 2, 2, schluss("000 (1), 007 (1)", KEINE, 0))),
          30},
         {"the first record not AKND", {"D.EDB"}, {{"D.EDB", s1 + s2 + ref::aend}}, {},
-         befund("D.EDB", "Zeile 1: Der erste Satz ist kein AKND-Satz\n" + ende(3, 2, 1)), 30},
+         befund("D.EDB", "Zeile 1: Der erste Satz ist kein AKND-Satz\n" + ende(3, 2, 1, schluss("000 (1), 007 (1)", KEINE, 0))), 30},
         {"an office that differs from the AKND record", {"D.EDB"},
          {{"D.EDB", ref::aknd(3402, 4711, "ORT") + s1 + ref::aend}}, {},
-         befund("D.EDB", "Zeile 2: Amtsnummer 3401 statt 3402 des AKND-Satzes\n" + ende(3, 1, 1)), 30},
+         befund("D.EDB", "Zeile 2: Amtsnummer 3401 statt 3402 des AKND-Satzes\n" + ende(3, 1, 1, schluss("000 (1)", GK4, 0))), 30},
         {"a point after the AEND record, a blank line before it", {"D.EDB"},
          {{"D.EDB", aknd + s1 + "\r\n" + ref::aend + s2}}, {},
-         befund("D.EDB", "Zeile 3: Kein AKND-, FEIN- oder AEND-Satz\nZeile 5: Punkt nach dem AEND-Satz\n" + ende(5, 1, 2)),
+         befund("D.EDB", "Zeile 3: Kein AKND-, FEIN- oder AEND-Satz\nZeile 5: Punkt nach dem AEND-Satz\n" +
+                             ende(5, 1, 2, schluss("000 (1), 007 (1)", KEINE, 0))),
          30},
         {"a changed AEND record and a long line", {"D.EDB"},
          {{"D.EDB", aknd + std::string(500, '0') + "\r\n" + ohne(ref::aend) + "x\r\n"}}, {},
          befund("D.EDB", "Zeile 2: Zeile l\x84nger als 498 Zeichen\nZeile 3: AEND-Satz mit 37 statt 36 Zeichen\n" +
-                             ende(3, 0, 2)),
+                             ende(3, 0, 2, schluss("", "", 0))),
          30},
         {"missing file", {"FEHLT"}, {}, {}, "Kann Datei FEHLT.EDB nicht zum Lesen \x94" "ffnen!\n", 2},
     });
