@@ -365,3 +365,186 @@ TEST(Pkpruef, SpeicherBeiVielenFehlern) {
     EXPECT_EQ(WEXITSTATUS(st), 30);
     EXPECT_LT(ru.ru_maxrss, 16 * 1024) << "peak resident KiB";
 }
+
+namespace {
+
+// A spread of points in strip 4, 37 m and 53 m apart: point i (from 0) is
+// line i + 1 of its list, number 1.(i + 1).
+ref::Punkt punktNr(int i) { return {1, i + 1, 0, 10, 0, 0, 4512000 + 37L * i, 123, 5623000 + 53L * i, 456}; }
+
+std::vector<ref::Punkt> reihe(int n) {
+    std::vector<ref::Punkt> r;
+    for (int i = 0; i < n; ++i) r.push_back(punktNr(i));
+    return r;
+}
+
+ref::Punkt vertauscht(ref::Punkt p) {
+    std::swap(p.yVk, p.xVk);
+    std::swap(p.yNk, p.xNk);
+    return p;
+}
+
+std::string liste(const std::vector<ref::Punkt>& pp) {
+    std::string r;
+    for (const ref::Punkt& p : pp) r += ref::kdl(p);
+    return r;
+}
+
+std::string hinweis(int zeile, const ref::Punkt& p, const std::string& text) {
+    return ref::fmt("Zeile %d: Punkt %d.%05ld: ", zeile, p.nb, p.nr) + text + "\n";
+}
+
+const std::string VERTAUSCHT = "Rechts- und Hochwert vertauscht?";
+const std::string GANZ = "Rechts- und Hochwert in der ganzen Liste vertauscht?";
+
+std::string abseits(long d) { return std::to_string(d) + " m abseits der \x81" "brigen Punkte"; }
+
+}  // namespace
+
+// Each kind of hint alone, a point with two, the limits of the distance
+// rule, the strip vote, swapped lists, a list in another system, options
+// that pkwandl passes over, and -w. The distances follow from the spread:
+// of twelve points the lower median distance is 159 m (limit 2590 m), of
+// ten 106 m (limit 2060 m).
+TEST(Pkpruef, Hinweise) {
+    struct H {
+        std::string name;
+        std::vector<ref::Punkt> punkte;
+        std::string hinweise;  // the hint lines
+        std::string lagestatus, lage;
+        int anzahl;  // "Hinweise:"
+        std::vector<std::string> optionen = {};
+        int status = 0;
+    };
+    auto mit = [](std::vector<ref::Punkt> pp, int i, ref::Punkt p) {
+        pp[static_cast<std::size_t>(i)] = p;
+        return pp;
+    };
+    auto x = [](int i, long dx) {
+        ref::Punkt p = punktNr(i);
+        p.xVk += dx;
+        return p;
+    };
+    ref::Punkt streifen3 = punktNr(6), draussen = punktNr(6), doppelt = punktNr(11), zweiLs = punktNr(11);
+    streifen3.yVk -= 1000000;
+    draussen.yVk -= 3000000;
+    doppelt.yVk = punktNr(2).yVk;
+    doppelt.xVk = punktNr(2).xVk;
+    zweiLs.nr = 2;
+    zweiLs.ls = 100;
+    ref::Punkt beides = vertauscht(punktNr(3));
+    beides.nr = 1;
+    std::vector<ref::Punkt> gleichstand;  // four points in strip 3, four in strip 4
+    for (int i = 0; i < 8; ++i) {
+        ref::Punkt p = punktNr(i);
+        if (i % 2 == 0) p.yVk -= 1000000;
+        gleichstand.push_back(p);
+    }
+    std::vector<ref::Punkt> halb = reihe(12), ganz = reihe(12), utm = reihe(12);
+    for (int i = 0; i < 12; ++i) {
+        if (i % 2 == 1) halb[static_cast<std::size_t>(i)] = vertauscht(punktNr(i));
+        ganz[static_cast<std::size_t>(i)] = vertauscht(punktNr(i));
+        utm[static_cast<std::size_t>(i)].yVk -= 4000000;  // 512000 and on: an easting without its zone
+    }
+    const std::string unbekannt = "Unbekannte Option -s=OBVI: pkwandl \x81" "bergeht sie.\n";
+    const std::vector<H> faelle = {
+        {"a clean list", reihe(12), "", "000 (12)", GK4, 0},
+        {"a swapped point", mit(reihe(12), 3, vertauscht(punktNr(3))), hinweis(4, punktNr(3), VERTAUSCHT), "000 (12)", GK4, 1},
+        {"a point outside the strips", mit(reihe(12), 6, draussen), hinweis(7, draussen, AUSSERHALB), "000 (12)", GK4, 1},
+        {"a point in another strip, far off but told once", mit(reihe(12), 6, streifen3),
+         hinweis(7, streifen3, "Meridianstreifen 3 statt 4 der \x81" "brigen Punkte"), "000 (12)", GK4, 1},
+        {"a point far off", mit(reihe(12), 8, x(8, 10000)), hinweis(9, x(8, 10000), abseits(10159)), "000 (12)", GK4, 1},
+        {"a distance at the limit", mit(reihe(12), 8, x(8, 2590 - 53 * 3)), "", "000 (12)", GK4, 0},
+        {"a metre past it", mit(reihe(12), 8, x(8, 2591 - 53 * 3)), hinweis(9, x(8, 2591 - 53 * 3), abseits(2591)),
+         "000 (12)", GK4, 1},
+        {"nine points: no distance", mit(reihe(9), 8, x(8, 10000)), "", "000 (9)", GK4, 0},
+        {"ten points", mit(reihe(10), 8, x(8, 10000)), hinweis(9, x(8, 10000), abseits(10212)), "000 (10)", GK4, 1},
+        {"a number twice", mit(reihe(12), 9, punktNr(0)), hinweis(10, punktNr(0), "Punktnummer schon in Zeile 1"),
+         "000 (12)", GK4, 1},
+        {"the same number under another ls", mit(reihe(12), 11, zweiLs), "", "000 (11), 100 (1)", GK4, 0},
+        {"the same coordinates under another number", mit(reihe(12), 11, doppelt),
+         hinweis(12, doppelt, "gleiche Koordinaten wie Punkt 1.00003 in Zeile 3"), "000 (12)", GK4, 1},
+        {"a point with two hints", mit(reihe(12), 3, beides),
+         hinweis(4, beides, VERTAUSCHT) + hinweis(4, beides, "Punktnummer schon in Zeile 1"), "000 (12)", GK4, 2},
+        {"a tie in the strip vote: the lower strip", gleichstand,
+         hinweis(2, gleichstand[1], "Meridianstreifen 4 statt 3 der \x81" "brigen Punkte") +
+             hinweis(4, gleichstand[3], "Meridianstreifen 4 statt 3 der \x81" "brigen Punkte") +
+             hinweis(6, gleichstand[5], "Meridianstreifen 4 statt 3 der \x81" "brigen Punkte") +
+             hinweis(8, gleichstand[7], "Meridianstreifen 4 statt 3 der \x81" "brigen Punkte"),
+         "000 (8)", "Gau\xE1-Kr\x81ger, Meridianstreifen 3", 4},
+        {"exactly half swapped", halb, "", "000 (12)", KEINE, 0},
+        {"the whole list swapped", ganz, "", "000 (12)", GANZ, 1},
+        {"a list in another system", utm, "", "000 (12)", KEINE, 0},
+        {"options pkwandl passes over, a name of two words", reihe(12),
+         unbekannt + "Unbekannte Option -: pkwandl \x81" "bergeht sie.\n" +
+             "Option -I=ORT.INF  zweites: nur ORT.INF ist der Name der INF-Datei.\n",
+         "000 (12)", GK4, 3, {"-s=OBVI", "-", "-i=nicht", "-I=ORT.INF  zweites"}},
+        {"the -i that counts has one word", reihe(12), "", "000 (12)", GK4, 0, {"-i=zwei worte", "-i=ORT.INF  "}},
+        {"-w with a hint", reihe(12), unbekannt, "000 (12)", GK4, 1, {"-s=OBVI", "-w"}, 31},
+        {"-W first, without a hint", reihe(12), "", "000 (12)", GK4, 0, {"-W"}, 0},
+    };
+    std::vector<Fall> ff;
+    for (const H& h : faelle) {
+        std::vector<std::string> args = {"ORT", "4711"};
+        for (const std::string& o : h.optionen) args.insert(o == "-W" ? args.begin() : args.end(), o);
+        ff.push_back({h.name, args, {{"ORT.KDL", liste(h.punkte)}, {"ORT.INF", ref::INF}}, "ORT.INF",
+                      kopf() + h.hinweise + (h.hinweise.empty() ? "" : "\n") + zaehler(static_cast<int>(h.punkte.size()), 0, 0) +
+                          schluss(h.lagestatus, h.lage, h.anzahl) + "Die KDL-Liste ist fehlerfrei.\n",
+                      h.status});
+    }
+    // -w changes no other status; an option's hint comes before an invalid line's status
+    ff.push_back({"-w and an invalid line", {"ORT", "4711", "-w", "-s"}, {{"ORT.KDL", liste(reihe(12)) + "x\r\n"}, {"ORT.INF", ref::INF}},
+                  "ORT.INF",
+                  kopf() + ungueltig(13, "x", kurz(1)) + "\nUnbekannte Option -s: pkwandl \x81" "bergeht sie.\n\n" +
+                      zaehler(12, 0, 1) + schluss("000 (12)", GK4, 1),
+                  15});
+    pruefe(pkpruef(), ff);
+}
+
+// The EDBS file pkwandl writes from a list gives the same hints, with its
+// own line numbers (the AKND record is line 1); -w alone beside its name.
+TEST(Pkpruef, HinweiseDerEdbsDatei) {
+    std::vector<ref::Punkt> pp = reihe(12);
+    ref::Punkt doppelt = punktNr(10);
+    doppelt.xVk = punktNr(2).xVk;
+    doppelt.yVk = punktNr(2).yVk;
+    pp[3] = vertauscht(punktNr(3));
+    pp[8] = punktNr(0);
+    pp[10] = doppelt;
+    pp[11].ls = 7;
+    const std::string hinweise = hinweis(4, pp[3], VERTAUSCHT) + hinweis(9, pp[8], "Punktnummer schon in Zeile 1") +
+                                 hinweis(11, doppelt, "gleiche Koordinaten wie Punkt 1.00003 in Zeile 3");
+    auto versetzt = [&](std::string t) {  // each "Zeile n" one further
+        std::string r;
+        for (std::size_t i; (i = t.find("Zeile ")) != std::string::npos;) {
+            std::size_t e = t.find_first_not_of("0123456789", i + 6);
+            r += t.substr(0, i + 6) + std::to_string(std::stoi(t.substr(i + 6, e - i - 6)) + 1);
+            t.erase(0, e);
+        }
+        return r + t;
+    };
+    Verzeichnis d;
+    d.schreibe("ORT.KDL", liste(pp));
+    d.schreibe("ORT.INF", ref::INF);
+    Optionen o;
+    o.env["PKWANDL"] = "ORT.INF";
+    ASSERT_EQ(starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o).status, 0);
+    const std::string schlussZeilen = schluss("000 (11), 007 (1)", GK4, 3);
+    Ergebnis k = starte(pkpruef(), {"ORT", "4711", "-w"}, d.pfad(), o);
+    EXPECT_EQ(k.status, 31);
+    EXPECT_EQ(k.aus, konsole(ref::bannerP + kopf() + hinweise + "\n" + zaehler(12, 0, 0) + schlussZeilen +
+                             "Die KDL-Liste ist fehlerfrei.\n"));
+    const std::string edbs = befund("ORT.EDB", ende(14, 12, 0, schlussZeilen, versetzt(hinweise)));
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"ORT.EDB", "-w"}, {"-w", "ORT.EDB"}, {"ORT.EDB", "-W"}}) {
+        Ergebnis e = starte(pkpruef(), args, d.pfad());
+        EXPECT_EQ(e.status, 31) << args[0];
+        EXPECT_EQ(e.aus, konsole(ref::bannerP + edbs)) << args[0];
+    }
+    Ergebnis e = starte(pkpruef(), {"ORT.EDB"}, d.pfad());
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.aus, konsole(ref::bannerP + edbs));
+    // a fault of the file keeps its status under -w
+    std::string datei = *d.lies("ORT.EDB");
+    d.schreibe("ORT.EDB", datei.substr(0, datei.size() - ref::aend.size()));
+    EXPECT_EQ(starte(pkpruef(), {"ORT.EDB", "-w"}, d.pfad()).status, 30);
+}
