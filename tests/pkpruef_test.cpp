@@ -8,7 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <tuple>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -547,4 +553,119 @@ TEST(Pkpruef, HinweiseDerEdbsDatei) {
     std::string datei = *d.lies("ORT.EDB");
     d.schreibe("ORT.EDB", datei.substr(0, datei.size() - ref::aend.size()));
     EXPECT_EQ(starte(pkpruef(), {"ORT.EDB", "-w"}, d.pfad()).status, 30);
+}
+
+// Generated projects, spread over 200 m to 20 km somewhere in strips 2 to 5,
+// with faults put in: a swap, a strip changed, a digit typed at the 100 km
+// place, a number or coordinates of an earlier point given again. Each such
+// fault is hinted at its line, with its kind; a clean list gives no hint;
+// and without -w pkpruef ends as pkwandl ends (a 1 km or 10 km typo, put in
+// too, may lie within the distance rule's limit and is not looked for).
+TEST(Pkpruef, HinweiseAufEingestreuteFehler) {
+    std::mt19937 g(1917);
+    auto eins = [&](long n) { return static_cast<long>(g() % static_cast<unsigned long>(n)); };
+    const std::vector<std::pair<long, long>> mitten = {{2590000, 5600000}, {3500000, 5900000}, {4500000, 5400000},
+                                                       {5400000, 5750000}, {4380000, 5250000}};
+    Optionen o;
+    o.env["PKWANDL"] = "ORT.INF";
+    for (int lauf = 0; lauf < 40; ++lauf) {
+        const bool sauber = lauf % 2 == 0;
+        const auto [ym, xm] = mitten[static_cast<std::size_t>(eins(static_cast<long>(mitten.size())))];
+        const long weite = 200 + eins(20000);
+        const int n = 30 + static_cast<int>(eins(2000));
+        std::vector<ref::Punkt> pp;
+        std::set<std::tuple<long, int, long, int>> belegt;  // every point's coordinates once
+        for (int i = 0; i < n; ++i) {
+            ref::Punkt p{1, 1 + i, static_cast<int>(eins(10)), static_cast<int>(eins(1000)), static_cast<int>(eins(2) * 100),
+                         static_cast<int>(eins(10)), 0, 0, 0, 0};
+            do {
+                p.yVk = ym + eins(weite) - weite / 2;
+                p.xVk = xm + eins(weite) - weite / 2;
+                p.yNk = static_cast<int>(eins(1000));
+                p.xNk = static_cast<int>(eins(1000));
+            } while (!belegt.insert({p.yVk, p.yNk, p.xVk, p.xNk}).second);
+            pp.push_back(p);
+        }
+        // the faults, each at a point of its own; the earlier point a repeat copies stays as it is
+        enum Art { tausch, streifen, tippfehler, nummer, koordinaten, klein };
+        std::map<int, std::pair<Art, int>> fehler;  // point index: kind, earlier point
+        if (!sauber)
+            for (int k = 0; k < 1 + n / 200; ++k)
+                for (Art a : {tausch, streifen, tippfehler, nummer, koordinaten, klein}) {
+                    int i = 1 + static_cast<int>(eins(n - 1)), q = static_cast<int>(eins(i));
+                    if (fehler.count(i) || fehler.count(q)) continue;
+                    bool quelle = false;
+                    for (auto& [j, f] : fehler) quelle = quelle || f.second == i;
+                    if (quelle) continue;
+                    ref::Punkt& p = pp[static_cast<std::size_t>(i)];
+                    switch (a) {
+                        case tausch: std::swap(p.yVk, p.xVk), std::swap(p.yNk, p.xNk); break;
+                        case streifen: p.yVk += p.yVk < 3000000 || eins(2) ? 1000000 : -1000000; break;
+                        case tippfehler: (eins(2) ? p.yVk : p.xVk) += (eins(2) ? 1 : -1) * 100000 * (1 + eins(3)); break;
+                        case nummer: p.nb = pp[static_cast<std::size_t>(q)].nb, p.nr = pp[static_cast<std::size_t>(q)].nr,
+                                     p.ls = pp[static_cast<std::size_t>(q)].ls; break;
+                        case koordinaten: p.yVk = pp[static_cast<std::size_t>(q)].yVk, p.yNk = pp[static_cast<std::size_t>(q)].yNk,
+                                          p.xVk = pp[static_cast<std::size_t>(q)].xVk, p.xNk = pp[static_cast<std::size_t>(q)].xNk; break;
+                        case klein: p.xVk += (eins(2) ? 1000 : 10000); break;
+                    }
+                    fehler[i] = {a, q};
+                }
+        // blank lines between, now and then an invalid line
+        std::string text;
+        std::vector<int> zeilen;
+        int z = 0;
+        for (const ref::Punkt& p : pp) {
+            while (eins(20) == 0) text += "\r\n", ++z;
+            if (eins(400) == 0) text += "kaputt\r\n", ++z;
+            text += ref::kdl(p);
+            zeilen.push_back(++z);
+        }
+        Verzeichnis d;
+        d.schreibe("ORT.KDL", text);
+        d.schreibe("ORT.INF", ref::INF);
+        Ergebnis w = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
+        Ergebnis e = starte(pkpruef(), {"ORT", "4711"}, d.pfad(), o);
+        ASSERT_EQ(e.status, w.status) << "run " << lauf;
+        // the hints by line
+        std::map<int, std::vector<std::string>> hinweise;
+        std::istringstream aus(e.aus);
+        for (std::string l; std::getline(aus, l);)
+            if (l.rfind("Zeile ", 0) == 0 && l.find(": Punkt ") != std::string::npos) {
+                std::size_t t = l.find(": ", l.find(": Punkt ") + 8);
+                hinweise[std::stoi(l.substr(6))].push_back(l.substr(t + 2, l.find_last_not_of("\r") - t - 1));
+            }
+        if (sauber) {
+            EXPECT_NE(e.aus.find("Hinweise: 0"), std::string::npos) << "run " << lauf << e.aus;
+            continue;
+        }
+        for (auto [i, f] : fehler) {
+            const int zeile = zeilen[static_cast<std::size_t>(i)];
+            const ref::Punkt& q = pp[static_cast<std::size_t>(f.second)];
+            const std::vector<std::string>& h = hinweise[zeile];
+            auto hat = [&](const std::string& anfang) {
+                return std::any_of(h.begin(), h.end(), [&](const std::string& t) { return t.rfind(anfang, 0) == 0; });
+            };
+            switch (f.first) {
+                case tausch:
+                case streifen:
+                case tippfehler:
+                    // its position or its distance
+                    EXPECT_TRUE(std::any_of(h.begin(), h.end(), [](const std::string& t) {
+                        return t == VERTAUSCHT || t == AUSSERHALB || t.rfind("Meridianstreifen ", 0) == 0 ||
+                               t.find(" m abseits der ") != std::string::npos;
+                    })) << "run " << lauf << " line " << zeile << " kind " << f.first;
+                    break;
+                case nummer:
+                    EXPECT_TRUE(hat("Punktnummer schon in Zeile " + std::to_string(zeilen[static_cast<std::size_t>(f.second)])))
+                        << "run " << lauf << " line " << zeile;
+                    break;
+                case koordinaten:
+                    EXPECT_TRUE(hat(ref::fmt("gleiche Koordinaten wie Punkt %d.%05ld in Zeile %d", q.nb, q.nr,
+                                             zeilen[static_cast<std::size_t>(f.second)])))
+                        << "run " << lauf << " line " << zeile;
+                    break;
+                case klein: break;
+            }
+        }
+    }
 }
