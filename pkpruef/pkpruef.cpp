@@ -123,12 +123,12 @@ void grund(Konsole& kon, const pk::Zeile& z, std::int64_t zeileNr, const pk::kdl
             .text(", ab 0 gez\x84hlt); die Felder stehen dann nicht in ihren Spalten.").nl();
 }
 
-// About how many point lines a file of this name holds (0 when it cannot
-// be told): room for the points is made once.
-std::size_t punktzeilen(const std::string& name) {
+// About how many lines of this length with CR LF a file of this name holds
+// (0 when it cannot be told): room for the points is made once.
+std::size_t zeilen(const std::string& name, int laenge) {
     std::error_code fehler;
     std::uintmax_t groesse = std::filesystem::file_size(name, fehler);
-    return fehler ? 0 : static_cast<std::size_t>(groesse / (pk::kdl::laenge + 2) + 1);
+    return fehler ? 0 : static_cast<std::size_t>(groesse / static_cast<std::uintmax_t>(laenge + 2) + 1);
 }
 
 // The hints on the points as they are found, and a blank line after them
@@ -156,7 +156,7 @@ int kdlListe(Konsole& kon, int argc, char** argv, bool& hinweis) {
     pkw::zusammenfassung(kon, a, false);
     pk::hinweise::Sammlung sammlung;
     sammlung.argumente(a.getippt, a.o[pkw::optI].i != 0 ? std::string_view(a.infName) : std::string_view());
-    sammlung.erwarte(punktzeilen(a.inName));
+    sammlung.erwarte(zeilen(a.inName, pk::kdl::laenge));
 
     // every line; the first fault in reading order is the run's status:
     // an invalid line (15), or the point line that would be record 1000000
@@ -225,6 +225,7 @@ int edbsDatei(Konsole& kon, const char* arg, bool& hinweis) {
     });
     // the points: every record pkrueck would convert, also one with a fault
     pk::hinweise::Sammlung sammlung;
+    sammlung.erwarte(zeilen(inName, pk::edbs::fein::laenge));
     std::int64_t zeileNr = 0;
     pk::Zeile z;
     pk::kdl::Felder f;
