@@ -8,11 +8,14 @@
 // the status pkwandl would end with on the same inputs (but for pkwandl's
 // own output: its EDBS file is never opened). With one argument it checks
 // an EDBS file record by record against the records pkwandl writes
-// (saetze.cpp) and reports every fault.
+// (saetze.cpp) and reports every fault. Both then hint at what is valid but
+// probably wrong in the points as a whole (hinweise.h); -w, anywhere, lets
+// a hint end an otherwise sound run with its own status.
 //
-// The run, in this order: banner; the mode by the number of arguments; then
-// for a KDL list what the run is asked to do, the INF file and the summary,
-// the lines, the counts; for an EDBS file its lines and the counts.
+// The run, in this order: banner; -w taken out; the mode by the number of
+// arguments; then for a KDL list what the run is asked to do, the INF file
+// and the summary, the lines, the hints, the counts and closing lines; for
+// an EDBS file its lines, the hints, the counts and closing lines.
 #include "dostext.h"
 #include "edbs.h"
 #include "hinweise.h"
