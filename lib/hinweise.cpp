@@ -507,41 +507,42 @@ Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
 
     // every point in line order: position or distance, number, coordinates
     Folge nummer(nummern), koord(koordinaten);
+    auto gib = [&](Hinweis h, Art art, std::size_t j) {
+        h.art = art;
+        h.punkt = &pp[j];
+        h.index = j;
+        aus(h);
+        ++a.hinweise;
+    };
+    auto frueher = [&](std::int64_t f) {
+        Hinweis h;
+        h.frueher = &pp[static_cast<std::size_t>(f)];
+        h.frueherIndex = static_cast<std::size_t>(f);
+        return h;
+    };
     for (std::size_t j = 0; j < n; ++j) {
         const Punkt& p = pp[j];
-        Hinweis h;
-        h.punkt = &p;
-        h.index = j;
-        auto gib = [&](Art art) {
-            h.art = art;
-            aus(h);
-            ++a.hinweise;
-        };
-        int s;
-        Stelle st = stelle(p, s);
         bool lageHinweis = false;
         if (a.lage == Lage::gaussKrueger) {
+            int s;
+            const Stelle st = stelle(p, s);
             lageHinweis = st != Stelle::g || s != a.streifen;
-            if (st == Stelle::v) gib(Art::vertauscht);
-            if (st == Stelle::a) gib(Art::ausserhalb);
-            if (st == Stelle::g && s != a.streifen) {
+            if (lageHinweis) {
+                Hinweis h;
                 h.streifen = s;
                 h.listenStreifen = a.streifen;
-                gib(Art::streifen);
+                gib(h, st == Stelle::v ? Art::vertauscht : st == Stelle::a ? Art::ausserhalb : Art::streifen, j);
             }
         }
         if (m.aktiv && !lageHinweis) {
-            if (std::int64_t d = m.abstand(p); d > m.grenze) {
+            if (const std::int64_t d = m.abstand(p); d > m.grenze) {
+                Hinweis h;
                 h.abstand = d;
-                gib(Art::abseits);
+                gib(h, Art::abseits, j);
             }
         }
-        for (auto [leser, art] : {std::pair{&nummer, Art::nummer}, std::pair{&koord, Art::koordinaten}})
-            if (std::int64_t f = leser->fuer(static_cast<std::uint32_t>(j)); f >= 0) {
-                h.frueher = &pp[static_cast<std::size_t>(f)];
-                h.frueherIndex = static_cast<std::size_t>(f);
-                gib(art);
-            }
+        if (const std::int64_t f = nummer.fuer(static_cast<std::uint32_t>(j)); f >= 0) gib(frueher(f), Art::nummer, j);
+        if (const std::int64_t f = koord.fuer(static_cast<std::uint32_t>(j)); f >= 0) gib(frueher(f), Art::koordinaten, j);
     }
     return a;
 }
