@@ -16,12 +16,19 @@ constexpr std::size_t seite = 4096;
 }  // namespace
 
 // The buffers are allocated once per stream, at its construction: the memory
-// of a run does not grow with its files.
+// of a run does not grow with its files. When the second allocation fails,
+// the first is given back before the failure goes on.
 Leser::Leser(std::size_t grenze)
     : grenze_(grenze),
       vorlauf_((grenze + 2 + seite - 1) / seite * seite),
-      puffer_(new (std::align_val_t{seite}) char[vorlauf_ + block]),
-      zeile_(new char[grenze + 2]) {}
+      puffer_(new (std::align_val_t{seite}) char[vorlauf_ + block]) {
+    try {
+        zeile_ = new char[grenze + 2];
+    } catch (...) {
+        ::operator delete[](puffer_, std::align_val_t{seite});
+        throw;
+    }
+}
 
 Leser::~Leser() {
     if (fd_ >= 0) os::schliesse(fd_);
@@ -35,7 +42,7 @@ bool Leser::oeffne(const char* name) {
 }
 
 bool Leser::nachladen() {
-    if (eof_ || fehler_ || fd_ < 0) return false;
+    if (eof_ || fehler_ || (fd_ < 0 && quelle_.lies == nullptr)) return false;
     // at most a line's limit is left untaken when more is needed; should
     // more ever be, it goes to the front and the block is read after it
     std::size_t rest = ende_ - pos_;
@@ -44,7 +51,9 @@ bool Leser::nachladen() {
     pos_ = ziel;
     ende_ = ziel + rest;
     if (ende_ == vorlauf_ + block) return false;  // full
-    long n = os::lies(fd_, puffer_ + ende_, vorlauf_ + block - ende_);
+    const std::size_t frei = vorlauf_ + block - ende_;
+    long n = quelle_.lies != nullptr ? quelle_.lies(quelle_.datei, puffer_ + ende_, frei)
+                                     : os::lies(fd_, puffer_ + ende_, frei);
     if (n < 0) {
         fehler_ = true;
         return false;
@@ -142,10 +151,13 @@ bool Schreiber::oeffne(const char* name) {
     return fd_ >= 0;
 }
 
+// The second descriptor comes first: without it a failed close could not
+// empty the file, so a run that cannot make it leaves the file unchanged.
 bool Schreiber::beginne() {
-    if (os::istRegulaer(fd_) && !os::kuerze(fd_)) return false;
     zweit_ = os::dupliziere(fd_);
-    if (zweit_ >= 0) os::schuetze(zweit_);
+    if (zweit_ < 0) return false;
+    if (os::istRegulaer(fd_) && !os::kuerze(fd_)) return false;
+    os::schuetze(zweit_);
     begonnen_ = true;
     return true;
 }

@@ -54,6 +54,14 @@ public:
 
     bool oeffne(const char* name);  // false also for a directory
     void uebernimm(int fd) { fd_ = fd; }  // an open descriptor, closed with the reader
+    // Bytes from another file layer than the system's (a library that opens
+    // files of its own): `lies` acts as one read call, at most n bytes into
+    // buf, 0 at the end, -1 on an error. The caller keeps the file.
+    struct Quelle {
+        long (*lies)(void* datei, void* buf, std::size_t n);
+        void* datei;
+    };
+    void uebernimm(Quelle q) { quelle_ = q; }
     int fd() const { return fd_; }
     // A shared lock while the file is read: no other run writes it meanwhile.
     os::Sperre sperre() const { return os::sperre(fd_, false); }
@@ -80,8 +88,9 @@ private:
     static constexpr std::size_t block = 1 << 18;
     std::size_t vorlauf_;  // room before the block: more than a line's limit
     int fd_ = -1;
+    Quelle quelle_{nullptr, nullptr};
     char* puffer_;
-    char* zeile_;
+    char* zeile_ = nullptr;
     std::size_t pos_ = 0, ende_ = 0;
     bool eof_ = false, fehler_ = false;
 };
@@ -111,7 +120,7 @@ inline const char* besonderes(const char* p, const char* e) {
     for (; e - p >= 16; p += 16) {
         __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         __m128i t = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr)), _mm_cmpeq_epi8(x, sub));
-        if (int m = _mm_movemask_epi8(t)) return p + __builtin_ctz(static_cast<unsigned>(m));
+        if (int m = _mm_movemask_epi8(t)) return p + std::countr_zero(static_cast<unsigned>(m));
     }
 #endif
     while (p < e && *p != '\n' && *p != '\r' && *p != '\x1a') ++p;
@@ -158,9 +167,11 @@ public:
     // The exclusive lock of the writing run.
     os::Sperre sperre() const { return os::sperre(fd_, true); }
     // Empties a regular file (others, devices, are left as they are) and
-    // puts it under the signals' protection. False when the cut fails. From
-    // here on the file is emptied again when the writer goes without having
-    // been closed successfully: a failed run leaves it empty, never partial.
+    // puts it under the signals' protection. False, the file unchanged, when
+    // no second descriptor can be had (too many open files); false when the
+    // cut fails. From here on the file is emptied again when the writer goes
+    // without having been closed successfully: a failed run leaves it empty,
+    // never partial.
     bool beginne();
 
     // Room for n bytes (n <= reserve) at the end of the buffer; fill them,
@@ -175,7 +186,6 @@ public:
     void fertig(char* ende) { belegt_ = static_cast<std::size_t>(ende - puffer_); }
 
     void schreibe(std::string_view s);
-    void zeilenende() { schreibe("\r\n"); }
 
     bool fehlerhaft() const { return kaputt_; }
     // Writes what the buffer holds and closes the file. False when any write

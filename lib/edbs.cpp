@@ -129,6 +129,14 @@ std::size_t strnncpy(char* dest, const Zeile& z, int a, int e) {
     return n;
 }
 
+std::int32_t liesFeld(const Zeile& z, Spalten s) {
+    char w[24];  // number fields are at most seven columns wide
+    std::size_t l = strnncpy(w, z, s.von, s.bis < s.von + 21 ? s.bis : s.von + 21);
+    Zahl n;
+    liesZahl(w, w + l, n);
+    return n.gelesen ? static_cast<std::int32_t>(n.wert) : 0;
+}
+
 namespace {
 
 // One field: cut, blank its leading zeros, read the number (none gives 0).
@@ -137,11 +145,7 @@ template <Spalten s>
 std::int32_t feld(const Zeile& z) {
     std::int32_t v;
     if (static_cast<std::size_t>(s.bis) < z.laenge && liesFest<s.breite()>(z.text + s.von, v)) return v;
-    char w[20];
-    std::size_t l = strnncpy(w, z, s.von, s.bis);
-    Zahl n;
-    liesZahl(w, w + l, n);
-    return n.gelesen ? static_cast<std::int32_t>(n.wert) : 0;
+    return liesFeld(z, s);
 }
 
 // An int field takes the low 16 bits of the number.

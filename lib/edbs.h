@@ -6,6 +6,7 @@
 #include "dostext.h"
 #include "kdl.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -50,6 +51,12 @@ inline constexpr Spalten punktfelder[10] = {nb, nr, pa, va, ls, ps, yVk, yNk, xV
 inline constexpr std::size_t grenze = 498;
 
 inline constexpr int akndLaenge = 324;
+// The AKND record's fields as the writer places them. The project name takes
+// six columns, or all of its seven or eight characters: the record is then
+// one or two characters longer.
+namespace aknd {
+inline constexpr Spalten amt{40, 46}, antrag{54, 59}, projekt{72, 77};
+}
 inline constexpr std::string_view aend = "EDBS00240000AEND000000  0000        \r\n";
 
 // Writes the AKND record and its CR LF; returns the end. A project name of
@@ -89,6 +96,22 @@ std::size_t strnncpy(char* dest, const Zeile& z, int a, int e);
 // The AEND record as a reader tells it: a line that gives no point (liesFein:
 // uebergehen) with "AEND" in columns 12-15.
 inline bool istAend(const Zeile& z) { return z.laenge >= 16 && std::memcmp(z.text + 12, "AEND", 4) == 0; }
+
+// The project name of an AKND record as it stands in its columns, at most
+// eight characters, trailing blanks left out.
+inline std::string_view akndProjekt(const Zeile& z) {
+    const std::size_t von = static_cast<std::size_t>(aknd::projekt.von);
+    if (z.laenge <= von) return {};
+    std::size_t n = static_cast<std::size_t>(aknd::projekt.breite());
+    if (z.laenge > static_cast<std::size_t>(akndLaenge)) n = std::min<std::size_t>(n + z.laenge - akndLaenge, 8);
+    std::string_view p(z.text + von, std::min(n, z.laenge - von));
+    while (!p.empty() && p.back() == ' ') p.remove_suffix(1);
+    return p;
+}
+
+// One field as pkrueck reads it (strnncpy, then the number): 0 when it holds
+// no number.
+std::int32_t liesFeld(const Zeile& z, Spalten s);
 
 enum class Satz {
     uebergehen,  // record number 0 or none: AKND, AEND, anything else

@@ -1,5 +1,6 @@
 #include "kdl.h"
 
+#include "dateiart.h"
 #include "zahl.h"
 
 #include <cstring>
@@ -23,9 +24,7 @@ Ergebnis liesPunktzeile(const Zeile& z, Felder& f, Grund* grund) {
         if (grund != nullptr) *grund = g;
         return Ergebnis::ungueltig;
     };
-    bool leer = z.restLeer;
-    for (std::size_t i = 0; leer && i < z.laenge; ++i) leer = istLeer(static_cast<unsigned char>(z.text[i]));
-    if (leer) return Ergebnis::leer;
+    if (leer(z)) return Ergebnis::leer;
     if (z.zuLang) return ungueltig(Grund::Art::zuLang, 0, 0);
     for (int k : punkte)
         if (z.laenge <= static_cast<std::size_t>(k) || z.text[k] != '.') return ungueltig(Grund::Art::punkt, k, 0);

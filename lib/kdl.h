@@ -20,7 +20,8 @@
 
 namespace pk::kdl {
 
-// The ten fields of a KDL point line, in the order of their declaration.
+// The ten fields of a KDL point line, grouped by their width (their order in
+// the line is that of `felder` below).
 struct Felder {
     std::int16_t nb = 0, pa = 0, va = 0, ls = 0, ps = 0, yNk = 0, xNk = 0;
     std::int32_t nr = 0, yVk = 0, xVk = 0;

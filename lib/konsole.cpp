@@ -7,13 +7,39 @@
 
 namespace pk {
 
-Konsole::Konsole(int fd, bool utf8) : fd_(fd), utf8_(utf8), interaktiv_(fd >= 0 && os::istTerminal(fd)) {}
+Konsole::Konsole(int fd, bool utf8) : fd_(fd), utf8_(utf8), interaktiv_(fd >= 0 && os::istTerminal(fd)) {
+    if (fd >= 0 && os::istRegulaer(fd)) {
+        datei_ = os::idVon(fd);
+        zurueck_ = datei_.gueltig;
+    }
+}
 
-Konsole::~Konsole() { flush(); }
+Konsole::~Konsole() { freigeben(); }
 
 bool Konsole::utf8Fuer(int fd) { return os::utf8Terminal(fd); }
 
+bool Konsole::gehtIn(const char* name) const { return zurueck_ && os::idVon(name) == datei_; }
+
+bool Konsole::gehtIn(int fd) const { return zurueck_ && os::idVon(fd) == datei_; }
+
+void Konsole::freigeben() {
+    zurueck_ = false;
+    schreibeAus();
+}
+
+void Konsole::aufFehlerkanal() {
+    belegt_ = 0;
+    fd_ = os::idVon(2) == datei_ ? -1 : 2;
+    zurueck_ = false;
+    utf8_ = os::utf8Terminal(2);
+    interaktiv_ = fd_ >= 0 && os::istTerminal(fd_);
+}
+
 void Konsole::flush() {
+    if (!zurueck_) schreibeAus();
+}
+
+void Konsole::schreibeAus() {
     const char* p = puffer_;
     std::size_t rest = belegt_;
     while (fd_ >= 0 && rest > 0) {
@@ -27,7 +53,9 @@ void Konsole::flush() {
 
 void Konsole::put(const char* p, std::size_t n) {
     while (n > 0) {
-        if (belegt_ == groesse) flush();
+        // a run holds back far less than its buffer before its files are
+        // open; should it ever hold more, the texts go out rather than wait
+        if (belegt_ == groesse) freigeben();
         std::size_t k = groesse - belegt_;
         if (k > n) k = n;
         std::memcpy(puffer_ + belegt_, p, k);
@@ -74,8 +102,23 @@ Konsole& Konsole::textBreit(std::string_view s, int breite) {
     return *this;
 }
 
+// On a terminal, a control byte but the tab as "^" and the letter that
+// gives it ("^[" for ESC), 0x7F as "^?".
 Konsole& Konsole::roh(std::string_view s) {
-    put(s.data(), s.size());
+    if (!interaktiv_) {
+        put(s.data(), s.size());
+        return *this;
+    }
+    std::size_t von = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if ((c >= 0x20 && c != 0x7F) || c == '\t') continue;
+        put(s.data() + von, i - von);
+        const char caret[2] = {'^', static_cast<char>(c == 0x7F ? '?' : c + 0x40)};
+        put(caret, 2);
+        von = i + 1;
+    }
+    put(s.data() + von, s.size() - von);
     return *this;
 }
 

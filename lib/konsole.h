@@ -1,9 +1,16 @@
 // The console: standard output, buffered. The programs' own texts are written
 // in code page 437 (ä 0x84, ö 0x94, ü 0x81, Ü 0x9A, ß 0xE1); on a terminal that
 // shows UTF-8 they are turned into UTF-8. Bytes that come from outside (file
-// names, arguments, line texts) are always written as they are. Failed
-// console writes are ignored.
+// names, arguments, line texts) are written as they are, but on a terminal,
+// where control bytes would move the cursor or command the terminal, in
+// caret notation. Failed console writes are ignored.
+//
+// While standard output is a regular file, it may be one of the run's own
+// files (a shell's "> ORT.EDB"): the texts are held back until the run has
+// opened and compared all its files, and dropped when one of them is it.
 #pragma once
+
+#include "plattform.h"
 
 #include <cstdint>
 #include <cstring>
@@ -28,6 +35,18 @@ public:
     Konsole& rohRechts(std::string_view bytes, int breite);
     Konsole& zahl(std::int64_t v, int breite = 0, char fuell = ' ');
     Konsole& nl();                                 // the platform's line break
+
+    // Standard output's file is this file (by name, or an open descriptor):
+    // false when standard output is no regular file.
+    bool gehtIn(const char* name) const;
+    bool gehtIn(int fd) const;
+    // Every file of the run is open and compared: the held texts are
+    // written, the console goes on as usual.
+    void freigeben();
+    // One of them is standard output's file: the held texts are dropped and
+    // the console goes to standard error from here, or nowhere when that is
+    // the same file.
+    void aufFehlerkanal();
     // A progress text, ending in CR, of at most 32 bytes; `text` may be read
     // up to 32 bytes whatever its length.
     Konsole& fortschritt(std::string_view text) {
@@ -38,14 +57,16 @@ public:
         }
         return fortschrittLangsam(text);
     }
-    void flush();
-
 private:
+    void flush();  // at once unless the texts are held back
+    void schreibeAus();
     Konsole& fortschrittLangsam(std::string_view text);
     void put(const char* p, std::size_t n);
     int fd_;
     bool utf8_;
     bool interaktiv_;           // a terminal: show lines and progress as they come
+    bool zurueck_ = false;      // holding its texts back
+    os::DateiId datei_;         // standard output's file, while held
     unsigned fortschritte_ = 0;
     std::size_t belegt_ = 0;
     static constexpr std::size_t groesse = 1 << 16;

@@ -2,7 +2,6 @@
 
 #include "plattform.h"
 
-#include <memory>
 
 namespace pk::texte {
 
@@ -21,6 +20,13 @@ void schreibfehler(Konsole& k, const Angaben& a) {
 void belegt(Konsole& k, const Angaben& a) {
     k.text("Datei ").roh(a.text).text(" wird gerade von einem anderen Programm benutzt!").nl();
 }
+
+void konsoleInDatei(Konsole& k, const Angaben& a) {
+    k.aufFehlerkanal();
+    k.text("Die Konsolenausgabe geht in die Datei ").roh(a.text).text("!").nl();
+}
+
+void speicher(Konsole& k, const Angaben&) { k.text("Nicht genug Arbeitsspeicher!").nl(); }
 
 void zeile(Konsole& k, std::string_view t) {
     bool umbruch = !t.empty() && t.back() == '\n';
@@ -44,8 +50,11 @@ int rahmen(int argc, char** argv, int (*lauf)(Konsole&, int, char**)) {
     os::standardKanaele();
     os::signaleEinrichten();
     os::konsoleRoh();
-    auto kon = std::make_unique<Konsole>(1, Konsole::utf8Fuer(1));
-    return lauf(*kon, argc, argv);
+    // not on the heap: a run that finds no memory still reports it
+    static Konsole kon(1, Konsole::utf8Fuer(1));
+    int status = lauf(kon, argc, argv);
+    kon.freigeben();
+    return status;
 }
 
 }  // namespace pk

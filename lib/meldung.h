@@ -1,4 +1,4 @@
-// The error reporting both programs share. A failure is thrown where it is
+// The error reporting the programs share. A failure is thrown where it is
 // found, as a Meldung of the program's own kind of Fehler with its Angaben;
 // the run catches it, prints its message from the program's one table and
 // ends with the status the table gives it. Owned objects clean up on the way
@@ -32,30 +32,53 @@ struct Meldung {
     Angaben a;
 };
 
-// One line of a program's table: the status a failure ends with and how its
-// message is printed.
-struct Eintrag {
+// One row of a program's table: the failure it is for, the status the run
+// ends with, and how its message is printed.
+template <typename Fehler>
+struct Ausgang {
+    Fehler fehler;
     int status;
     void (*melde)(Konsole&, const Angaben&);
 };
 
-// A table has one entry per kind of failure, in the order of the kinds, so
-// that no kind can be without its message (checked at compile time; each
-// entry's message is a function, never left out).
+// A table has one row per kind of failure, in the order of the kinds, each
+// naming its kind, so that no kind can be without its message or take
+// another's (checked at compile time; a row without its message function is
+// a missing initializer, which the build warns of).
 template <typename Fehler, std::size_t n>
-constexpr bool vollstaendig(const Eintrag (&t)[n]) {
-    for (const Eintrag& e : t)
-        if (e.status <= 0) return false;
+constexpr bool vollstaendig(const Ausgang<Fehler> (&t)[n]) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (static_cast<std::size_t>(t[i].fehler) != i || t[i].status <= 0) return false;
     return n == static_cast<std::size_t>(Fehler::anzahl);
 }
 
-// The texts the programs print alike; the four with a file name (a.text)
-// stand in the tables as they are.
+// A program's table, for its run and for the test that walks every table.
+template <typename Fehler>
+struct Tabelle {
+    const Ausgang<Fehler>* zeilen;
+    std::size_t n;
+    template <std::size_t k>
+    constexpr Tabelle(const Ausgang<Fehler> (&t)[k]) : zeilen(t), n(k) {}
+    const Ausgang<Fehler>& operator[](Fehler f) const { return zeilen[static_cast<std::size_t>(f)]; }
+    // Prints the message, gives the status.
+    int melde(Konsole& k, const Meldung<Fehler>& m) const {
+        const Ausgang<Fehler>& a = (*this)[m.fehler];
+        a.melde(k, m.a);
+        return a.status;
+    }
+};
+
+// The texts the programs print alike; those with a file name (a.text) stand
+// in the tables as they are.
 namespace texte {
 void nichtLesbar(Konsole& k, const Angaben& a);      // "Kann Datei ... nicht zum Lesen öffnen!"
 void nichtSchreibbar(Konsole& k, const Angaben& a);  // "... nicht zum Schreiben öffnen!"
 void schreibfehler(Konsole& k, const Angaben& a);    // "Fehler beim Schreiben der Datei ...!"
 void belegt(Konsole& k, const Angaben& a);           // "Datei ... wird gerade ... benutzt!"
+// "Die Konsolenausgabe geht in die Datei ...!", on standard error: the held
+// console texts are dropped.
+void konsoleInDatei(Konsole& k, const Angaben& a);
+void speicher(Konsole& k, const Angaben& a);         // "Nicht genug Arbeitsspeicher!"
 // A line of an input as a message repeats it: its own line break (the
 // reader's "\n") becomes the console's.
 void zeile(Konsole& k, std::string_view text);
@@ -64,7 +87,7 @@ void zeile(Konsole& k, std::string_view text);
 void zeilenfehler(Konsole& k, const char* datei, const char* was, const Angaben& a);
 }  // namespace texte
 
-// main of both programs: standard descriptors and signals set up, the
+// main of every program: standard descriptors and signals set up, the
 // console on standard output, then the run; its result is the exit status.
 int rahmen(int argc, char** argv, int (*lauf)(Konsole&, int, char**));
 

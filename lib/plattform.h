@@ -47,10 +47,13 @@ Sperre sperre(int fd, bool exklusiv);
 // the null device, so that no file the program opens takes their place.
 void standardKanaele();
 
-// SIGPIPE and SIGXFSZ ignored (a failed write is reported as such); SIGINT,
-// SIGTERM, SIGHUP and SIGQUIT (on Windows Ctrl-C, Ctrl-Break and closing the
-// console), unless ignored at start, empty the file given to `schuetze`
-// before the program ends through the signal. Called once, at start.
+// SIGPIPE and SIGXFSZ ignored (a failed write is reported as such); every
+// other signal that ends the process and can be caught (SIGINT, SIGTERM,
+// SIGHUP, SIGQUIT, SIGALRM, the user, timer, CPU-limit and real-time signals,
+// and the faults SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS),
+// unless ignored at start, empties the file given to `schuetze` before the
+// program ends through the signal; on Windows Ctrl-C, Ctrl-Break, closing
+// the console, a crash and `abort` do the same. Called once, at start.
 void signaleEinrichten();
 
 // The output file that a signal must empty (-1: none, the default action
@@ -66,9 +69,14 @@ void fortschrittSteht(bool ja);
 struct DateiId {
     std::uint64_t geraet = 0;
     std::uint64_t knoten = 0;
+    std::uint64_t knotenHoch = 0;  // Windows file ids have 128 bits
     bool gueltig = false;
+    // Windows: a handle that reports volume 0 (wine's handles of an inherited
+    // standard output do) is compared by its file id alone
+    bool geraetUnbekannt = false;
     bool operator==(const DateiId& o) const {
-        return gueltig && o.gueltig && geraet == o.geraet && knoten == o.knoten;
+        return gueltig && o.gueltig && (geraet == o.geraet || geraetUnbekannt || o.geraetUnbekannt) &&
+               knoten == o.knoten && knotenHoch == o.knotenHoch;
     }
 };
 DateiId idVon(int fd);
@@ -86,7 +94,8 @@ bool istTerminal(int fd);
 // page 65001 on a Windows console). Does not touch the C locale.
 bool utf8Terminal(int fd);
 
-// Prepares standard output for raw bytes (binary mode where that matters).
+// Prepares standard output and error for raw bytes (binary mode where that
+// matters).
 void konsoleRoh();
 
 // The console line break: LF on POSIX, CR LF on Windows. Windows opens a
@@ -99,11 +108,22 @@ inline constexpr bool geraetenamen = false;
 inline constexpr const char* zeilenumbruch = "\n";
 #endif
 
-// A file name that Windows takes for a device: its part before the first "."
-// with trailing blanks removed is CON, PRN, AUX, NUL, COM1-COM9 or LPT1-LPT9,
-// in any case. (A rule of Windows; tested on every platform.)
+// A file name that Windows takes for a device: its last path component (what
+// follows the last "\", "/" or ":" that is not its last character), up to
+// its first "." or ":" and with trailing blanks removed, is CON, PRN, AUX,
+// NUL, COM0-COM9, LPT0-LPT9, or COM or LPT with a superscript 1, 2 or 3
+// (0xB9, 0xB2, 0xB3 in code page 1252), in any case: "NUL:", "C:NUL" and
+// "..\NUL" all name the null device. (A rule of Windows; tested on every
+// platform.)
 inline bool istGeraetename(std::string_view name) {
-    name = name.substr(0, name.find('.'));
+    for (std::size_t i = name.size(); i-- > 0;) {
+        char c = name[i];
+        if ((c == '\\' || c == '/' || c == ':') && i + 1 < name.size()) {
+            name.remove_prefix(i + 1);
+            break;
+        }
+    }
+    name = name.substr(0, name.find_first_of(".:"));
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
     auto gross = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
     char n[4] = {};
@@ -111,7 +131,8 @@ inline bool istGeraetename(std::string_view name) {
     for (std::size_t i = 0; i < 3; ++i) n[i] = gross(name[i]);
     std::string_view k(n, 3);
     if (name.size() == 3) return k == "CON" || k == "PRN" || k == "AUX" || k == "NUL";
-    return (k == "COM" || k == "LPT") && name[3] >= '1' && name[3] <= '9';
+    const unsigned char z = static_cast<unsigned char>(name[3]);
+    return (k == "COM" || k == "LPT") && ((z >= '0' && z <= '9') || z == 0xB9 || z == 0xB2 || z == 0xB3);
 }
 
 }  // namespace pk::os

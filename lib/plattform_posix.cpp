@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,15 +94,44 @@ std::atomic<int> geschuetzt{-1};
 std::atomic<bool> fortschritt{false};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
-constexpr int abbrechende[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Every signal whose default action ends the process and that can be caught,
+// but SIGPIPE and SIGXFSZ (ignored: a failed write is reported as such). The
+// real-time signals are added at run time.
+constexpr int abbrechende[] = {
+    SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU,
+#ifdef SIGIO
+    SIGIO,
+#elif defined(SIGPOLL)
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+    SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS,
+};
 
-// Only async-signal-safe calls: ftruncate, write, sigaction, sigprocmask,
-// raise. The program never returns from here.
+void alleAbbrechenden(sigset_t& s) {
+    sigemptyset(&s);
+    for (int sig : abbrechende) sigaddset(&s, sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&s, sig);
+}
+
+// Only async-signal-safe calls: ftruncate, poll, write, sigaction,
+// sigprocmask, raise. The program never returns from here. The console's
+// line break is written only when standard output takes it at once: a run
+// whose console nobody reads must still end and free its locks.
 extern "C" void beiSignal(int sig) {
     int fd = geschuetzt.load();
     if (fd >= 0) {
         (void)!::ftruncate(fd, 0);
-        if (fortschritt.load()) (void)!::write(1, zeilenumbruch, std::strlen(zeilenumbruch));
+        if (fortschritt.load()) {
+            pollfd p{1, POLLOUT, 0};
+            if (::poll(&p, 1, 0) == 1 && (p.revents & POLLOUT) != 0)
+                (void)!::write(1, zeilenumbruch, std::strlen(zeilenumbruch));
+        }
     }
     struct sigaction sa{};
     sa.sa_handler = SIG_DFL;
@@ -115,19 +145,27 @@ extern "C" void beiSignal(int sig) {
     ::_exit(128 + sig);  // not reached
 }
 
+// The handler's own stack: a stack overflow still empties the file.
+alignas(16) char signalStapel[1 << 16];
+
 }  // namespace
 
 void signaleEinrichten() {
     ::signal(SIGPIPE, SIG_IGN);
     ::signal(SIGXFSZ, SIG_IGN);
+    stack_t st{};
+    st.ss_sp = signalStapel;
+    st.ss_size = sizeof signalStapel;
+    bool stapel = ::sigaltstack(&st, nullptr) == 0;
     struct sigaction sa{};
     sa.sa_handler = beiSignal;
-    sigemptyset(&sa.sa_mask);
-    for (int s : abbrechende) sigaddset(&sa.sa_mask, s);
-    for (int s : abbrechende) {
+    sa.sa_flags = stapel ? SA_ONSTACK : 0;
+    alleAbbrechenden(sa.sa_mask);
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (sigismember(&sa.sa_mask, sig) != 1) continue;
         struct sigaction alt{};
-        if (::sigaction(s, nullptr, &alt) != 0 || alt.sa_handler == SIG_IGN) continue;  // nohup stays
-        ::sigaction(s, &sa, nullptr);
+        if (::sigaction(sig, nullptr, &alt) != 0 || alt.sa_handler == SIG_IGN) continue;  // nohup stays
+        ::sigaction(sig, &sa, nullptr);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "plattform.h"
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -78,20 +79,42 @@ std::atomic<void*> geschuetzt{nullptr};
 std::atomic<bool> fortschritt{false};
 std::atomic<void*> hauptThread{nullptr};
 
-BOOL WINAPI beiStrgC(DWORD) {
-    if (geschuetzt.load() == nullptr) return FALSE;  // the default: ExitProcess(0xC000013A)
-    ::SuspendThread(static_cast<HANDLE>(hauptThread.load()));
+// The file cut to length 0, and the console's line break when a progress
+// text stands.
+void leere() {
     if (HANDLE h = geschuetzt.load(); h != nullptr) {  // not closed meanwhile
         LARGE_INTEGER null{};
         ::SetFilePointerEx(h, null, nullptr, FILE_BEGIN);
         ::SetEndOfFile(h);
-        if (fortschritt.load()) {
+        // a pipe may be full and nobody reading it: the handler never waits
+        HANDLE aus = ::GetStdHandle(STD_OUTPUT_HANDLE);
+        if (fortschritt.load() && ::GetFileType(aus) != FILE_TYPE_PIPE) {
             DWORD n;
-            ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), zeilenumbruch, 2, &n, nullptr);
+            ::WriteFile(aus, zeilenumbruch, 2, &n, nullptr);
         }
     }
+}
+
+BOOL WINAPI beiStrgC(DWORD) {
+    if (geschuetzt.load() == nullptr) return FALSE;  // the default: ExitProcess(0xC000013A)
+    ::SuspendThread(static_cast<HANDLE>(hauptThread.load()));
+    leere();
     ::ExitProcess(0xC000013A);
     return TRUE;
+}
+
+// A crash runs this on the thread that crashed: the process ends with the
+// exception's code, as it would have without it.
+LONG WINAPI beiAbsturz(EXCEPTION_POINTERS* e) {
+    leere();
+    ::TerminateProcess(::GetCurrentProcess(), e->ExceptionRecord->ExceptionCode);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+// abort: the C runtime's status 3.
+extern "C" void beiAbbruch(int) {
+    leere();
+    ::_exit(3);
 }
 
 }  // namespace
@@ -102,18 +125,33 @@ void signaleEinrichten() {
                       DUPLICATE_SAME_ACCESS);
     hauptThread.store(h);
     ::SetConsoleCtrlHandler(beiStrgC, TRUE);
+    ::SetUnhandledExceptionFilter(beiAbsturz);
+    ::signal(SIGABRT, beiAbbruch);
 }
 
 void schuetze(int fd) { geschuetzt.store(fd >= 0 ? reinterpret_cast<void*>(handle(fd)) : nullptr); }
 
 void fortschrittSteht(bool ja) { fortschritt.store(ja, std::memory_order_relaxed); }
 
+// The 128-bit file id of the volume; where a system has none, the file
+// index. (The handles of standard output that wine gives for a file answer
+// only the first, and with volume 0.)
 static DateiId ausHandle(HANDLE h) {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (h == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(h, &info)) return {};
+    if (h == INVALID_HANDLE_VALUE) return {};
     DateiId id;
-    id.geraet = info.dwVolumeSerialNumber;
-    id.knoten = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    FILE_ID_INFO fi;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (::GetFileInformationByHandleEx(h, FileIdInfo, &fi, sizeof fi)) {
+        id.geraet = fi.VolumeSerialNumber;
+        id.geraetUnbekannt = id.geraet == 0;
+        std::memcpy(&id.knoten, fi.FileId.Identifier, 8);
+        std::memcpy(&id.knotenHoch, fi.FileId.Identifier + 8, 8);
+    } else if (::GetFileInformationByHandle(h, &info)) {
+        id.geraet = info.dwVolumeSerialNumber;
+        id.knoten = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    } else {
+        return {};
+    }
     id.gueltig = true;
     return id;
 }
@@ -145,6 +183,9 @@ bool istTerminal(int fd) {
 bool utf8Terminal(int fd) { return istTerminal(fd) && ::GetConsoleOutputCP() == CP_UTF8; }
 
 // The programs write CR LF themselves; the CRT must not add a CR of its own.
-void konsoleRoh() { ::_setmode(1, _O_BINARY); }
+void konsoleRoh() {
+    ::_setmode(1, _O_BINARY);
+    ::_setmode(2, _O_BINARY);
+}
 
 }  // namespace pk::os

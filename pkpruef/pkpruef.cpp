@@ -18,6 +18,7 @@
 // an EDBS file its lines, the hints, the counts and closing lines.
 #include "dostext.h"
 #include "edbs.h"
+#include "gruende.h"
 #include "hinweise.h"
 #include "kdl.h"
 #include "konsole.h"
@@ -25,11 +26,11 @@
 #include "pkwandl.h"
 #include "plattform.h"
 #include "saetze.h"
-#include "zahl.h"
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,12 +51,14 @@ enum class Fehler : std::uint8_t {
     nichtLesbar,  // 2: text the EDBS file's name
     belegt,       // 18: text the EDBS file's name
     fehlerhaft,   // 30: zahl the faulty lines
+    konsole,      // 21: text the name of the file standard output goes into
+    speicher,     // 22
     anzahl
 };
 using Meldung = pk::Meldung<Fehler>;
 
-constexpr pk::Eintrag tabelle[] = {
-    {1,
+constexpr pk::Ausgang<Fehler> tabelle[] = {
+    {Fehler::aufruf, 1,
      [](Konsole& k, const Angaben&) {
          static const char* const zeilen[] = {
              "Version 1.01",
@@ -67,63 +70,25 @@ constexpr pk::Eintrag tabelle[] = {
          };
          for (const char* z : zeilen) k.text(z).nl();
      }},
-    {2, pk::texte::nichtLesbar},
-    {18, pk::texte::belegt},
-    {30,
+    {Fehler::nichtLesbar, 2, pk::texte::nichtLesbar},
+    {Fehler::belegt, 18, pk::texte::belegt},
+    {Fehler::fehlerhaft, 30,
      [](Konsole& k, const Angaben& a) {
          k.text("Die EDBS-Datei hat Fehler in ").zahl(a.zahl).text(a.zahl == 1 ? " Zeile." : " Zeilen.").nl();
      }},
+    {Fehler::konsole, 21, pk::texte::konsoleInDatei},
+    {Fehler::speicher, 22, pk::texte::speicher},
 };
 static_assert(pk::vollstaendig<Fehler>(tabelle));
 
 [[noreturn]] void fehler(Fehler f, Angaben a = {}) { throw Meldung{f, std::move(a)}; }
 
-// Why a KDL line is not a point line, in a surveyor's words: what a user
-// can do about it first (a file saved as UTF-8, a line cut short), then the
-// reader's own reason, and after a reason about a field a tab that moves the
-// fields out of their columns. Each reason indented by four blanks.
+// Why a KDL line is not a point line, each line of the reason indented by
+// four blanks; what it quotes of the line as its bytes.
 void grund(Konsole& kon, const pk::Zeile& z, std::int64_t zeileNr, const pk::kdl::Grund& g) {
-    using Art = pk::kdl::Grund::Art;
-    const std::string_view t = z.sicht();
-    kon.text("    ");
-    if (zeileNr == 1 && t.starts_with("\xEF\xBB\xBF")) {
-        kon.text("Die Datei beginnt mit der UTF-8-Kennung EF BB BF: als UTF-8 gespeichert? "
-                 "Eine KDL-Liste steht in Codepage 437, ohne Kennung.").nl();
-        return;
-    }
-    if (g.art == Art::zuLang) {
-        kon.text("Die Zeile ist l\x84nger als ").zahl(pk::kdl::grenze).text(" Zeichen.").nl();
-        return;
-    }
-    // the column the reason names: a dot's, or where its field begins
-    const int spalte = g.art == Art::punkt || g.art == Art::keineZahl ? g.spalte : pk::kdl::felder[g.feld].spalten.von;
-    if (t.size() < static_cast<std::size_t>(pk::kdl::laenge) && static_cast<std::size_t>(spalte) >= t.size()) {
-        kon.text("Die Zeile hat nur ").zahl(static_cast<std::int64_t>(t.size())).text(" Zeichen; eine Punktzeile hat ")
-            .zahl(pk::kdl::laenge).text(".").nl();
-        return;
-    }
-    const pk::kdl::Feld& f = pk::kdl::felder[g.feld];
-    switch (g.art) {
-        case Art::zuLang: break;
-        case Art::punkt:
-            kon.text("In Spalte ").zahl(g.spalte).text(" (ab 0 gez\x84hlt) steht nicht der Punkt \".\" des Formats.").nl();
-            return;
-        case Art::felder: kon.text("Weniger als zehn Felder: ").text(f.name).text(" fehlt."); break;
-        case Art::keineZahl: {
-            std::size_t n = static_cast<std::size_t>(g.bis - g.spalte);
-            std::string_view w = t.substr(static_cast<std::size_t>(g.spalte), n < 20 ? n : 20);
-            kon.text("Feld ").text(f.name).text(" ist keine Zahl: \"").roh(w).text("\" (ab Spalte ")
-                .zahl(g.spalte).text(", ab 0 gez\x84hlt).");
-            break;
-        }
-        case Art::bereich:
-            kon.text("Feld ").text(f.name).text(" au\xE1" "erhalb von ").zahl(f.lesbar.min).text(" bis ").zahl(f.lesbar.max).text(".");
-            break;
-    }
-    kon.nl();
-    if (std::size_t tab = t.find('\t'); tab != std::string_view::npos)
-        kon.text("    Die Zeile enth\x84lt einen Tabulator (Spalte ").zahl(static_cast<std::int64_t>(tab))
-            .text(", ab 0 gez\x84hlt); die Felder stehen dann nicht in ihren Spalten.").nl();
+    const pk::kdl::Grundtext t = pk::kdl::grund(g, z.sicht(), zeileNr == 1);
+    kon.text("    ").text(t.vorn).roh(t.zitat).text(t.hinten).nl();
+    if (!t.tab.empty()) kon.text("    ").text(t.tab).nl();
 }
 
 // About how many lines of this length with CR LF a file of this name holds
@@ -148,13 +113,13 @@ pk::hinweise::Abschluss hinweise(Konsole& kon, pk::hinweise::Sammlung& s) {
 
 // A KDL list and its INF file, as pkwandl reads them.
 int kdlListe(Konsole& kon, int argc, char** argv, bool& hinweis) {
-    pkw::Auftrag a = pkw::auftrag(argc, argv);
+    pkw::Oeffner dateien = pkw::oeffner(kon);
+    pkw::Auftrag a = pkw::auftrag(argc, argv, dateien, false);
     pk::Leser inFile(pk::kdl::grenze);
-    if (!inFile.oeffne(a.inName.c_str())) pkw::fehler(pkw::Fehler::nichtLesbar, {a.inName});
-    if (inFile.sperre() == pk::os::Sperre::gehalten) pkw::fehler(pkw::Fehler::belegt, {a.inName});
+    dateien.lies(inFile, a.inName);
     pk::Leser infFile(pk::kdl::grenze);
-    if (!infFile.oeffne(a.infName.c_str())) pkw::fehler(pkw::Fehler::nichtLesbar, {a.infName});
-    if (infFile.sperre() == pk::os::Sperre::gehalten) pkw::fehler(pkw::Fehler::belegt, {a.infName});
+    dateien.lies(infFile, a.infName);
+    dateien.fertig();
     pkw::einlesen(a, infFile);
     pkw::zusammenfassung(kon, a, false);
     pk::hinweise::Sammlung sammlung;
@@ -216,9 +181,11 @@ int kdlListe(Konsole& kon, int argc, char** argv, bool& hinweis) {
 int edbsDatei(Konsole& kon, const char* arg, bool& hinweis) {
     std::string inName = arg;
     if (inName.find('.') == std::string::npos) inName += ".EDB";
+    pk::Oeffner<Fehler> dateien(kon, {Fehler::nichtLesbar, Fehler::nichtLesbar, Fehler::belegt, Fehler::konsole});
+    dateien.vorab(inName);
     pk::Leser inFile(pk::edbs::grenze);
-    if (!inFile.oeffne(inName.c_str())) fehler(Fehler::nichtLesbar, {inName});
-    if (inFile.sperre() == pk::os::Sperre::gehalten) fehler(Fehler::belegt, {inName});
+    dateien.lies(inFile, inName);
+    dateien.fertig();
     kon.text("Eingabedatei: ").roh(inName).nl().nl();
 
     std::int64_t gemeldet = 0;
@@ -253,31 +220,33 @@ int edbsDatei(Konsole& kon, const char* arg, bool& hinweis) {
 // A lone argument that asks for the usage text rather than names a file.
 bool hilfe(std::string_view a) { return a == "-h" || a == "--help" || a == "-?" || a == "/?"; }
 
+int melde(Konsole& kon, const Meldung& m) { return pk::Tabelle<Fehler>(tabelle).melde(kon, m); }
+
 int lauf(Konsole& kon, int argc, char** argv) {
     kon.text("PKPRUEF Pr\x81" "fung von KDL-Listen und EDBS-Dateien").nl().nl();
-    // -w is pkpruef's own, wherever it stands: taken out before the
-    // arguments are counted, it never reaches pkwandl's rules
-    bool w = false;
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        bool ist = i > 0 && (std::strcmp(argv[i], "-w") == 0 || std::strcmp(argv[i], "-W") == 0);
-        w = w || ist;
-        if (!ist) args.push_back(argv[i]);
-    }
-    const int n = static_cast<int>(args.size());
-    args.push_back(nullptr);
     try {
+        // -w is pkpruef's own, wherever it stands: taken out before the
+        // arguments are counted, it never reaches pkwandl's rules
+        bool w = false;
+        std::vector<char*> args;
+        for (int i = 0; i < argc; ++i) {
+            bool ist = i > 0 && (std::strcmp(argv[i], "-w") == 0 || std::strcmp(argv[i], "-W") == 0);
+            w = w || ist;
+            if (!ist) args.push_back(argv[i]);
+        }
+        const int n = static_cast<int>(args.size());
+        args.push_back(nullptr);
         if (n < 2 || (n == 2 && hilfe(args[1]))) fehler(Fehler::aufruf);
         bool hinweis = false;
         int status = n == 2 ? edbsDatei(kon, args[1], hinweis) : kdlListe(kon, n, args.data(), hinweis);
         return status == 0 && w && hinweis ? statusHinweise : status;
     } catch (const Meldung& m) {
-        const pk::Eintrag& e = tabelle[static_cast<std::size_t>(m.fehler)];
-        e.melde(kon, m.a);
-        return e.status;
+        return melde(kon, m);
     } catch (const pkw::Meldung& m) {
         pkw::melde(kon, m);
         return pkw::status(m.fehler);
+    } catch (const std::bad_alloc&) {
+        return melde(kon, Meldung{Fehler::speicher, {}});
     }
 }
 

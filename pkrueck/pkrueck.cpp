@@ -15,9 +15,13 @@
 #include "kdl.h"
 #include "konsole.h"
 #include "meldung.h"
+#include "oeffnen.h"
+#include "pkrueck.h"
 #include "plattform.h"
+#include "zeilen.h"
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -25,49 +29,7 @@ namespace pkr {
 
 namespace {
 
-using pk::Angaben;
 using pk::Konsole;
-
-// Every way a run can fail, with its status and message in the table below.
-enum class Fehler : std::uint8_t {
-    aufruf,           // 1: the usage text
-    nichtLesbar,      // 2: text the EDBS file's name
-    nichtSchreibbar,  // 3: text the KDL list's name
-    kurz,             // 4: zahl the line's number, text the line
-    schreibfehler,    // 5: text the KDL list's name
-    belegt,           // 6: text the file's name
-    ohneAend,         // 7: zahl the lines read
-    anzahl
-};
-using Meldung = pk::Meldung<Fehler>;
-
-constexpr pk::Eintrag tabelle[] = {
-    {1,
-     [](Konsole& k, const Angaben&) {
-         static const char* const zeilen[] = {
-             "PKRUECK Umsetzung von EDBS nach KDL",
-             "Version 1.00",
-             "Aufruf: PKRUECK <quelle> <ziel>",
-             "        <quelle>        EDB-Datei",
-             "        <ziel>          KDL-Datei",
-         };
-         for (const char* z : zeilen) k.textBreit(z, 44).nl();
-     }},
-    {2, pk::texte::nichtLesbar},
-    {3, pk::texte::nichtSchreibbar},
-    {4,
-     [](Konsole& k, const Angaben& a) { pk::texte::zeilenfehler(k, "EDBS-Datei", "Unvollst\x84ndiger Satz in Zeile", a); }},
-    {5, pk::texte::schreibfehler},
-    {6, pk::texte::belegt},
-    {7,
-     [](Konsole& k, const Angaben& a) {
-         k.text("Fehler in EDBS-Datei").nl();
-         k.text("Kein AEND-Satz nach Zeile ").zahl(a.zahl).text(": Datei unvollst\x84ndig!").nl();
-     }},
-};
-static_assert(pk::vollstaendig<Fehler>(tabelle));
-
-[[noreturn]] void fehler(Fehler f, Angaben a = {}) { throw Meldung{f, std::move(a)}; }
 
 // The argument, with the extension appended when it holds no "." anywhere.
 std::string mitEndung(std::string_view arg, std::string_view endung) {
@@ -85,14 +47,14 @@ int umsetzen(Konsole& kon, int argc, char** argv) {
 
     // both files; the KDL list may not be the EDBS file itself: it is
     // compared with it once it is open, locked, and only then emptied
+    pk::Oeffner<Fehler> dateien(kon, {Fehler::nichtLesbar, Fehler::nichtSchreibbar, Fehler::belegt, Fehler::konsole});
+    dateien.vorab(inName);
+    dateien.vorab(outName);
     pk::Leser inFile(pk::edbs::grenze);
-    if (!inFile.oeffne(inName.c_str())) fehler(Fehler::nichtLesbar, {inName});
-    if (inFile.sperre() == pk::os::Sperre::gehalten) fehler(Fehler::belegt, {inName});
+    dateien.lies(inFile, inName);
     pk::Schreiber outFile;
-    if (!outFile.oeffne(outName.c_str())) fehler(Fehler::nichtSchreibbar, {outName});
-    if (pk::os::idVon(outFile.fd()) == pk::os::idVon(inFile.fd())) fehler(Fehler::nichtSchreibbar, {outName});
-    if (outFile.sperre() == pk::os::Sperre::gehalten) fehler(Fehler::belegt, {outName});
-    if (!outFile.beginne()) fehler(Fehler::nichtSchreibbar, {outName});
+    dateien.schreibe(outFile, outName);
+    dateien.fertig();
 
     kon.text("Eingabedatei: ").roh(inName).nl();
     kon.text("Ausgabedatei: ").roh(outName).nl();
@@ -100,35 +62,32 @@ int umsetzen(Konsole& kon, int argc, char** argv) {
     // one KDL point line per line with a record number. The common record,
     // plain and whole in the read buffer, goes from there straight into its
     // KDL line; any other is read field by field.
-    std::int64_t zeileNr = 0;  // every line, skipped ones too
-    bool aendSteht = false;    // an AEND record after the last point
-    pk::Zeile z;
+    bool aendSteht = false;  // an AEND record after the last point
     pk::kdl::Felder p;
-    for (;;) {
-        const char* c = inFile.vorrat(pk::edbs::fein::laenge + 2);
-        if (std::size_t n = c != nullptr ? pk::edbs::schlichterSatz(c) : 0; n != 0) {
-            inFile.weiter(n);
-            ++zeileNr;
+    static_assert(pk::kdl::maxZeile <= pk::Schreiber::reserve, "the longest KDL line fits the writer's room");
+    auto geschrieben = [&] {
+        if (outFile.fehlerhaft()) fehler(Fehler::schreibfehler, {outName});
+        aendSteht = false;
+    };
+    const pk::Zeilen gelesen = pk::jedeZeile<pk::edbs::fein::laenge + 2>(
+        inFile, pk::edbs::schlichterSatz,
+        [&](const char* c, std::int64_t) {
             outFile.fertig(pk::edbs::schreibeKdl(outFile.platz(), c));
-            aendSteht = false;
-        } else {
-            pk::Leser::Status st = inFile.lies(z);
-            if (st == pk::Leser::Status::ende) break;
-            if (st == pk::Leser::Status::fehler) fehler(Fehler::nichtLesbar, {inName});
-            ++zeileNr;
+            geschrieben();
+        },
+        [&](const pk::Zeile& z, std::int64_t nr) {
             switch (pk::edbs::liesFein(z, p)) {
-                case pk::edbs::Satz::uebergehen: aendSteht = aendSteht || pk::edbs::istAend(z); continue;
-                case pk::edbs::Satz::kurz: fehler(Fehler::kurz, {z.mitUmbruch(), zeileNr});
+                case pk::edbs::Satz::uebergehen: aendSteht = aendSteht || pk::edbs::istAend(z); return;
+                case pk::edbs::Satz::kurz: fehler(Fehler::kurz, {z.mitUmbruch(), nr});
                 case pk::edbs::Satz::punkt: break;
             }
             outFile.fertig(pk::kdl::schreibePunktzeile(outFile.platz(), p));
-            aendSteht = false;
-        }
-        if (outFile.fehlerhaft()) fehler(Fehler::schreibfehler, {outName});
-    }
+            geschrieben();
+        });
+    if (!gelesen.ganz) fehler(Fehler::nichtLesbar, {inName});
     // a file cut after a record (a copy broken off, a full disk) would give
     // part of the points without a word
-    if (!aendSteht) fehler(Fehler::ohneAend, {{}, zeileNr});
+    if (!aendSteht) fehler(Fehler::ohneAend, {{}, gelesen.anzahl});
     if (!outFile.schliesse()) fehler(Fehler::schreibfehler, {outName});
 
     kon.nl();
@@ -139,9 +98,9 @@ int lauf(Konsole& kon, int argc, char** argv) {
     try {
         return umsetzen(kon, argc, argv);
     } catch (const Meldung& m) {
-        const pk::Eintrag& e = tabelle[static_cast<std::size_t>(m.fehler)];
-        e.melde(kon, m.a);
-        return e.status;
+        return meldungen.melde(kon, m);
+    } catch (const std::bad_alloc&) {
+        return meldungen.melde(kon, Meldung{Fehler::speicher, {}});
     }
 }
 

@@ -6,7 +6,7 @@
 
 namespace pkw {
 
-Auftrag auftrag(int argc, char** argv) {
+Auftrag auftrag(int argc, char** argv, const Oeffner& oeffner, bool mitAusgabe) {
     Auftrag a;
     // the positional arguments, then only options
     if (argc < 3 || argv[1][0] == '-' || argv[2][0] == '-') fehler(Fehler::aufruf);
@@ -28,6 +28,8 @@ Auftrag auftrag(int argc, char** argv) {
     if (pk::os::geraetenamen && pk::os::istGeraetename(a.projekt)) fehler(Fehler::geraetename, {argv[1]});
     a.inName = a.projekt + ".KDL";
     a.outName = a.projekt + ".EDB";
+    oeffner.vorab(a.inName);
+    if (mitAusgabe) oeffner.vorab(a.outName);
 
     a.p.aNr = antragsnummer(argv[2]);
     a.daYear = pk::os::jahr();
@@ -40,6 +42,7 @@ Auftrag auftrag(int argc, char** argv) {
         if (env == nullptr) fehler(Fehler::ohneInf);
         a.infName = env;
     }
+    oeffner.vorab(a.infName);
     return a;
 }
 
@@ -48,6 +51,10 @@ void einlesen(Auftrag& a, pk::Leser& infFile) {
     a.p.zSt = 0;
     a.p.gSl = 0;
     aufloesen(a.o, a.arg, *a.tab, a.p);
+    // an empty or half-copied INF file, or a KDL list given as -i, would
+    // give office 0000000 and an empty district
+    if (a.tab->amtA == 0) fehler(Fehler::infLeer, {"[AMT]"});
+    if (a.tab->gemA == 0) fehler(Fehler::infLeer, {"[GEMARKUNG]"});
 }
 
 void zusammenfassung(pk::Konsole& kon, const Auftrag& a, bool mitAusgabe) {

@@ -70,7 +70,7 @@ void liesInf(pk::Leser& inf, std::string_view infName, Tabellen& t) {
         } else if (pk::istBuchstabe(c)) {
             if (infSec == 0) fehler(Fehler::infZeile, {z.mitUmbruch(), s + 1});
             // an office or a district entry: the table must have room, the
-            // number must fit its columns (13), a district's class be 1 or 3
+            // number must fit its columns (infNummer), a district's class be 1 or 3
             const bool gem = infSec == 2;
             std::int16_t& anzahl = gem ? t.gemA : t.amtA;
             if (anzahl == (gem ? maxGem : maxAmt)) fehler(Fehler::infVoll, {z.mitUmbruch(), s + 1});

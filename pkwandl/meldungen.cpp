@@ -1,4 +1,4 @@
-// pkwandl's messages: one entry per kind of failure, its exit status beside
+// pkwandl's messages: one row per kind of failure, its exit status beside
 // its text.
 #include "pkwandl.h"
 
@@ -35,6 +35,12 @@ void usage(Konsole& k, const Angaben&) {
     }
 }
 
+// -a or -g naming no entry: the option's argument as typed.
+void unbekannt(Konsole& k, const Angaben& a, const char* was) {
+    k.text(was).roh(a.text).nl();
+    k.text("Bitte erg\x84nzen Sie die INF-Datei!").nl();
+}
+
 // An INF line that ends the run: its number after the words, the line below.
 void infZeile(Konsole& k, const Angaben& a, const char* was) {
     k.text("Fehler in INF-Datei").nl();
@@ -43,63 +49,64 @@ void infZeile(Konsole& k, const Angaben& a, const char* was) {
     k.nl();
 }
 
-constexpr pk::Eintrag tabelle[] = {
-    {1, usage},
-    {2, pk::texte::nichtLesbar},
-    {3, pk::texte::nichtSchreibbar},
-    {4,
+constexpr pk::Ausgang<Fehler> tabelle[] = {
+    {Fehler::aufruf, 1, usage},
+    {Fehler::nichtLesbar, 2, pk::texte::nichtLesbar},
+    {Fehler::nichtSchreibbar, 3, pk::texte::nichtSchreibbar},
+    {Fehler::ohneInf, 4,
      [](Konsole& k, const Angaben&) {
          k.text("Umgebungsvariable PKWANDL nicht gesetzt!").nl();
          k.text("Geben Sie mit der Option -i=<infdatei> die INF-Datei an,").nl();
          k.text("oder sprechen Sie mit Ihrem Systembetreuer!").nl();
      }},
-    {5, [](Konsole& k, const Angaben& a) { pk::texte::zeilenfehler(k, "INF-Datei", "Unbekannte Variable in Zeile", a); }},
-    {6,
-     [](Konsole& k, const Angaben& a) {
-         k.text("Unbekannte").text(a.text).text(": ").roh(a.text2).nl();
-         k.text("Bitte erg\x84nzen Sie die INF-Datei!").nl();
-     }},
-    {7,
+    {Fehler::infZeile, 5, [](Konsole& k, const Angaben& a) { pk::texte::zeilenfehler(k, "INF-Datei", "Unbekannte Variable in Zeile", a); }},
+    {Fehler::unbekanntesAmt, 6, [](Konsole& k, const Angaben& a) { unbekannt(k, a, "Unbekanntes Amt: "); }},
+    {Fehler::unbekannteGemarkung, 6, [](Konsole& k, const Angaben& a) { unbekannt(k, a, "Unbekannte Gemarkung: "); }},
+    {Fehler::wert, 7,
      [](Konsole& k, const Angaben& a) {
          k.text("Ung\x81ltiger Wert: ").roh(a.text).text(" in Option: ").text(a.text2).text(" !").nl();
      }},
-    {8, [](Konsole& k, const Angaben& a) { infZeile(k, a, "Unbekannte Lagegenauigkeit in Zeile "); }},
-    {9, [](Konsole& k, const Angaben& a) { k.text("Antragsnummer nicht numerisch: ").roh(a.text).nl(); }},
-    {10,
+    {Fehler::infKlasse, 8, [](Konsole& k, const Angaben& a) { infZeile(k, a, "Unbekannte Lagegenauigkeit in Zeile "); }},
+    {Fehler::antragZiffern, 9, [](Konsole& k, const Angaben& a) { k.text("Antragsnummer nicht numerisch: ").roh(a.text).nl(); }},
+    {Fehler::keineOption, 10,
      [](Konsole& k, const Angaben& a) {
          k.text("Argument ").zahl(a.zahl).text(" ist keine Option: ").roh(a.text).nl();
      }},
-    {11,
+    {Fehler::projektLang, 11,
      [](Konsole& k, const Angaben& a) {
          k.text("Projektname zu lang (h\x94" "chstens 8 Zeichen): ").roh(a.text).nl();
      }},
-    {12,
+    {Fehler::antragLang, 12,
      [](Konsole& k, const Angaben& a) {
          k.text("Antragsnummer zu gro\xE1 (h\x94" "chstens 6 Stellen): ").roh(a.text).nl();
      }},
-    {13, [](Konsole& k, const Angaben& a) { infZeile(k, a, "Ung\x81ltige Nummer in Zeile "); }},
-    {14, [](Konsole& k, const Angaben& a) { infZeile(k, a, "Zu viele Eintr\x84ge in Zeile "); }},
-    {15,
+    {Fehler::infNummer, 13, [](Konsole& k, const Angaben& a) { infZeile(k, a, "Ung\x81ltige Nummer in Zeile "); }},
+    {Fehler::infVoll, 14, [](Konsole& k, const Angaben& a) { infZeile(k, a, "Zu viele Eintr\x84ge in Zeile "); }},
+    {Fehler::punktzeile, 15,
      [](Konsole& k, const Angaben& a) { pk::texte::zeilenfehler(k, "KDL-Datei", "Ung\x81ltige Punktzeile in Zeile", a); }},
-    {16,
+    {Fehler::zuVielePunkte, 16,
      [](Konsole& k, const Angaben&) {
          k.text("Zu viele Punkte: h\x94" "chstens 999999 in einer EDBS-Datei!").nl();
      }},
-    {17, pk::texte::schreibfehler},
-    {18, pk::texte::belegt},
-    {19, [](Konsole& k, const Angaben& a) { k.text("Ung\x81ltiges Zeichen im Projektnamen: ").roh(a.text).nl(); }},
-    {19, [](Konsole& k, const Angaben& a) { k.text("Projektname ist ein Ger\x84tename: ").roh(a.text).nl(); }},
+    {Fehler::schreibfehler, 17, pk::texte::schreibfehler},
+    {Fehler::belegt, 18, pk::texte::belegt},
+    {Fehler::steuerzeichen, 19, [](Konsole& k, const Angaben& a) { k.text("Ung\x81ltiges Zeichen im Projektnamen: ").roh(a.text).nl(); }},
+    {Fehler::geraetename, 19, [](Konsole& k, const Angaben& a) { k.text("Projektname ist ein Ger\x84tename: ").roh(a.text).nl(); }},
+    {Fehler::infLeer, 20,
+     [](Konsole& k, const Angaben& a) {
+         k.text("Fehler in INF-Datei").nl();
+         k.text("Kein Eintrag im Abschnitt ").text(a.text).nl();
+     }},
+    {Fehler::konsole, 21, pk::texte::konsoleInDatei},
+    {Fehler::speicher, 22, pk::texte::speicher},
 };
 static_assert(pk::vollstaendig<Fehler>(tabelle));
 
-const pk::Eintrag& eintrag(Fehler f) { return tabelle[static_cast<std::size_t>(f)]; }
-
 }  // namespace
+
+const pk::Tabelle<Fehler> meldungen(tabelle);
 
 void fehler(Fehler f, pk::Angaben a) { throw Meldung{f, std::move(a)}; }
 
-int status(Fehler f) { return eintrag(f).status; }
-
-void melde(pk::Konsole& k, const Meldung& m) { eintrag(m.fehler).melde(k, m.a); }
 
 }  // namespace pkw

@@ -49,7 +49,7 @@ std::string_view erstesWort(std::string_view v) {
 }
 
 // -a or -g: a number (digit first) or an abbreviation (letter first).
-int waehle(const Option& o, const std::string& a, const Sl* tab, int n, const char* art) {
+int waehle(const Option& o, const std::string& a, const Sl* tab, int n, Fehler unbekannt) {
     std::string_view v = wert(a);
     unsigned char c = v.empty() ? '\0' : static_cast<unsigned char>(v[0]);
     int index;
@@ -63,7 +63,7 @@ int waehle(const Option& o, const std::string& a, const Sl* tab, int n, const ch
     } else {
         fehler(Fehler::wert, {a, 0, o.name});
     }
-    if (index < 0) fehler(Fehler::unbekannt, {art, 0, a});
+    if (index < 0) fehler(unbekannt, {a});
     return index;
 }
 
@@ -85,9 +85,9 @@ void aufloesen(const Option o[optAnzahl], const std::vector<std::string>& arg, T
                Punkt& p) {
     auto argument = [&](int k) -> const std::string& { return arg[static_cast<std::size_t>(o[k].i)]; };
     if (o[optA].i != 0)
-        p.zSt = static_cast<std::int16_t>(waehle(o[optA], argument(optA), t.amt, t.amtA, "s Amt"));
+        p.zSt = static_cast<std::int16_t>(waehle(o[optA], argument(optA), t.amt, t.amtA, Fehler::unbekanntesAmt));
     if (o[optG].i != 0)
-        p.gSl = static_cast<std::int16_t>(waehle(o[optG], argument(optG), t.gem, t.gemA, " Gemarkung"));
+        p.gSl = static_cast<std::int16_t>(waehle(o[optG], argument(optG), t.gem, t.gemA, Fehler::unbekannteGemarkung));
     if (o[optJ].i != 0) {
         const std::string& a = argument(optJ);
         std::string_view v = wert(a);

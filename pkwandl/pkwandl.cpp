@@ -18,11 +18,13 @@
 #include "edbs.h"
 #include "konsole.h"
 #include "plattform.h"
+#include "zaehler.h"
 #include "zahl.h"
+#include "zeilen.h"
 
-#include <bit>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace pkw {
 
@@ -57,57 +59,6 @@ void ableiten(Punkt& p, const Klassen& k) {
     p.lga = k.fuer(p.pa);
 }
 
-// The record counter, counting in its own texts: the six digits of FEIN
-// columns 16-21 and the progress text "%5i Punkte bearbeitet" with its
-// carriage return. Each text changes by one store of eight bytes, so that
-// the record and the console, which read them right after, get them from
-// the store at once.
-class Zaehler {
-public:
-    // The next record; there is none after the last number (error 16).
-    void weiter() {
-        if (wert_ == maxSatz) fehler(Fehler::zuVielePunkte);
-        ++wert_;
-        std::uint64_t z = wort(satz_);
-        // one more: the digits as values, each byte biased by 246 so that a
-        // 9 carries into the next; carried bytes are 0, the others lose the bias
-        std::uint64_t n = __builtin_bswap64(z) >> 16;  // last digit lowest
-        n = n - 0x303030303030ULL + 0xF6F6F6F6F6F6ULL + 1;
-        std::uint64_t blieb = ((n >> 7) & 0x010101010101ULL) * 0xFF;
-        n = n - (0xF6F6F6F6F6F6ULL & blieb) + 0x303030303030ULL;
-        z = (__builtin_bswap64(n << 16)) | (z & rest);
-        setze(satz_, z);
-        // the progress text: leading zeros blank, the last digit always shown
-        std::uint64_t nullen = z ^ 0x303030303030ULL;
-        int fuehrend = __builtin_ctzll(nullen | (std::uint64_t{0xFF} << 40)) / 8;
-        std::uint64_t maske = fuehrend == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * fuehrend);
-        setze(text_, (z & ~maske) | (0x2020202020202020ULL & maske));
-    }
-    std::int32_t wert() const { return wert_; }
-    const char* satz() const { return satz_; }
-    std::string_view fortschritt() const {
-        std::size_t von = wert_ < 100000 ? 1 : 0;  // at least five columns
-        return {text_ + von, laenge - von};
-    }
-
-private:
-    // The eight-byte words hold the first text byte lowest.
-    static_assert(std::endian::native == std::endian::little, "the counter's words are little-endian");
-    static std::uint64_t wort(const char* c) {
-        std::uint64_t w;
-        std::memcpy(&w, c, 8);
-        return w;
-    }
-    static void setze(char* c, std::uint64_t w) { std::memcpy(c, &w, 8); }
-    static constexpr std::int32_t maxSatz = 999999;  // FEIN columns 16-21
-    static constexpr std::uint64_t rest = 0xFFFFULL << 48;  // the two bytes after the digits
-    static constexpr std::size_t laenge = 25;  // with the carriage return
-    std::int32_t wert_ = 0;
-    alignas(8) char satz_[8] = {'0', '0', '0', '0', '0', '0', ' ', 'P'};  // as the text goes on
-    alignas(8) char text_[26 + 32] = "       Punkte bearbeitet\r";  // six columns for the number;
-                                                                  // room to read 32 bytes from any start
-};
-
 struct Lauf {
     pk::Konsole& kon;
     bool punkte = false;  // the point loop has begun: a message first ends its progress text
@@ -117,30 +68,22 @@ int umsetzen(Lauf& l, int argc, char** argv) {
     pk::Konsole& kon = l.kon;
     kon.text("PKWANDL Umsetzung von KDL nach EDBS").nl().nl();
 
-    Auftrag a = auftrag(argc, argv);
+    Oeffner dateien = oeffner(kon);
+    Auftrag a = auftrag(argc, argv, dateien, true);
     Punkt& p = a.p;
 
     // the KDL list, the EDBS file and the INF file. The EDBS file may be
     // neither of the other two (emptying it would destroy them): it is
     // compared with them once it is open, locked, and only then emptied, so
     // that no other process can swap in a link between the check and the cut.
-    const std::string& inName = a.inName;
     const std::string& outName = a.outName;
     pk::Leser inFile(pk::kdl::grenze);
-    if (!inFile.oeffne(inName.c_str())) fehler(Fehler::nichtLesbar, {inName});
-    if (inFile.sperre() == pk::os::Sperre::gehalten) fehler(Fehler::belegt, {inName});
-    const pk::os::DateiId infVorher = pk::os::idVon(a.infName.c_str());
+    dateien.lies(inFile, a.inName);
     pk::Schreiber outFile;
-    if (!outFile.oeffne(outName.c_str())) fehler(Fehler::nichtSchreibbar, {outName});
-    const pk::os::DateiId ziel = pk::os::idVon(outFile.fd());
-    if (ziel == pk::os::idVon(inFile.fd()) || ziel == infVorher) fehler(Fehler::nichtSchreibbar, {outName});
-    if (outFile.sperre() == pk::os::Sperre::gehalten) fehler(Fehler::belegt, {outName});
-    if (!outFile.beginne()) fehler(Fehler::nichtSchreibbar, {outName});
+    dateien.schreibe(outFile, outName, {&a.infName});
     pk::Leser infFile(pk::kdl::grenze);
-    if (!infFile.oeffne(a.infName.c_str())) fehler(Fehler::nichtLesbar, {a.infName});
-    // -i naming the EDBS file that was just created
-    if (pk::os::idVon(infFile.fd()) == ziel) fehler(Fehler::nichtSchreibbar, {outName});
-    if (infFile.sperre() == pk::os::Sperre::gehalten) fehler(Fehler::belegt, {a.infName});
+    dateien.lies(infFile, a.infName);
+    dateien.fertig();
 
     einlesen(a, infFile);
     zusammenfassung(kon, a, true);
@@ -148,6 +91,9 @@ int umsetzen(Lauf& l, int argc, char** argv) {
     const Sl& gem = a.gem();
 
     l.punkte = true;
+    // the AKND record is longest with a project name of 8 characters
+    static_assert(pk::edbs::akndLaenge + 2 + 2 <= pk::Schreiber::reserve && pk::edbs::fein::laenge + 2 <= pk::Schreiber::reserve,
+                  "the records fit the writer's room");
     outFile.fertig(pk::edbs::schreibeAknd(outFile.platz(), amt.nr, p.aNr, a.projekt));
 
     // one FEIN record per point line; blank lines give none, an invalid line
@@ -155,33 +101,30 @@ int umsetzen(Lauf& l, int argc, char** argv) {
     // from there straight into its record; any other is read field by field.
     const pk::edbs::FeinSatz fein(amt.nr, gem.name, gem.nr, p.jDb);
     const Klassen klassen(gem);
-    std::int64_t zeileNr = 0;  // every line, blank ones too
     Zaehler s;
-    pk::Zeile z;
-    for (;;) {
-        const char* c = inFile.vorrat(pk::kdl::laenge + 2);
-        if (std::size_t n = c != nullptr ? pk::kdl::schlichteZeile(c) : 0; n != 0) {
-            inFile.weiter(n);
-            ++zeileNr;
-            s.weiter();
-            const char lga = klassen.ziffer(c[pk::kdl::spalte::pa.von]);
-            outFile.fertig(fein.schreibeSchlicht(outFile.platz(), s.satz(), c, lga));
-        } else {
-            pk::Leser::Status st = inFile.lies(z);
-            if (st == pk::Leser::Status::ende) break;
-            if (st == pk::Leser::Status::fehler) fehler(Fehler::nichtLesbar, {inName});
-            ++zeileNr;
-            pk::kdl::Ergebnis e = pk::kdl::liesPunktzeile(z, p);
-            if (e == pk::kdl::Ergebnis::leer) continue;
-            if (e == pk::kdl::Ergebnis::ungueltig) fehler(Fehler::punktzeile, {z.mitUmbruch(), zeileNr});
-            s.weiter();
-            ableiten(p, klassen);
-            outFile.fertig(fein.schreibe(outFile.platz(), s.satz(), p.ny, p.nx, p, p.lga));
-        }
+    auto geschrieben = [&] {
         if (outFile.fehlerhaft()) fehler(Fehler::schreibfehler, {outName});
         kon.fortschritt(s.fortschritt());
         pk::os::fortschrittSteht(true);
-    }
+    };
+    const pk::Zeilen gelesen = pk::jedeZeile<pk::kdl::laenge + 2>(
+        inFile, pk::kdl::schlichteZeile,
+        [&](const char* c, std::int64_t) {
+            s.weiter();
+            const char lga = klassen.ziffer(c[pk::kdl::spalte::pa.von]);
+            outFile.fertig(fein.schreibeSchlicht(outFile.platz(), s.satz(), c, lga));
+            geschrieben();
+        },
+        [&](const pk::Zeile& z, std::int64_t nr) {
+            const pk::kdl::Ergebnis e = pk::kdl::liesPunktzeile(z, p);
+            if (e == pk::kdl::Ergebnis::leer) return;
+            if (e == pk::kdl::Ergebnis::ungueltig) fehler(Fehler::punktzeile, {z.mitUmbruch(), nr});
+            s.weiter();
+            ableiten(p, klassen);
+            outFile.fertig(fein.schreibe(outFile.platz(), s.satz(), p.ny, p.nx, p, p.lga));
+            geschrieben();
+        });
+    if (!gelesen.ganz) fehler(Fehler::nichtLesbar, {a.inName});
 
     // the AEND record; every byte must have reached the file, and the file
     // system must report no failure at the close
@@ -195,15 +138,20 @@ int umsetzen(Lauf& l, int argc, char** argv) {
 
 int lauf(pk::Konsole& kon, int argc, char** argv) {
     Lauf l{kon};
-    try {
-        return umsetzen(l, argc, argv);
-    } catch (const Meldung& m) {
+    auto beende = [&](const Meldung& m) {
         if (l.punkte) {
             kon.nl();
             pk::os::fortschrittSteht(false);
         }
         melde(kon, m);
         return status(m.fehler);
+    };
+    try {
+        return umsetzen(l, argc, argv);
+    } catch (const Meldung& m) {
+        return beende(m);
+    } catch (const std::bad_alloc&) {
+        return beende(Meldung{Fehler::speicher, {}});
     }
 }
 

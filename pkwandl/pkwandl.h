@@ -1,11 +1,15 @@
 // pkwandl: the KDL point list of a project into an EDBS file.
-// The run and its error reporter live in pkwandl.cpp, the INF file in inf.cpp,
-// the command-line options in optionen.cpp.
+// The run lives in pkwandl.cpp, its first steps up to the summary (shared with
+// pkpruef) in auftrag.cpp, the failures' statuses and messages in
+// meldungen.cpp, the INF file in inf.cpp, the command-line options in
+// optionen.cpp, the application number in antrag.cpp, the record counter in
+// zaehler.h.
 #pragma once
 
 #include "dostext.h"
 #include "kdl.h"
 #include "meldung.h"
+#include "oeffnen.h"
 
 #include <cstdint>
 #include <memory>
@@ -52,14 +56,16 @@ struct Option {
 enum { optI, optA, optG, optJ, optL, optAnzahl };
 
 // Every way a run can fail, each with its exit status and message in the
-// one table of meldungen.cpp (the status is in the comment).
+// one table of meldungen.cpp (the status is in the comment). What a failure
+// repeats is in its Angaben: text, zahl, text2.
 enum class Fehler : std::uint8_t {
     aufruf,           // 1: the usage text
     nichtLesbar,      // 2: text the file's name
     nichtSchreibbar,  // 3: text the EDBS file's name
     ohneInf,          // 4
     infZeile,         // 5: zahl the INF line's number, text the line
-    unbekannt,        // 6: text "s Amt" or " Gemarkung", text2 the option argument
+    unbekanntesAmt,       // 6: text the option argument
+    unbekannteGemarkung,  // 6: as unbekanntesAmt
     wert,             // 7: text the option argument, text2 the option's name
     infKlasse,        // 8: as 5
     antragZiffern,    // 9: text argument 2
@@ -74,27 +80,39 @@ enum class Fehler : std::uint8_t {
     belegt,           // 18: text the file's name
     steuerzeichen,    // 19: text argument 1
     geraetename,      // 19: text argument 1
+    infLeer,          // 20: text the section without an entry, "[AMT]" or "[GEMARKUNG]"
+    konsole,          // 21: text the name of the file standard output goes into
+    speicher,         // 22
     anzahl
 };
 using Meldung = pk::Meldung<Fehler>;
 
+// Opening the files, each failure as its own kind.
+using Oeffner = pk::Oeffner<Fehler>;
+inline Oeffner oeffner(pk::Konsole& kon) {
+    return Oeffner(kon, {Fehler::nichtLesbar, Fehler::nichtSchreibbar, Fehler::belegt, Fehler::konsole});
+}
+
 // Ends the run with f: throws the Meldung that the run catches and reports.
 [[noreturn]] void fehler(Fehler f, pk::Angaben a = {});
-int status(Fehler f);
-void melde(pk::Konsole& k, const Meldung& m);
+// Each failure's status and message (meldungen.cpp).
+extern const pk::Tabelle<Fehler> meldungen;
+inline int status(Fehler f) { return meldungen[f].status; }
+inline void melde(pk::Konsole& k, const Meldung& m) { meldungen.melde(k, m); }
 
 // --- the application number -------------------------------------------------
 
 // 1 when every character is one of the digits 0 to 9 (an empty text too).
 int testANr(std::string_view t);
 
-// Argument 2: all digits (error 9), at most six after leading zeros (error
-// 12, its AKND field has six columns); gives its value, 0 when empty.
+// Argument 2: all digits (antragZiffern), at most six after leading zeros
+// (antragLang, its AKND field has six columns); gives its value, 0 when empty.
 std::int32_t antragsnummer(std::string_view antrag);
 
 // --- the INF file -----------------------------------------------------------
 
-// Reads the whole INF file into t (errors 2 for a failed read, 5, 8, 13, 14).
+// Reads the whole INF file into t (nichtLesbar for a failed read,
+// infZeile, infKlasse, infNummer, infVoll).
 void liesInf(pk::Leser& inf, std::string_view infName, Tabellen& t);
 
 int ssuchSl(const Sl* s, int se, std::string_view st);  // by abbreviation prefix
@@ -109,11 +127,12 @@ void initOptionen(Option o[optAnzahl]);
 // option it gives, blanks its first three characters.
 void optionen(std::vector<std::string>& arg, Option o[optAnzahl]);
 
-// The INF file name of -i, taken from the argument as typed (error 7).
+// The INF file name of -i, taken from the argument as typed (wert).
 std::string infWert(const Option o[optAnzahl], const std::vector<std::string>& arg,
                     const std::vector<std::string>& getippt);
 
-// -a, -g, -j and -l, in this order (errors 6 and 7).
+// -a, -g, -j and -l, in this order (unbekanntesAmt, unbekannteGemarkung,
+// wert).
 void aufloesen(const Option o[optAnzahl], const std::vector<std::string>& arg, Tabellen& t,
                Punkt& p);
 
@@ -138,8 +157,10 @@ struct Auftrag {
 };
 
 // The arguments, the option pass, the file names, the application number,
-// the date and the INF file's name, in this order; no file is touched.
-Auftrag auftrag(int argc, char** argv);
+// the date and the INF file's name, in this order; no file is touched. Each
+// name is compared with standard output's file as soon as it is known (the
+// EDBS file's only when mitAusgabe: pkpruef never opens it).
+Auftrag auftrag(int argc, char** argv, const Oeffner& oeffner, bool mitAusgabe);
 
 // The open INF file into the tables, then the defaults and the options: the
 // office, the district, the year and the class of the run.

@@ -5,11 +5,14 @@
 #include "kdl.h"
 #include "konsole.h"
 #include "lauf.h"
+#include "pkrueck.h"
 #include "pkwandl.h"
+#include "zaehler.h"
 #include "zahl.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <set>
 #include <unistd.h>
@@ -168,36 +171,76 @@ TEST(Plattform, Geraetenamen) {
         bool geraet;
     };
     for (const Fall& f : {Fall{"NUL", true}, {"nul", true}, {"Con", true}, {"PRN.KDL", true}, {"AUX .x", true},
-                          {"COM1", true}, {"lpt9.EDB", true}, {"COM0", false}, {"LPT10", false}, {"NULL", false},
-                          {"CONX", false}, {"CO", false}, {"", false}, {"ORT", false}, {".NUL", false},
-                          {"NUL\xFF", false}}) {
+                          {"COM1", true}, {"lpt9.EDB", true}, {"COM0", true}, {"lpt0", true}, {"COM\xB9", true},
+                          {"lpt\xB2.x", true}, {"COM\xB3", true}, {"NUL:", true}, {"C:NUL", true},
+                          {"..\\NUL", true}, {"a/b/con.txt", true}, {"NUL.x:", true}, {"x:aux:", true},
+                          {"COM\xB4", false}, {"LPT10", false}, {"NULL", false}, {"CONX", false}, {"CO", false},
+                          {"", false}, {"ORT", false}, {".NUL", false}, {"NUL\xFF", false}, {"NUL\\", false},
+                          {"NULX:", false}, {"C:", false}, {"NUL/x", false}}) {
         SCOPED_TRACE(f.name);
         EXPECT_EQ(pk::os::istGeraetename(f.name), f.geraet);
     }
 }
 
-// Every kind of pkwandl's failures has a status from the README's table and a
-// message; together they reach every status 1 to 19.
-TEST(Meldungen, JederFehlerHatStatusUndText) {
+// Every row of a program's table: its message printed (on standard output;
+// the console going into a file of the run is told on standard error), its
+// status between 1 and the highest; together the rows reach every status.
+template <typename Fehler>
+void jedeZeile(const pk::Tabelle<Fehler>& t, Fehler konsole, int hoechster) {
     std::set<int> statusse;
-    for (int i = 0; i < static_cast<int>(pkw::Fehler::anzahl); ++i) {
-        auto f = static_cast<pkw::Fehler>(i);
+    for (std::size_t i = 0; i < t.n; ++i) {
+        const auto f = static_cast<Fehler>(i);
         SCOPED_TRACE(i);
-        char name[] = "/tmp/pkmeldung.XXXXXX";
-        int fd = ::mkstemp(name);
-        ASSERT_GE(fd, 0);
+        int fd[2];
+        ASSERT_EQ(::pipe(fd), 0);
         {
-            pk::Konsole k(fd);
-            pkw::melde(k, pkw::Meldung{f, {"NAME", 7, "-A"}});
+            pk::Konsole k(fd[1]);
+            t.melde(k, pk::Meldung<Fehler>{f, {"NAME", 7, "-A"}});
         }
-        std::string text(4096, '\0');
-        ssize_t n = ::pread(fd, text.data(), text.size(), 0);
-        ::close(fd);
-        ::unlink(name);
-        EXPECT_GT(n, 0);
-        int s = pkw::status(f);
-        EXPECT_TRUE(s >= 1 && s <= 19) << s;
+        ::close(fd[1]);
+        std::string text(65536, '\0');
+        ssize_t n = ::read(fd[0], text.data(), text.size());
+        ::close(fd[0]);
+        if (f == konsole)
+            EXPECT_EQ(n, 0);
+        else
+            EXPECT_GT(n, 0);
+        const int s = t[f].status;
+        EXPECT_TRUE(s >= 1 && s <= hoechster) << s;
         statusse.insert(s);
     }
-    EXPECT_EQ(statusse.size(), 19u);
+    EXPECT_EQ(statusse.size(), static_cast<std::size_t>(hoechster));
+}
+
+TEST(Meldungen, JedeZeileJedesProgramms) {
+    {
+        SCOPED_TRACE("pkwandl");
+        jedeZeile(pkw::meldungen, pkw::Fehler::konsole, 22);
+    }
+    {
+        SCOPED_TRACE("pkrueck");
+        jedeZeile(pkr::meldungen, pkr::Fehler::konsole, 9);
+    }
+}
+
+// The record counter against a literal formatting of every number: the six
+// digits of the record and the progress text, and no record after 999999.
+TEST(Zaehler, JedeNummer) {
+    pkw::Zaehler z;
+    char satz[16], text[32];
+    for (int i = 1; i <= 999999; ++i) {
+        z.weiter();
+        std::snprintf(satz, sizeof satz, "%06d", i);
+        std::snprintf(text, sizeof text, "%5d Punkte bearbeitet\r", i);
+        ASSERT_EQ(std::string_view(z.satz(), 6), satz);
+        ASSERT_EQ(z.fortschritt(), text);
+        ASSERT_EQ(z.wert(), i);
+    }
+    EXPECT_EQ(std::string_view(z.satz(), 8), "999999 P") << "the bytes after the digits stay";
+    try {
+        z.weiter();
+        ADD_FAILURE() << "a record after 999999";
+    } catch (const pkw::Meldung& m) {
+        EXPECT_EQ(m.fehler, pkw::Fehler::zuVielePunkte);
+    }
 }

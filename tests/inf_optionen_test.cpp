@@ -28,6 +28,10 @@ std::string wert(const std::string& arg, const std::string& opt) {
     return "Ung\x81ltiger Wert: " + arg + " in Option: " + opt + " !\n";
 }
 
+std::string ohneEintrag(const std::string& abschnitt) {
+    return "Fehler in INF-Datei\nKein Eintrag im Abschnitt " + abschnitt + "\n";
+}
+
 std::string warnung(int j) { return "Warnung!\nJahr der Berechnung: " + std::to_string(j) + " korrekt?\n\n"; }
 
 // A run on an empty KDL list with the INF file inf and the options: on a
@@ -53,9 +57,16 @@ TEST(Inf, Faelle) {
         inf("lower case, comments after headers, ignored lines",
          "; Vermessung\n[amt] ; \x8empter\nvamus = 3401\n 1 = 2\n\tX = 1\n#y\n\x81" "ber = 3\n=4\n\n[gemarkung]xx\naltdorf = 12 3\n",
          {}, 0, ok("VAMUS", 3401, "ALTDORF", 12, 3)),
-        inf("empty INF file", "", {}, 0, ok("", 0, "", 0, 0)),
-        inf("only comments", "; nichts\n\n", {}, 0, ok("", 0, "", 0, 0)),
-        inf("no districts", "[AMT]\nA = 1\n", {}, 0, ok("A", 1, "", 0, 0)),
+        inf("empty INF file", "", {}, 20, ohneEintrag("[AMT]")),
+        inf("only comments", "; nichts\n\n", {}, 20, ohneEintrag("[AMT]")),
+        inf("[AMT] alone", "[AMT]\n", {}, 20, ohneEintrag("[AMT]")),
+        inf("no districts", "[AMT]\nA = 1\n", {}, 20, ohneEintrag("[GEMARKUNG]")),
+        inf("no offices", "[GEMARKUNG]\nG = 1 1\n", {}, 20, ohneEintrag("[AMT]")),
+        inf("a KDL list as INF file", ref::kdl(ref::Punkt{1, 1, 0, 1, 2, 0, 4500000, 5, 5600000, 7}), {}, 20,
+            ohneEintrag("[AMT]")),
+        inf("an office without its number is an entry", "[AMT]\nA\n[GEMARKUNG]\nG = 1 1\n", {}, 0, ok("A", 0, "G", 1, 1)),
+        inf("-a on an empty office table", "[GEMARKUNG]\nG = 1 1\n", {"-a=x"}, 6,
+            "Unbekanntes Amt:    X\nBitte erg\x84nzen Sie die INF-Datei!\n"),
         inf("umlaut kept, name cut after 8 bytes", "[AMT]\nm\x81hlenwegen = 5\n[GEMARKUNG]\n\x81" "BACH = 7 1\nz\x84hring = 8 1\n",
          {}, 0, ok("M\x81HLENWE", 0, "Z\x84HRING", 8, 1)),
         inf("name of 8 glued to =, leading zeros, sign", "[AMT]\nABCDEFGH=-0012\n[GEMARKUNG]\nG = +007 3 9 9\n",
@@ -68,8 +79,8 @@ TEST(Inf, Faelle) {
          ok("A", 9999999, "G", -99999, 3)),
         inf("last line without line break", "[GEMARKUNG]\nG = 1 3\n[AMT]\nLETZT = 9", {}, 0, ok("LETZT", 9, "G", 1, 3)),
         inf("header with a blank before it, no section", "; x\n [AMT]\nvamus = 1\n", {}, 5, unbekannt(3, "VAMUS = 1\n")),
-        inf("header with a blank before it keeps the section", "[AMT]\nA = 1\n [GEMARKUNG]\nB = 2 1\n", {}, 0,
-         ok("A", 1, "", 0, 0)),
+        inf("header with a blank before it keeps the section",
+            "[AMT]\nA = 1\n [GEMARKUNG]\nB = 2 1\n[GEMARKUNG]\nG = 1 1\n", {"-a=b"}, 0, ok("B", 2, "G", 1, 1)),
         inf("entry before any header", "\nvamus = 1\r\n", {}, 5, unbekannt(2, "VAMUS = 1\n")),
         inf("unknown header", "[AMT]\nA = 1\n[Amtx]\n", {}, 5, unbekannt(3, "[AMTX]\n")),
         inf("header without bracket, last line", "[AMT", {}, 5, unbekannt(1, "[AMT")),
@@ -151,7 +162,7 @@ TEST(Optionen, JahrUndKlasse) {
         inf("-l beyond 16 bits", ref::INF, {"-l=65537"}, 7, wert("   65537", "-L")),
         inf("-l letter keeps the class", ref::INF, {"-g=BERG", "-l=x"}, 0, ok("VAMUS", 3401, "BERGHEIM", 1235, 3)),
         inf("-l letter, no districts", "[AMT]\nA = 1\n", {"-l=x"}, 7, wert("   X", "-L")),
-        inf("-l 3, no districts", "[AMT]\nA = 1\n", {"-l=3"}, 0, ok("A", 1, "", 0, 3)),
+        inf("-l 3, no districts", "[AMT]\nA = 1\n", {"-l=3"}, 20, ohneEintrag("[GEMARKUNG]")),
         inf("-j is checked before -l", ref::INF, {"-l=2", "-j=x"}, 7, wert("   X", "-J")),
     });
 }
@@ -175,8 +186,9 @@ TEST(Optionen, KlasseInDenSaetzen) {
 // -i names the INF file as typed and wins over the variable PKWANDL.
 TEST(Optionen, InfDatei) {
     const std::map<std::string, std::string> dateien = {
-        {"ORT.KDL", ""}, {"ORT.INF", "[AMT]\nFALSCH = 1\n"}, {"Andere.inf", "[AMT]\nobvi = 2\n"}};
-    const std::string andere = ok("OBVI", 2, "", 0, 0, jahr(), "Andere.inf");
+        {"ORT.KDL", ""}, {"ORT.INF", "[AMT]\nFALSCH = 1\n[GEMARKUNG]\nG = 1 1\n"},
+        {"Andere.inf", "[AMT]\nobvi = 2\n[GEMARKUNG]\nalt = 5 3\n"}};
+    const std::string andere = ok("OBVI", 2, "ALT", 5, 3, jahr(), "Andere.inf");
     auto args = [](std::vector<std::string> opt) {
         opt.insert(opt.begin(), {"ORT", "4711"});
         return opt;

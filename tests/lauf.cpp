@@ -127,6 +127,17 @@ Prozess::Prozess(const Programm& prog, const std::vector<std::string>& args, con
         ::dup2(err[1], 2);
         for (int fd : opt.zu) ::close(fd);
         if (::chdir(dir.c_str()) != 0) ::_exit(126);
+        if (!opt.ausIn.empty()) {
+            int fd = ::open(opt.ausIn.c_str(), O_WRONLY | O_CREAT | (opt.anhaengen ? O_APPEND : O_TRUNC), 0666);
+            if (fd < 0) ::_exit(125);
+            ::dup2(fd, 1);
+            if (opt.fehlerDorthin) ::dup2(fd, 2);
+            ::close(fd);
+        }
+        if (opt.eigeneFehlerbehandlung) {
+            ::setenv("ASAN_OPTIONS", "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0", 1);
+            ::setenv("UBSAN_OPTIONS", "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0", 1);
+        }
         for (const auto& [k, v] : opt.env) {
             if (v)
                 ::setenv(k.c_str(), v->c_str(), 1);
@@ -150,6 +161,14 @@ Prozess::Prozess(const Programm& prog, const std::vector<std::string>& args, con
             struct rlimit r{static_cast<rlim_t>(opt.dateiGrenze), static_cast<rlim_t>(opt.dateiGrenze)};
             ::setrlimit(RLIMIT_FSIZE, &r);
         }
+        if (opt.stapelGrenze >= 0) {
+            struct rlimit r{static_cast<rlim_t>(opt.stapelGrenze), static_cast<rlim_t>(opt.stapelGrenze)};
+            ::setrlimit(RLIMIT_STACK, &r);
+        }
+        if (opt.offeneGrenze >= 0) {
+            struct rlimit r{static_cast<rlim_t>(opt.offeneGrenze), static_cast<rlim_t>(opt.offeneGrenze)};
+            ::setrlimit(RLIMIT_NOFILE, &r);
+        }
         ::execvp(av[0], av.data());
         ::_exit(127);
     }
@@ -157,6 +176,9 @@ Prozess::Prozess(const Programm& prog, const std::vector<std::string>& args, con
     ::close(err[1]);
     if (opt.ausVerworfen) {
         ::close(aus[0]);
+        aus[0] = -1;
+    } else if (opt.ausUngelesen) {
+        ungelesen_ = aus[0];
         aus[0] = -1;
     }
     const double grenze = opt.zeitGrenze;
@@ -206,6 +228,8 @@ Ergebnis Prozess::warte() {
     leser_.join();
     int st = 0;
     ::waitpid(pid_, &st, 0);
+    if (ungelesen_ >= 0) ::close(ungelesen_);
+    ungelesen_ = -1;
     fertig_ = true;
     if (e_.status == -2) return e_;
     if (WIFEXITED(st))

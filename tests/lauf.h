@@ -52,6 +52,17 @@ struct Optionen {
     bool xfszIgnoriert = true;   // SIGXFSZ ignored under dateiGrenze
     // The preloaded fault injector (stoerer.cpp) with its settings.
     std::map<std::string, std::string> stoerung;
+    // Standard output into this file of the run's directory, as a shell's
+    // "> name" (or ">> name" with anhaengen); standard error too with
+    // fehlerDorthin ("> name 2>&1"). Ergebnis::aus is then empty.
+    std::string ausIn;
+    bool anhaengen = false;
+    bool fehlerDorthin = false;
+    bool ausUngelesen = false;  // standard output a pipe that nobody reads
+    long stapelGrenze = -1;     // RLIMIT_STACK in bytes
+    long offeneGrenze = -1;     // RLIMIT_NOFILE
+    // Sanitizer options for runs whose own signal handler must see a fault.
+    bool eigeneFehlerbehandlung = false;
 };
 
 class Verzeichnis {
@@ -86,6 +97,7 @@ public:
 
 private:
     pid_t pid_ = -1;
+    int ungelesen_ = -1;  // the reading end of an unread standard output
     bool fertig_ = false;
     Ergebnis e_;
     std::thread leser_;
@@ -101,11 +113,11 @@ int jahr();
 // arguments, the console after the banner, the exit status and the files
 // after it.
 struct Fall {
-    std::string name;
-    std::vector<std::string> args;
-    std::map<std::string, std::string> dateien;                // written before the run
+    std::string name = {};
+    std::vector<std::string> args = {};
+    std::map<std::string, std::string> dateien = {};           // written before the run
     std::optional<std::string> pkwandl = "ORT.INF";            // the variable PKWANDL; nullopt: unset
-    std::string aus;                                           // console after the banner, "\n" line breaks
+    std::string aus = {};                                      // console after the banner, "\n" line breaks
     int status = 0;
     std::map<std::string, std::optional<std::string>> danach = {};  // nullopt: must not exist
     bool nurPosix = false;  // Windows strips trailing dots, has no empty variables, ...

@@ -56,35 +56,35 @@ TEST(Pkrueck, Faelle) {
     const std::string s1 = satz(1, P1);
     const std::string roh = s1.substr(0, 212);  // without its line break
     pruefe(pkrueck(), {
-        {"no argument", {}, {}, std::nullopt, USAGE, 1, {}},
-        {"one argument", {"DATEN"}, {{"DATEN.EDB", edb}}, std::nullopt, USAGE, 1, {}},
-        {"extensions appended", {"DATEN", "LISTE", "more", "args"}, {{"DATEN.EDB", edb}}, std::nullopt, namen("DATEN.EDB", "LISTE.KDL") + "\n", 0, {{"LISTE.KDL", kdl}}},
-        {"names with a dot used as typed", {"dir.d/DATEN", "LISTE."}, {{"dir.d/DATEN", edb}}, std::nullopt, namen("dir.d/DATEN", "LISTE.") + "\n", 0, {{"LISTE.", kdl}, {"LISTE..KDL", std::nullopt}}, true},
-        {"missing EDBS file", {"FEHLT", "LISTE"}, {}, std::nullopt, "Kann Datei FEHLT.EDB nicht zum Lesen \x94" "ffnen!\n", 2, {{"LISTE.KDL", std::nullopt}}},
-        {"EDBS file is a directory", {"dir.d", "LISTE"}, {}, std::nullopt, "Kann Datei dir.d nicht zum Lesen \x94" "ffnen!\n", 2, {{"LISTE.KDL", std::nullopt}}},
-        {"unwritable target", {"DATEN", "nix/LISTE"}, {{"DATEN.EDB", edb}}, std::nullopt, "Kann Datei nix/LISTE.KDL nicht zum Schreiben \x94" "ffnen!\n", 3, {{"DATEN.EDB", edb}}},
-        {"target is a directory", {"DATEN", "dir.d"}, {{"DATEN.EDB", edb}}, std::nullopt, "Kann Datei dir.d nicht zum Schreiben \x94" "ffnen!\n", 3, {}},
-        {"empty EDBS file", {"DATEN", "LISTE"}, {{"DATEN.EDB", ""}, {"LISTE.KDL", "old"}}, std::nullopt, namen("DATEN.EDB", "LISTE.KDL") + ohneAend(0), 7, {{"LISTE.KDL", ""}}},
-        {"cut after a FEIN record", {"D.E", "L.K"}, {{"D.E", edb.substr(0, edb.size() - ref::aend.size())}}, std::nullopt, namen("D.E", "L.K") + ohneAend(3), 7, {{"L.K", ""}}},
-        {"a point after the AEND record", {"D.E", "L.K"}, {{"D.E", edb + s1}}, std::nullopt, namen("D.E", "L.K") + ohneAend(5), 7, {{"L.K", ""}}},
-        {"after the AEND record: blank lines and records numbered 0", {"D.E", "L.K"}, {{"D.E", edb + "\r\n  \r\n" + mit(s1, 16, "000000") + mit(s1, 16, "  x   ")}}, std::nullopt, namen("D.E", "L.K") + "\n", 0, {{"L.K", kdl}}},
-        {"AEND in columns 12-15 of a numbered record is a point", {"D.E", "L.K"}, {{"D.E", s1 + mit(satz(2, P2), 12, "AEND")}}, std::nullopt, namen("D.E", "L.K") + ohneAend(2), 7, {{"L.K", ""}}},
-        {"LF input, last line without line break", {"D.E", "L.K"}, {{"D.E", lf.substr(0, lf.size() - 1)}}, std::nullopt, namen("D.E", "L.K") + "\n", 0, {{"L.K", kdl}}},
-        {"0x1A ends the input", {"D.E", "L.K"}, {{"D.E", s1 + ref::aend + "\x1a" + satz(2, P2)}}, std::nullopt, namen("D.E", "L.K") + "\n", 0, {{"L.K", ref::kdl(P1)}}},
-        {"an AEND record after 0x1A is not read", {"D.E", "L.K"}, {{"D.E", s1 + "\x1a" + ref::aend}}, std::nullopt, namen("D.E", "L.K") + ohneAend(1), 7, {{"L.K", ""}}},
-        {"record numbers beyond 16 bits, any operation key", {"D.E", "L.K"}, {{"D.E", satz(40000, P1) + satz(65536, P2) + satz(100000, P1) + mit(satz(7, P2), 12, "AEND") +
-                      mit(s1, 16, "000000") + mit(s1, 16, "  x  1") + mit(s1, 16, "-00001") + ref::aend}}, std::nullopt, namen("D.E", "L.K") + "\n", 0, {{"L.K", kdl + kdl + ref::kdl(P1)}}},
-        {"fields with zeros, signs, blanks and no number", {"D.E", "L.K"}, {{"D.E", mit(mit(mit(mit(mit(s1, 48, "0 12"), 53, "-0012"), 71, "   "), 127, "005"), 137, "x12") + "\n" +
-                      mit(mit(s1, 117, "+07"), 130, "  -0001") + "\n" + ref::aend}}, std::nullopt, namen("D.E", "L.K") + "\n", 0, {{"L.K", ref::kdl({12, -12, 0, 0, 0, 0, 4512345, 5, 5623456, 0}) +
+        {.name = "no argument", .args = {}, .dateien = {}, .aus = USAGE, .status = 1},
+        {.name = "one argument", .args = {"DATEN"}, .dateien = {{"DATEN.EDB", edb}}, .aus = USAGE, .status = 1},
+        {.name = "extensions appended", .args = {"DATEN", "LISTE", "more", "args"}, .dateien = {{"DATEN.EDB", edb}}, .aus = namen("DATEN.EDB", "LISTE.KDL") + "\n", .status = 0, .danach = {{"LISTE.KDL", kdl}}},
+        {.name = "names with a dot used as typed", .args = {"dir.d/DATEN", "LISTE."}, .dateien = {{"dir.d/DATEN", edb}}, .aus = namen("dir.d/DATEN", "LISTE.") + "\n", .status = 0, .danach = {{"LISTE.", kdl}, {"LISTE..KDL", std::nullopt}}, .nurPosix = true},
+        {.name = "missing EDBS file", .args = {"FEHLT", "LISTE"}, .dateien = {}, .aus = "Kann Datei FEHLT.EDB nicht zum Lesen \x94" "ffnen!\n", .status = 2, .danach = {{"LISTE.KDL", std::nullopt}}},
+        {.name = "EDBS file is a directory", .args = {"dir.d", "LISTE"}, .dateien = {}, .aus = "Kann Datei dir.d nicht zum Lesen \x94" "ffnen!\n", .status = 2, .danach = {{"LISTE.KDL", std::nullopt}}},
+        {.name = "unwritable target", .args = {"DATEN", "nix/LISTE"}, .dateien = {{"DATEN.EDB", edb}}, .aus = "Kann Datei nix/LISTE.KDL nicht zum Schreiben \x94" "ffnen!\n", .status = 3, .danach = {{"DATEN.EDB", edb}}},
+        {.name = "target is a directory", .args = {"DATEN", "dir.d"}, .dateien = {{"DATEN.EDB", edb}}, .aus = "Kann Datei dir.d nicht zum Schreiben \x94" "ffnen!\n", .status = 3},
+        {.name = "empty EDBS file", .args = {"DATEN", "LISTE"}, .dateien = {{"DATEN.EDB", ""}, {"LISTE.KDL", "old"}}, .aus = namen("DATEN.EDB", "LISTE.KDL") + ohneAend(0), .status = 7, .danach = {{"LISTE.KDL", ""}}},
+        {.name = "cut after a FEIN record", .args = {"D.E", "L.K"}, .dateien = {{"D.E", edb.substr(0, edb.size() - ref::aend.size())}}, .aus = namen("D.E", "L.K") + ohneAend(3), .status = 7, .danach = {{"L.K", ""}}},
+        {.name = "a point after the AEND record", .args = {"D.E", "L.K"}, .dateien = {{"D.E", edb + s1}}, .aus = namen("D.E", "L.K") + ohneAend(5), .status = 7, .danach = {{"L.K", ""}}},
+        {.name = "after the AEND record: blank lines and records numbered 0", .args = {"D.E", "L.K"}, .dateien = {{"D.E", edb + "\r\n  \r\n" + mit(s1, 16, "000000") + mit(s1, 16, "  x   ")}}, .aus = namen("D.E", "L.K") + "\n", .status = 0, .danach = {{"L.K", kdl}}},
+        {.name = "AEND in columns 12-15 of a numbered record is a point", .args = {"D.E", "L.K"}, .dateien = {{"D.E", s1 + mit(satz(2, P2), 12, "AEND")}}, .aus = namen("D.E", "L.K") + ohneAend(2), .status = 7, .danach = {{"L.K", ""}}},
+        {.name = "LF input, last line without line break", .args = {"D.E", "L.K"}, .dateien = {{"D.E", lf.substr(0, lf.size() - 1)}}, .aus = namen("D.E", "L.K") + "\n", .status = 0, .danach = {{"L.K", kdl}}},
+        {.name = "0x1A ends the input", .args = {"D.E", "L.K"}, .dateien = {{"D.E", s1 + ref::aend + "\x1a" + satz(2, P2)}}, .aus = namen("D.E", "L.K") + "\n", .status = 0, .danach = {{"L.K", ref::kdl(P1)}}},
+        {.name = "an AEND record after 0x1A is not read", .args = {"D.E", "L.K"}, .dateien = {{"D.E", s1 + "\x1a" + ref::aend}}, .aus = namen("D.E", "L.K") + ohneAend(1), .status = 7, .danach = {{"L.K", ""}}},
+        {.name = "record numbers beyond 16 bits, any operation key", .args = {"D.E", "L.K"}, .dateien = {{"D.E", satz(40000, P1) + satz(65536, P2) + satz(100000, P1) + mit(satz(7, P2), 12, "AEND") +
+                      mit(s1, 16, "000000") + mit(s1, 16, "  x  1") + mit(s1, 16, "-00001") + ref::aend}}, .aus = namen("D.E", "L.K") + "\n", .status = 0, .danach = {{"L.K", kdl + kdl + ref::kdl(P1)}}},
+        {.name = "fields with zeros, signs, blanks and no number", .args = {"D.E", "L.K"}, .dateien = {{"D.E", mit(mit(mit(mit(mit(s1, 48, "0 12"), 53, "-0012"), 71, "   "), 127, "005"), 137, "x12") + "\n" +
+                      mit(mit(s1, 117, "+07"), 130, "  -0001") + "\n" + ref::aend}}, .aus = namen("D.E", "L.K") + "\n", .status = 0, .danach = {{"L.K", ref::kdl({12, -12, 0, 0, 0, 0, 4512345, 5, 5623456, 0}) +
                       ref::kdl({1, 1, 0, 10, 7, 0, 4512345, 123, -1, 789})}}},
-        {"a line of only the record number", {"D.E", "L.K"}, {{"D.E", s1 + roh.substr(0, 22)}}, std::nullopt, namen("D.E", "L.K") + "Fehler in EDBS-Datei\nUnvollst\x84ndiger Satz in Zeile 2: " + roh.substr(0, 22) + "\n", 4, {{"L.K", ""}}},
-        {"short record", {"D.E", "L.K"}, {{"D.E", s1 + s1 + roh.substr(0, 139) + "\r\n" + s1}}, std::nullopt, namen("D.E", "L.K") + "Fehler in EDBS-Datei\nUnvollst\x84ndiger Satz in Zeile 3: " + roh.substr(0, 139) + "\n\n", 4, {{"L.K", ""}}},
-        {"short record far into the file", {"D.E", "L.K"}, {{"D.E", viele + roh.substr(0, 139) + "\r\n" + s1}}, std::nullopt, namen("D.E", "L.K") + "Fehler in EDBS-Datei\nUnvollst\x84ndiger Satz in Zeile 20001: " + roh.substr(0, 139) +
-             "\n\n", 4, {{"L.K", ""}}},
-        {"many records", {"D.E", "L.K"}, {{"D.E", viele + ref::aend}}, std::nullopt, namen("D.E", "L.K") + "\n", 0, {{"L.K", vieleKdl}}},
-        {"140 characters are complete", {"D.E", "L.K"}, {{"D.E", roh.substr(0, 140) + "\r\n" + roh.substr(0, 140) + "\n" + ref::aend}}, std::nullopt, namen("D.E", "L.K") + "\n", 0, {{"L.K", ref::kdl(P1) + ref::kdl(P1)}}},
-        {"a long line stays one line", {"D.E", "L.K"}, {{"D.E", roh + std::string(287, ' ') + roh + "\r\n" + std::string(600, '0') + "\r\n" + ref::aend}}, std::nullopt, namen("D.E", "L.K") + "\n", 0, {{"L.K", ref::kdl(P1)}}},
-        {"a short line after a record gives nothing", {"D.E", "L.K"}, {{"D.E", s1 + "\r\n\r\n   \r\n" + ref::aend}}, std::nullopt, namen("D.E", "L.K") + "\n", 0, {{"L.K", ref::kdl(P1)}}},
+        {.name = "a line of only the record number", .args = {"D.E", "L.K"}, .dateien = {{"D.E", s1 + roh.substr(0, 22)}}, .aus = namen("D.E", "L.K") + "Fehler in EDBS-Datei\nUnvollst\x84ndiger Satz in Zeile 2: " + roh.substr(0, 22) + "\n", .status = 4, .danach = {{"L.K", ""}}},
+        {.name = "short record", .args = {"D.E", "L.K"}, .dateien = {{"D.E", s1 + s1 + roh.substr(0, 139) + "\r\n" + s1}}, .aus = namen("D.E", "L.K") + "Fehler in EDBS-Datei\nUnvollst\x84ndiger Satz in Zeile 3: " + roh.substr(0, 139) + "\n\n", .status = 4, .danach = {{"L.K", ""}}},
+        {.name = "short record far into the file", .args = {"D.E", "L.K"}, .dateien = {{"D.E", viele + roh.substr(0, 139) + "\r\n" + s1}}, .aus = namen("D.E", "L.K") + "Fehler in EDBS-Datei\nUnvollst\x84ndiger Satz in Zeile 20001: " + roh.substr(0, 139) +
+             "\n\n", .status = 4, .danach = {{"L.K", ""}}},
+        {.name = "many records", .args = {"D.E", "L.K"}, .dateien = {{"D.E", viele + ref::aend}}, .aus = namen("D.E", "L.K") + "\n", .status = 0, .danach = {{"L.K", vieleKdl}}},
+        {.name = "140 characters are complete", .args = {"D.E", "L.K"}, .dateien = {{"D.E", roh.substr(0, 140) + "\r\n" + roh.substr(0, 140) + "\n" + ref::aend}}, .aus = namen("D.E", "L.K") + "\n", .status = 0, .danach = {{"L.K", ref::kdl(P1) + ref::kdl(P1)}}},
+        {.name = "a long line stays one line", .args = {"D.E", "L.K"}, .dateien = {{"D.E", roh + std::string(287, ' ') + roh + "\r\n" + std::string(600, '0') + "\r\n" + ref::aend}}, .aus = namen("D.E", "L.K") + "\n", .status = 0, .danach = {{"L.K", ref::kdl(P1)}}},
+        {.name = "a short line after a record gives nothing", .args = {"D.E", "L.K"}, .dateien = {{"D.E", s1 + "\r\n\r\n   \r\n" + ref::aend}}, .aus = namen("D.E", "L.K") + "\n", .status = 0, .danach = {{"L.K", ref::kdl(P1)}}},
     });
 }
 

@@ -8,6 +8,8 @@
 //   PK_STOER_LINK    at the open of the file, the name is first swapped for a
 //                    symbolic link to this path: another process that swaps
 //                    the file between a program's check and its open
+//   PK_STOER_NEU     n: the n-th operator new of the process throws
+//                    std::bad_alloc, as when the memory is used up
 //
 // The file is told by device and inode, so its duplicated descriptors count.
 #include <cerrno>
@@ -17,6 +19,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <new>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -78,7 +81,30 @@ int oeffne(const char* name, const char* pfad, int flags, mode_t mode) {
     return fd;
 }
 
+// The n-th allocation fails; every other goes to the next operator new
+// (the C++ runtime's, or a sanitizer's).
+long neue = 0;
+
+template <typename F, typename... A>
+void* neu(const char* name, A... a) {
+    static const long ziel = [] {
+        const char* w = wert("PK_STOER_NEU");
+        return w != nullptr ? std::atol(w) : 0L;
+    }();
+    if (ziel > 0 && ++neue == ziel) throw std::bad_alloc();
+    return echt<F>(name)(a...);
+}
+
 }  // namespace
+
+void* operator new(std::size_t n) { return neu<void* (*)(std::size_t)>("_Znwm", n); }
+void* operator new[](std::size_t n) { return neu<void* (*)(std::size_t)>("_Znam", n); }
+void* operator new(std::size_t n, std::align_val_t a) {
+    return neu<void* (*)(std::size_t, std::align_val_t)>("_ZnwmSt11align_val_t", n, a);
+}
+void* operator new[](std::size_t n, std::align_val_t a) {
+    return neu<void* (*)(std::size_t, std::align_val_t)>("_ZnamSt11align_val_t", n, a);
+}
 
 extern "C" {
 

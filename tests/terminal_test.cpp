@@ -106,3 +106,28 @@ TEST(Terminal, Utf8UndCodepage437) {
     Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
     EXPECT_EQ(e.aus, ref::bannerW + kopf + ref::fortschritt(1, 1) + "\n");
 }
+
+// A KDL line, an argument or a file name holding control bytes cannot move
+// the cursor or command a terminal: they show in caret notation there, and
+// reach a pipe as they are.
+TEST(Terminal, SteuerzeichenInCaretSchreibweise) {
+    if (unterWine()) GTEST_SKIP() << "pseudo-terminals are POSIX";
+    Verzeichnis d;
+    const std::string zeile = "   1.00001  0 000          000  0  4500000.000 \x1b[2J\x1b]0;x\x07\x7f\tz";
+    d.schreibe("ORT.KDL", zeile + "\r\n");
+    d.schreibe("ORT.INF", ref::INF);
+    d.schreibe("E\x1b[1m.EDB", "");
+    const std::string kopf = ref::kopf({"ORT", "ORT.INF", 4711, "VAMUS", 3401, "ALTDORF", 1234, jahr(), 1});
+    const std::string wandl = pkwandl().exe, rueck = pkrueck().exe;
+    auto meldung = [&](const std::string& z) {
+        return ref::bannerW + kopf + "\nFehler in KDL-Datei\nUng\x81ltige Punktzeile in Zeile 1: " + z + "\n\n";
+    };
+    EXPECT_EQ(aufTerminal(wandl, {"ORT", "4711"}, {"PKWANDL=ORT.INF"}, d.pfad()),
+              meldung("   1.00001  0 000          000  0  4500000.000 ^[[2J^[]0;x^G^?\tz"));
+    EXPECT_EQ(aufTerminal(rueck, {"E\x1b[1m", "L\x01"}, {}, d.pfad()),
+              ref::bannerR + "Eingabedatei: E^[[1m.EDB\nAusgabedatei: L^A.KDL\nFehler in EDBS-Datei\n"
+                             "Kein AEND-Satz nach Zeile 0: Datei unvollst\x84ndig!\n");
+    Optionen o;
+    o.env["PKWANDL"] = "ORT.INF";
+    EXPECT_EQ(starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o).aus, meldung(zeile));
+}

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -478,7 +479,7 @@ TEST(Stoerung, FehlschlagendeAufrufe) {
 // Windows opens a device for these names, whatever the extension.
 TEST(Umgebung, GeraetenamenUnterWindows) {
     if (!unterWine()) GTEST_SKIP() << "device names are a Windows rule";
-    for (const std::string n : {"NUL", "con", "Com1.x", "LPT9 ", "aux.KDL"}) {
+    for (const std::string n : {"NUL", "con", "Com1.x", "LPT9 ", "aux.KDL", "NUL:", "COM0", "lpt0", "C:NUL", "..\\NUL"}) {
         SCOPED_TRACE(n);
         Verzeichnis d;
         Optionen o;
@@ -500,4 +501,273 @@ TEST(Signale, StrgCUnterWindows) {
     p.signal(SIGINT);
     EXPECT_EQ(p.warte().status, 0xC000013A & 0xFF);
     EXPECT_EQ(d.lies("ORT.EDB"), "");
+}
+
+// A shell's redirection of standard output into a file of the run: the run
+// ends before it opens or changes a file, its texts are dropped, and the
+// message goes to standard error (nowhere when that is the file too). Into
+// any other file the texts come as they would to a pipe.
+TEST(Konsole, InEineDateiDesLaufs) {
+    struct Fall {
+        std::string name;
+        Programm prog;
+        std::vector<std::string> args;
+        std::string ausIn;
+        bool anhaengen = false, fehlerDorthin = false, link = false;
+        int status = 0;
+        std::string err;
+        std::map<std::string, std::string> danach;
+    };
+    const std::string edb3 = edb(3), kdl3 = kdl(3);
+    auto geht = [](const std::string& n) { return "Die Konsolenausgabe geht in die Datei " + n + "!\n"; };
+    const std::vector<Fall> faelle = {
+        {.name = "pkwandl > ORT.EDB", .prog = pkwandl(), .args = {"ORT", "4711"}, .ausIn = "ORT.EDB", .status = 21,
+         .err = geht("ORT.EDB"), .danach = {{"ORT.EDB", ""}, {"ORT.KDL", kdl3}}},
+        {.name = "pkwandl >> ORT.KDL", .prog = pkwandl(), .args = {"ORT", "4711"}, .ausIn = "ORT.KDL", .anhaengen = true,
+         .status = 21, .err = geht("ORT.KDL"), .danach = {{"ORT.EDB", ALT}, {"ORT.KDL", kdl3}}},
+        {.name = "pkwandl >> ORT.INF", .prog = pkwandl(), .args = {"ORT", "4711"}, .ausIn = "ORT.INF", .anhaengen = true,
+         .status = 21, .err = geht("ORT.INF"), .danach = {{"ORT.EDB", ALT}, {"ORT.INF", ref::INF}}},
+        {.name = "pkwandl > ORT.EDB 2>&1: the message goes nowhere", .prog = pkwandl(), .args = {"ORT", "4711"},
+         .ausIn = "ORT.EDB", .fehlerDorthin = true, .status = 21, .err = "", .danach = {{"ORT.EDB", ""}}},
+        {.name = "ORT.EDB a link to /dev/stdout", .prog = pkwandl(), .args = {"ORT", "4711"}, .ausIn = "X",
+         .link = true, .status = 21, .err = geht("ORT.EDB"), .danach = {{"X", ""}, {"ORT.KDL", kdl3}}},
+        {.name = "an argument error before any name: the texts reach the file", .prog = pkwandl(),
+         .args = {"ORT", "4711", "x"}, .ausIn = "ORT.EDB", .status = 10, .err = "",
+         .danach = {{"ORT.EDB", konsole(ref::bannerW + "Argument 3 ist keine Option: x\n")}}},
+        {.name = "pkrueck > L.KDL", .prog = pkrueck(), .args = {"D", "L"}, .ausIn = "L.KDL", .status = 8,
+         .err = geht("L.KDL"), .danach = {{"L.KDL", ""}, {"D.EDB", edb3}}},
+        {.name = "pkrueck >> D.EDB", .prog = pkrueck(), .args = {"D", "L"}, .ausIn = "D.EDB", .anhaengen = true,
+         .status = 8, .err = geht("D.EDB"), .danach = {{"L.KDL", ALT}, {"D.EDB", edb3}}},
+        {.name = "pkpruef >> ORT.KDL", .prog = pkpruef(), .args = {"ORT", "4711"}, .ausIn = "ORT.KDL", .anhaengen = true,
+         .status = 21, .err = geht("ORT.KDL"), .danach = {{"ORT.KDL", kdl3}}},
+        {.name = "pkpruef >> D.EDB", .prog = pkpruef(), .args = {"D"}, .ausIn = "D.EDB", .anhaengen = true,
+         .status = 21, .err = geht("D.EDB"), .danach = {{"D.EDB", edb3}}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        if (unterWine() && f.link) continue;
+        Verzeichnis d;
+        projekt(d, 3);
+        d.schreibe("D.EDB", edb3);
+        d.schreibe("L.KDL", ALT);
+        if (f.link) {
+            std::filesystem::remove(d / "ORT.EDB");
+            std::filesystem::create_symlink("/dev/stdout", d / "ORT.EDB");
+        }
+        Optionen o = mitInf();
+        o.ausIn = f.ausIn;
+        o.anhaengen = f.anhaengen;
+        o.fehlerDorthin = f.fehlerDorthin;
+        Ergebnis e = starte(f.prog, f.args, d.pfad(), o);
+        EXPECT_EQ(e.status, f.status);
+        EXPECT_EQ(e.err, konsole(f.err));
+        for (const auto& [n, inhalt] : f.danach) EXPECT_EQ(d.lies(n).value_or("<absent>"), inhalt) << n;
+    }
+    // into a file of no run: the same bytes as to a pipe, pkpruef's own
+    // console into the EDBS file it does not open
+    for (const auto& [prog, args] : std::vector<std::pair<Programm, std::vector<std::string>>>{
+             {pkwandl(), {"ORT", "4711"}}, {pkrueck(), {"D", "L"}}, {pkpruef(), {"ORT", "4711"}}}) {
+        Verzeichnis d;
+        projekt(d, 3);
+        d.schreibe("D.EDB", edb3);
+        Ergebnis soll = starte(prog, args, d.pfad(), mitInf());
+        Optionen o = mitInf();
+        o.ausIn = prog.exe == pkpruef().exe ? "ORT.EDB" : "log.txt";
+        Ergebnis e = starte(prog, args, d.pfad(), o);
+        EXPECT_EQ(e.status, 0);
+        EXPECT_EQ(soll.status, 0);
+        EXPECT_EQ(d.lies(o.ausIn), soll.aus);
+        EXPECT_EQ(d.lies("ORT.KDL"), kdl3);
+    }
+}
+
+// Every signal that ends a process and can be caught empties the output
+// half written, and the run ends through that signal; the faults too (the
+// sanitizers leave them to the program here).
+TEST(Signale, AlleLeerenDieAusgabe) {
+    NUR_POSIX();
+    if (std::getenv("PK_SIGNALMATRIX") == nullptr) GTEST_SKIP() << "the signal matrix runs in the release build";
+    std::vector<int> signale = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM,
+                                SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGSTKFLT, SIGSEGV, SIGBUS, SIGFPE,
+                                SIGILL,  SIGABRT, SIGTRAP, SIGSYS,  SIGRTMIN, SIGRTMIN + 1, SIGRTMAX};
+    std::string saetze;
+    for (int i = 1; i <= 6000; ++i) saetze += ref::fein(i, punkt(i), LAUF);
+    for (int sig : signale) {
+        SCOPED_TRACE(sig);
+        Optionen o = mitInf();
+        o.eigeneFehlerbehandlung = true;
+        {
+            Verzeichnis d;
+            projekt(d, 0);
+            std::filesystem::remove(d / "ORT.KDL");
+            ASSERT_EQ(::mkfifo((d / "ORT.KDL").c_str(), 0600), 0);
+            Prozess p(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
+            Fifo f(d / "ORT.KDL");
+            ASSERT_TRUE(f.offen());
+            f.schreibe(kdl(3000));
+            ASSERT_TRUE(warteAuf(d / "ORT.EDB", 1 << 18));
+            p.signal(sig);
+            EXPECT_EQ(p.warte().status, 128 + sig);
+            EXPECT_EQ(d.lies("ORT.EDB"), "");
+        }
+        {
+            Verzeichnis d;
+            d.schreibe("L.KDL", ALT);
+            ASSERT_EQ(::mkfifo((d / "D.EDB").c_str(), 0600), 0);
+            Prozess p(pkrueck(), {"D", "L"}, d.pfad(), o);
+            Fifo f(d / "D.EDB");
+            ASSERT_TRUE(f.offen());
+            f.schreibe(ref::aknd(3401, 4711, "ORT") + saetze);
+            ASSERT_TRUE(warteAuf(d / "L.KDL", 1 << 18));
+            p.signal(sig);
+            EXPECT_EQ(p.warte().status, 128 + sig);
+            EXPECT_EQ(d.lies("L.KDL"), "");
+        }
+    }
+}
+
+// SIGTERM while the console is a full pipe that nobody reads: the run is
+// emptied and ends at once, and frees its lock for the next run.
+TEST(Signale, UngeleseneKonsoleHaeltNichtAuf) {
+    NUR_POSIX();
+    Verzeichnis d;
+    projekt(d, 0);
+    std::filesystem::remove(d / "ORT.KDL");
+    ASSERT_EQ(::mkfifo((d / "ORT.KDL").c_str(), 0600), 0);
+    Optionen o = mitInf();
+    o.ausUngelesen = true;
+    o.zeitGrenze = 20;
+    Prozess p(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
+    Fifo f(d / "ORT.KDL");
+    ASSERT_TRUE(f.offen());
+    // the progress texts fill the pipe, the run stops reading its list
+    ::signal(SIGPIPE, SIG_IGN);
+    std::thread liste([&] { f.schreibe(kdl(12000)); });
+    ASSERT_TRUE(warteAuf(d / "ORT.EDB", 1 << 18));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto vorher = std::chrono::steady_clock::now();
+    p.signal(SIGTERM);
+    EXPECT_EQ(p.warte().status, 128 + SIGTERM);
+    EXPECT_LT(std::chrono::steady_clock::now() - vorher, std::chrono::seconds(1));
+    liste.join();
+    EXPECT_EQ(d.lies("ORT.EDB"), "");
+    int fd = ::open((d / "ORT.EDB").c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << "the lock is free";
+    ::close(fd);
+}
+
+// A stack so small that the run cannot even unwind from its error: the
+// fault is caught on the handler's own stack, the EDBS file is emptied.
+TEST(Umgebung, KleinerStapel) {
+    NUR_POSIX();
+    const std::string ungueltig = kdl(20000) + "kaputt\r\n";
+    int abgestuerzt = 0;
+    // around 16 KiB the unwinding from the error crashes in some runs
+    // (where the stack starts varies from run to run)
+    for (int lauf = 0; lauf < 75; ++lauf) {
+        const long k = 14 + 2 * (lauf % 3);
+        SCOPED_TRACE(k);
+        Verzeichnis d;
+        projekt(d, 0);
+        d.schreibe("ORT.KDL", ungueltig);
+        Optionen o = mitInf();
+        o.stapelGrenze = k * 1024;
+        o.eigeneFehlerbehandlung = true;
+        Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
+        const std::string edb = d.lies("ORT.EDB").value_or("<absent>");
+        if (e.status == 128 + SIGSEGV) {
+            EXPECT_TRUE(edb == "" || edb == ALT) << edb.size() << " bytes left";
+            abgestuerzt += edb == "";
+        } else {
+            EXPECT_EQ(e.status, 15);
+            EXPECT_EQ(edb, "");
+        }
+    }
+    RecordProperty("crashed runs emptied", abgestuerzt);
+}
+
+// Few descriptors allowed: every run ends complete, or with a status and
+// its output unchanged or empty, also when the close fails.
+TEST(Umgebung, WenigeDeskriptoren) {
+    NUR_POSIX();
+    for (bool schliessenScheitert : {false, true}) {
+        for (long n = 3; n <= 8; ++n) {
+            SCOPED_TRACE(std::to_string(n) + (schliessenScheitert ? " close fails" : ""));
+            Verzeichnis d;
+            projekt(d, 3000);
+            d.schreibe("D.EDB", edb(3000));
+            d.schreibe("L.KDL", ALT);
+            Optionen o = mitInf();
+            o.offeneGrenze = n;
+            if (schliessenScheitert) o.stoerung = {{"PK_STOER_DATEI", "ORT.EDB"}, {"PK_STOER_RUF", "close"}};
+            Ergebnis w = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
+            const std::string e = d.lies("ORT.EDB").value_or("<absent>");
+            if (w.status == 0)
+                EXPECT_EQ(e, edb(3000));
+            else
+                EXPECT_TRUE(e == "" || e == ALT) << "status " << w.status << ", " << e.size() << " bytes";
+            if (schliessenScheitert) o.stoerung["PK_STOER_DATEI"] = "L.KDL";
+            Ergebnis r = starte(pkrueck(), {"D", "L"}, d.pfad(), o);
+            const std::string l = d.lies("L.KDL").value_or("<absent>");
+            if (r.status == 0)
+                EXPECT_EQ(l, kdl(3000));
+            else
+                EXPECT_TRUE(l == "" || l == ALT) << "status " << r.status << ", " << l.size() << " bytes";
+        }
+    }
+}
+
+// The n-th allocation of a run fails, for every n until a run needs no
+// more: error 22 (pkrueck 9) with its message, the output untouched or
+// empty, the inputs unchanged.
+TEST(Stoerung, KeinSpeicher) {
+    NUR_POSIX();
+    {
+        // a program with the C++ runtime linked in allocates where no
+        // preloaded library reaches it: the builds that link it shared
+        // (the sanitizer build, the package) run this case
+        Verzeichnis d;
+        Optionen o;
+        o.stoerung = {{"PK_STOER_NEU", "1"}};
+        if (starte(pkrueck(), {"D", "L"}, d.pfad(), o).status == 2)  // no EDBS file: no allocation failed
+            GTEST_SKIP() << "operator new is linked into the programs of this build";
+    }
+    struct Fall {
+        Programm prog;
+        std::vector<std::string> args;
+        int status;
+        std::string aus;
+        std::string komplett;
+    };
+    for (const Fall& f : std::vector<Fall>{{pkwandl(), {"ORT", "4711"}, 22, "ORT.EDB", edb(300)},
+                                           {pkrueck(), {"D", "L"}, 9, "L.KDL", kdl(300)},
+                                           {pkpruef(), {"ORT", "4711"}, 22, "", ""},
+                                           {pkpruef(), {"D"}, 22, "", ""}}) {
+        bool fertig = false;
+        for (int n = 1; n <= 500 && !fertig; ++n) {
+            SCOPED_TRACE(f.prog.exe + " " + std::to_string(n));
+            Verzeichnis d;
+            projekt(d, 300);
+            d.schreibe("D.EDB", edb(300));
+            d.schreibe("L.KDL", ALT);
+            Optionen o = mitInf();
+            o.stoerung = {{"PK_STOER_NEU", std::to_string(n)}};
+            Ergebnis e = starte(f.prog, f.args, d.pfad(), o);
+            fertig = e.status == 0;
+            if (!fertig) {
+                ASSERT_EQ(e.status, f.status) << e.aus;
+                EXPECT_TRUE(e.aus.ends_with("Nicht genug Arbeitsspeicher!\n")) << e.aus;
+            }
+            if (!f.aus.empty()) {
+                const std::string a = d.lies(f.aus).value_or("");
+                if (fertig)
+                    EXPECT_EQ(a, f.komplett);
+                else
+                    EXPECT_TRUE(a == "" || a == ALT) << a.size() << " bytes";
+            }
+            EXPECT_EQ(d.lies("ORT.KDL"), kdl(300));
+            EXPECT_EQ(d.lies("D.EDB"), edb(300));
+        }
+        EXPECT_TRUE(fertig) << f.prog.exe << " needs more than 500 allocations";
+    }
 }

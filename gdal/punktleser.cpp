@@ -1,0 +1,110 @@
+#include "punktleser.h"
+
+#include "dateiart.h"
+#include "edbs.h"
+#include "gruende.h"
+
+#include <cpl_conv.h>
+#include <cpl_port.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace pkg {
+
+namespace {
+
+// One read of GDAL's file layer as the line reader takes it.
+long lies(void* datei, void* buf, std::size_t n) {
+    VSILFILE* fp = static_cast<VSILFILE*>(datei);
+    const std::size_t r = VSIFReadL(buf, 1, n, fp);
+    // nothing read and not at the end: a failed read (a short read is no
+    // sign, some file layers set their end only on the next call)
+    if (r == 0 && n != 0 && !VSIFEofL(fp)) return -1;
+    return static_cast<long>(r);
+}
+
+}  // namespace
+
+bool istArt(VSILFILE* fp, const char* name, Art art) {
+    if (fp == nullptr) return false;
+    if (art == Art::kdl && !EQUAL(CPLGetExtension(name), "kdl")) return false;
+    if (VSIFSeekL(fp, 0, SEEK_SET) != 0) return false;
+    pk::Dateiart d;
+    {
+        // a few bytes at a time: most files asked about are of another kind
+        pk::Leser l(pk::edbs::grenze);
+        l.uebernimm(pk::Leser::Quelle{
+            [](void* datei, void* buf, std::size_t n) { return lies(datei, buf, std::min<std::size_t>(n, 4096)); },
+            fp});
+        d = pk::dateiart(l);
+    }
+    VSIFSeekL(fp, 0, SEEK_SET);
+    return art == Art::edbs ? d == pk::Dateiart::edbs : d != pk::Dateiart::edbs;
+}
+
+Punktleser::Punktleser(VSILFILE* fp, Art art)
+    : fp_(fp), art_(art), leser_(art == Art::kdl ? pk::kdl::grenze : pk::edbs::grenze) {
+    VSIFSeekL(fp_, 0, SEEK_SET);
+    leser_.uebernimm(pk::Leser::Quelle{lies, fp_});
+}
+
+Punktleser::Schritt Punktleser::naechster(Punkt& p, std::string& grund) {
+    pk::Zeile z;
+    while (!fertig_) {
+        switch (leser_.lies(z)) {
+            case pk::Leser::Status::fehler: fertig_ = true; return Schritt::fehler;
+            case pk::Leser::Status::ende:
+                fertig_ = true;
+                // a file cut after a record would give part of the points
+                // without a word
+                if (art_ == Art::edbs && !aendSteht_) {
+                    p.zeile = zeile_;
+                    grund = pk::edbs::ohneAend(zeile_);
+                    return Schritt::ungueltig;
+                }
+                return Schritt::ende;
+            case pk::Leser::Status::zeile: break;
+        }
+        ++zeile_;
+        if (art_ == Art::edbs) {
+            if (std::optional<Schritt> s = edbs(p, grund, z)) return *s;
+            continue;
+        }
+        pk::kdl::Grund g;
+        switch (pk::kdl::liesPunktzeile(z, p.f, &g)) {
+            case pk::kdl::Ergebnis::leer: continue;
+            case pk::kdl::Ergebnis::ungueltig:
+                p.zeile = zeile_;
+                grund = pk::kdl::grundText(g, z.sicht(), zeile_ == 1);
+                return Schritt::ungueltig;
+            case pk::kdl::Ergebnis::punkt: p.zeile = zeile_; return Schritt::punkt;
+        }
+    }
+    return Schritt::ende;
+}
+
+// One EDBS line: a point, a record cut before its point fields, or nothing.
+std::optional<Punktleser::Schritt> Punktleser::edbs(Punkt& p, std::string& grund, const pk::Zeile& z) {
+    switch (pk::edbs::liesFein(z, p.f)) {
+        case pk::edbs::Satz::uebergehen:
+            if (pk::edbs::istAend(z)) aendSteht_ = true;
+            if (!kopf_ && z.laenge >= 16 && std::memcmp(z.text + 12, "AKND", 4) == 0)
+                kopf_ = Kopf{pk::edbs::liesFeld(z, pk::edbs::aknd::amt), pk::edbs::liesFeld(z, pk::edbs::aknd::antrag),
+                             std::string(pk::edbs::akndProjekt(z))};
+            return std::nullopt;
+        case pk::edbs::Satz::kurz:
+            aendSteht_ = false;
+            p.zeile = zeile_;
+            grund = pk::edbs::kurzerSatz(z.laenge);
+            return Schritt::ungueltig;
+        case pk::edbs::Satz::punkt:
+            aendSteht_ = false;
+            p.lga = static_cast<std::int16_t>(pk::edbs::liesFeld(z, pk::edbs::fein::lga));
+            p.zeile = zeile_;
+            return Schritt::punkt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace pkg

@@ -1,0 +1,194 @@
+#include "schicht.h"
+
+#include "hinweise.h"
+#include "kdl.h"
+
+#include <cpl_conv.h>
+#include <cpl_error.h>
+#include <cpl_string.h>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace pkg {
+
+namespace {
+
+// The fields in this order; an EDBS layer also has lga.
+enum Feld : int { punkt, nb, nr, pa, va, ls, ps, y, x, zeile, lga };
+
+// The point number as the KDL line writes it, without its leading blanks.
+std::string punktText(const pk::kdl::Felder& f) {
+    char b[pk::kdl::maxZeile];
+    const char* e = pk::kdl::schreibePunktzeile(b, f);
+    const char* a = b;
+    while (a < e && *a == ' ') ++a;
+    const char* ende = std::find(std::find(a, e, '.'), e, ' ');
+    return std::string(a, ende);
+}
+
+}  // namespace
+
+std::string utf8(const std::string& cp437) {
+    char* t = CPLRecode(cp437.c_str(), "CP437", CPL_ENC_UTF8);
+    std::string s(t);
+    CPLFree(t);
+    return s;
+}
+
+Vorlauf vorlauf(VSILFILE* fp, Art art, bool hinweise) {
+    Vorlauf v;
+    Punktleser l(fp, art);
+    Punkt p;
+    std::string grund;
+    std::unique_ptr<pk::hinweise::Sammlung> sammlung;
+    if (hinweise) sammlung = std::make_unique<pk::hinweise::Sammlung>();
+    for (;;) {
+        Punktleser::Schritt s = l.naechster(p, grund);
+        if (s == Punktleser::Schritt::ende) break;
+        if (s == Punktleser::Schritt::fehler) {
+            v.gelesen = false;
+            break;
+        }
+        if (s != Punktleser::Schritt::punkt) continue;
+        ++v.punkte;
+        v.umfang.Merge(meter(p.f.yVk, p.f.yNk), meter(p.f.xVk, p.f.xNk));
+        v.lage.punkt(p.f.yVk, p.f.xVk);
+        if (sammlung) {
+            // a list too long to convert gets no point hints, as in its check
+            if (v.punkte > static_cast<std::int64_t>(pk::hinweise::maxPunkte))
+                sammlung->verwirf();
+            else
+                sammlung->punkt(pk::hinweise::aus(p.f, p.zeile));
+        }
+    }
+    v.kopf = l.kopf();
+    if (sammlung && v.gelesen)
+        sammlung->ende([&](const pk::hinweise::Hinweis& h) {
+            if (h.punkt == nullptr) return;
+            const std::string t = utf8(pk::hinweise::text(h));
+            if (!v.hinweise.empty() && v.hinweise.back().first == h.punkt->zeile)
+                v.hinweise.back().second += "; " + t;
+            else
+                v.hinweise.emplace_back(h.punkt->zeile, t);
+        });
+    return v;
+}
+
+Schicht::Schicht(VSILFILE* fp, Art art, const std::string& name, OGRSpatialReference* srs, Vorlauf v, bool streng,
+                 bool hinweise)
+    : fp_(fp), art_(art), defn_(new OGRFeatureDefn(name.c_str())), srs_(srs), vorlauf_(std::move(v)), streng_(streng) {
+    SetDescription(defn_->GetName());
+    defn_->Reference();
+    defn_->SetGeomType(wkbPoint);
+    defn_->GetGeomFieldDefn(0)->SetSpatialRef(srs_);
+    auto feld = [&](const char* name, OGRFieldType typ, int breite = 0, int stellen = 0) {
+        OGRFieldDefn f(name, typ);
+        f.SetWidth(breite);
+        f.SetPrecision(stellen);
+        defn_->AddFieldDefn(&f);
+    };
+    feld("punkt", OFTString, 10);
+    for (const char* n : {"nb", "nr", "pa", "va", "ls", "ps"}) feld(n, OFTInteger);
+    feld("y", OFTReal, 12, 3);
+    feld("x", OFTReal, 12, 3);
+    feld("zeile", OFTInteger64);
+    if (art_ == Art::edbs) {
+        feld("lga", OFTInteger);
+        if (const std::optional<Kopf>& k = vorlauf_.kopf) {
+            SetMetadataItem("AMT", std::to_string(k->amt).c_str());
+            SetMetadataItem("ANTRAG", std::to_string(k->antrag).c_str());
+            SetMetadataItem("PROJEKT", utf8(k->projekt).c_str());
+        }
+    }
+    if (hinweise) {
+        hinweisFeld_ = defn_->GetFieldCount();
+        feld("hinweis", OFTString);
+    }
+}
+
+Schicht::~Schicht() {
+    leser_.reset();
+    defn_->Release();
+    VSIFCloseL(fp_);
+}
+
+void Schicht::ResetReading() {
+    leser_.reset();
+    gescheitert_ = false;
+    naechsterHinweis_ = 0;
+}
+
+OGRFeature* Schicht::GetNextRawFeature() {
+    if (gescheitert_) return nullptr;
+    if (!leser_) leser_ = std::make_unique<Punktleser>(fp_, art_);
+    Punkt p;
+    std::string grund;
+    for (;;) {
+        switch (leser_->naechster(p, grund)) {
+            case Punktleser::Schritt::punkt: return merkmal(p);
+            case Punktleser::Schritt::ende: return nullptr;
+            case Punktleser::Schritt::fehler:
+                CPLError(CE_Failure, CPLE_FileIO, "Lesefehler in %s", GetDescription());
+                gescheitert_ = true;
+                return nullptr;
+            case Punktleser::Schritt::ungueltig:
+                CPLError(streng_ ? CE_Failure : CE_Warning, CPLE_AppDefined, "Zeile %lld: %s",
+                         static_cast<long long>(p.zeile), utf8(grund).c_str());
+                if (streng_) {
+                    gescheitert_ = true;
+                    return nullptr;
+                }
+                break;
+        }
+    }
+}
+
+OGRFeature* Schicht::merkmal(const Punkt& p) {
+    auto* m = new OGRFeature(defn_);
+    m->SetFID(p.zeile);
+    m->SetField(punkt, punktText(p.f).c_str());
+    m->SetField(nb, p.f.nb);
+    m->SetField(nr, p.f.nr);
+    m->SetField(pa, p.f.pa);
+    m->SetField(va, p.f.va);
+    m->SetField(ls, p.f.ls);
+    m->SetField(ps, p.f.ps);
+    const double rechts = meter(p.f.yVk, p.f.yNk), hoch = meter(p.f.xVk, p.f.xNk);
+    m->SetField(y, rechts);
+    m->SetField(x, hoch);
+    m->SetField(zeile, static_cast<GIntBig>(p.zeile));
+    if (art_ == Art::edbs) m->SetField(lga, p.lga);
+    if (hinweisFeld_ >= 0) {
+        const auto& h = vorlauf_.hinweise;
+        while (naechsterHinweis_ < h.size() && h[naechsterHinweis_].first < p.zeile) ++naechsterHinweis_;
+        if (naechsterHinweis_ < h.size() && h[naechsterHinweis_].first == p.zeile)
+            m->SetField(hinweisFeld_, h[naechsterHinweis_].second.c_str());
+    }
+    auto* g = new OGRPoint(rechts, hoch);
+    g->assignSpatialReference(srs_);
+    m->SetGeometryDirectly(g);
+    return m;
+}
+
+int Schicht::TestCapability(const char* was) {
+    const bool ohneFilter = m_poFilterGeom == nullptr && m_poAttrQuery == nullptr;
+    if (EQUAL(was, OLCStringsAsUTF8)) return TRUE;
+    if (EQUAL(was, OLCFastFeatureCount) || EQUAL(was, OLCFastGetExtent)) return ohneFilter && vorlauf_.gelesen;
+    return FALSE;
+}
+
+GIntBig Schicht::GetFeatureCount(int genau) {
+    if (m_poFilterGeom == nullptr && m_poAttrQuery == nullptr && vorlauf_.gelesen) return vorlauf_.punkte;
+    return OGRLayer::GetFeatureCount(genau);
+}
+
+OGRErr Schicht::GetExtent(OGREnvelope* umfang, int genau) {
+    if (!vorlauf_.gelesen) return OGRLayer::GetExtent(umfang, genau);
+    if (vorlauf_.punkte == 0) return OGRERR_FAILURE;
+    *umfang = vorlauf_.umfang;
+    return OGRERR_NONE;
+}
+
+}  // namespace pkg

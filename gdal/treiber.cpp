@@ -1,0 +1,130 @@
+// ogr_PKWANDL: two read-only GDAL vector drivers, KDL (a KDL point list) and
+// EDBS (an EDBS file as pkwandl writes it), one point layer per file. GDAL
+// loads the plugin from its plugin folder or GDAL_DRIVER_PATH and calls
+// RegisterOGRPKWANDL.
+#include "schicht.h"
+
+#include <cpl_conv.h>
+#include <cpl_error.h>
+#include <cpl_string.h>
+#include <gdal_priv.h>
+#include <ogr_spatialref.h>
+
+#include <memory>
+#include <string>
+
+namespace pkg {
+
+namespace {
+
+class Datei final : public GDALDataset {
+public:
+    explicit Datei(std::unique_ptr<Schicht> s) : schicht_(std::move(s)) {}
+    int GetLayerCount() override { return 1; }
+    OGRLayer* GetLayer(int i) override { return i == 0 ? schicht_.get() : nullptr; }
+    int TestCapability(const char*) override { return FALSE; }
+
+private:
+    std::unique_ptr<Schicht> schicht_;
+};
+
+constexpr const char* optionen =
+    "<OpenOptionList>"
+    "  <Option name='SRS' type='string' description='Bezugssystem statt des aus den Punkten erkannten "
+    "(jede Angabe, die GDAL versteht, etwa EPSG:25832)'/>"
+    "  <Option name='UNGUELTIG' type='string-select' default='WARNEN' description='Zeilen, die keinen Punkt "
+    "ergeben: überspringen mit einer Warnung, oder das Lesen scheitert'>"
+    "    <Value>WARNEN</Value>"
+    "    <Value>FEHLER</Value>"
+    "  </Option>"
+    "  <Option name='HINWEISE' type='boolean' default='NO' description='Feld hinweis mit den Hinweisen der Prüfung "
+    "auf Vertauschtes, andere Streifen, Abseitiges und Doppeltes (hält dazu alle Punkte im Speicher)'/>"
+    "</OpenOptionList>";
+
+// The DHDN / 3-degree Gauß-Krüger zone of a strip, or null for strip 0.
+OGRSpatialReference* gaussKrueger(int streifen) {
+    if (streifen == 0) return nullptr;
+    auto* srs = new OGRSpatialReference();
+    if (srs->importFromEPSG(31464 + streifen) != OGRERR_NONE) {
+        srs->Release();
+        return nullptr;
+    }
+    return srs;
+}
+
+template <Art art>
+int identify(GDALOpenInfo* info) {
+    return istArt(info->fpL, info->pszFilename, art) ? TRUE : FALSE;
+}
+
+template <Art art>
+GDALDataset* open(GDALOpenInfo* info) {
+    if (!istArt(info->fpL, info->pszFilename, art)) return nullptr;
+    const char* treiber = art == Art::kdl ? "KDL" : "EDBS";
+    // read only: an opening for update fails without an error message, since
+    // programs such as QGIS try update first and then read only
+    if (info->eAccess == GA_Update) {
+        CPLDebug(treiber, "%s: nur zum Lesen zu öffnen", info->pszFilename);
+        return nullptr;
+    }
+    const char* ungueltig = CSLFetchNameValueDef(info->papszOpenOptions, "UNGUELTIG", "WARNEN");
+    if (!EQUAL(ungueltig, "WARNEN") && !EQUAL(ungueltig, "FEHLER")) {
+        CPLError(CE_Failure, CPLE_IllegalArg, "UNGUELTIG=%s: erlaubt sind WARNEN und FEHLER.", ungueltig);
+        return nullptr;
+    }
+
+    VSILFILE* fp = info->fpL;
+    info->fpL = nullptr;  // the layer's from here on
+    const bool hinweise = CPLFetchBool(info->papszOpenOptions, "HINWEISE", false);
+    Vorlauf v = vorlauf(fp, art, hinweise);
+
+    OGRSpatialReference* srs = nullptr;
+    if (const char* def = CSLFetchNameValue(info->papszOpenOptions, "SRS")) {
+        srs = new OGRSpatialReference();
+        if (srs->SetFromUserInput(def) != OGRERR_NONE) {
+            CPLError(CE_Failure, CPLE_IllegalArg, "SRS=%s: kein Bezugssystem, das GDAL kennt.", def);
+            srs->Release();
+            VSIFCloseL(fp);
+            return nullptr;
+        }
+    } else {
+        srs = gaussKrueger(v.lage.streifen());
+    }
+    // Rechtswert is X, Hochwert Y, whatever the axis order of the system
+    if (srs != nullptr) srs->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+
+    auto schicht = std::make_unique<Schicht>(fp, art, CPLGetBasename(info->pszFilename), srs, std::move(v),
+                                             EQUAL(ungueltig, "FEHLER"), hinweise);
+    if (srs != nullptr) srs->Release();
+    auto* d = new Datei(std::move(schicht));
+    d->SetDescription(info->pszFilename);
+    return d;
+}
+
+template <Art art>
+void registriere(const char* name, const char* langname, const char* endung) {
+    if (GDALGetDriverByName(name) != nullptr) return;
+    auto* t = new GDALDriver();
+    t->SetDescription(name);
+    t->SetMetadataItem(GDAL_DCAP_VECTOR, "YES");
+    t->SetMetadataItem(GDAL_DMD_LONGNAME, langname);
+    t->SetMetadataItem(GDAL_DMD_EXTENSIONS, endung);
+    t->SetMetadataItem(GDAL_DCAP_VIRTUALIO, "YES");
+    t->SetMetadataItem(GDAL_DMD_OPENOPTIONLIST, optionen);
+    t->pfnIdentify = identify<art>;
+    t->pfnOpen = open<art>;
+    GetGDALDriverManager()->RegisterDriver(t);
+}
+
+}  // namespace
+
+}  // namespace pkg
+
+// The one symbol the plugin exports: GDAL's loader looks for it by the file name.
+extern "C" __attribute__((visibility("default"))) void RegisterOGRPKWANDL();
+
+void RegisterOGRPKWANDL() {
+    if (!GDAL_CHECK_VERSION("ogr_PKWANDL")) return;
+    pkg::registriere<pkg::Art::kdl>("KDL", "KDL-Punktliste", "kdl");
+    pkg::registriere<pkg::Art::edbs>("EDBS", "EDBS-Datei (Punkte aus FEIN-Sätzen)", "edb");
+}

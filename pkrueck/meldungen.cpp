@@ -1,0 +1,44 @@
+// pkrueck's messages: one row per kind of failure, its exit status beside
+// its text.
+#include "pkrueck.h"
+
+namespace pkr {
+
+namespace {
+
+using pk::Angaben;
+using pk::Konsole;
+
+constexpr pk::Ausgang<Fehler> tabelle[] = {
+    {Fehler::aufruf, 1,
+     [](Konsole& k, const Angaben&) {
+         static const char* const zeilen[] = {
+             "PKRUECK Umsetzung von EDBS nach KDL",
+             "Version 1.00",
+             "Aufruf: PKRUECK <quelle> <ziel>",
+             "        <quelle>        EDB-Datei",
+             "        <ziel>          KDL-Datei",
+         };
+         for (const char* z : zeilen) k.textBreit(z, 44).nl();
+     }},
+    {Fehler::nichtLesbar, 2, pk::texte::nichtLesbar},
+    {Fehler::nichtSchreibbar, 3, pk::texte::nichtSchreibbar},
+    {Fehler::kurz, 4,
+     [](Konsole& k, const Angaben& a) { pk::texte::zeilenfehler(k, "EDBS-Datei", "Unvollst\x84ndiger Satz in Zeile", a); }},
+    {Fehler::schreibfehler, 5, pk::texte::schreibfehler},
+    {Fehler::belegt, 6, pk::texte::belegt},
+    {Fehler::ohneAend, 7,
+     [](Konsole& k, const Angaben& a) {
+         k.text("Fehler in EDBS-Datei").nl();
+         k.text("Kein AEND-Satz nach Zeile ").zahl(a.zahl).text(": Datei unvollst\x84ndig!").nl();
+     }},
+    {Fehler::konsole, 8, pk::texte::konsoleInDatei},
+    {Fehler::speicher, 9, pk::texte::speicher},
+};
+static_assert(pk::vollstaendig<Fehler>(tabelle));
+
+}  // namespace
+
+const pk::Tabelle<Fehler> meldungen(tabelle);
+
+}  // namespace pkr

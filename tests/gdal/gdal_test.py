@@ -1,0 +1,378 @@
+#!/usr/bin/python3
+"""The GDAL plugin through GDAL's own tools and Python bindings.
+
+    tests/gdal/gdal_test.py --plugin DIR --pkwandl EXE --pkrueck EXE --beispiel DIR [--installiert]
+
+DIR holds ogr_PKWANDL.so (GDAL_DRIVER_PATH is set to it); with --installiert
+GDAL_DRIVER_PATH stays unset, so the plugin must come from GDAL's own plugin
+folder. The example KDL list, the EDBS file pkwandl makes of it and the KDL
+list pkrueck makes of that are read by the drivers and compared, field by
+field, with the lines as the test reads them by their columns.
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+A = None  # the arguments
+UMGEBUNG = None  # the environment of every GDAL run
+
+
+def gdal_laden():
+    """The bindings, after GDAL_DRIVER_PATH is set: GDAL loads its plugins once."""
+    from osgeo import gdal, ogr
+    gdal.UseExceptions()
+    gdal.AllRegister()
+    return gdal, ogr
+
+
+def kdl_punkte(pfad):
+    """The point lines of a KDL list by their columns: line number, fields."""
+    punkte = []
+    with open(pfad, "rb") as f:
+        for nr, zeile in enumerate(f.read().replace(b"\r", b"").split(b"\n"), 1):
+            z = zeile.decode("cp437")
+            if not z.strip():
+                continue
+            punkte.append((nr, {
+                "punkt": z[0:10].lstrip(), "nb": int(z[0:4]), "nr": int(z[5:10]), "pa": int(z[12]),
+                "va": int(z[14:17]), "ls": int(z[27:30]), "ps": int(z[32]),
+                "y": z[35:46], "x": z[47:58]}))
+    return punkte
+
+
+def edbs_zeilen(pfad):
+    """The line numbers of an EDBS file's FEIN records."""
+    with open(pfad, "rb") as f:
+        zeilen = f.read().split(b"\r\n")
+    return [nr for nr, z in enumerate(zeilen, 1) if z[12:16] == b"FEIN"]
+
+
+def merkmale(pfad, optionen=(), fehler=None):
+    """Every feature of the file's one layer as a dict, its id, its point;
+    the dataset (keep it while its layer is used); GDAL's warnings into
+    `fehler` when given."""
+    gdal, ogr = gdal_laden()
+    if fehler is not None:
+        gdal.PushErrorHandler(lambda art, nr, text: fehler.append((art, text)))
+    try:
+        ds = gdal.OpenEx(pfad, gdal.OF_VECTOR, open_options=list(optionen))
+        lyr = ds.GetLayer(0)
+        defn = lyr.GetLayerDefn()
+        namen = [defn.GetFieldDefn(i).GetName() for i in range(defn.GetFieldCount())]
+        aus = []
+        for f in lyr:
+            g = f.GetGeometryRef()
+            aus.append((f.GetFID(), {n: f.GetField(n) for n in namen}, (g.GetX(), g.GetY())))
+        return aus, ds
+    finally:
+        if fehler is not None:
+            gdal.PopErrorHandler()
+
+
+def tool(*cmd, ok=True):
+    p = subprocess.run(list(cmd), env=UMGEBUNG, capture_output=True, text=True)
+    if ok and p.returncode != 0:
+        raise AssertionError(f"{' '.join(cmd)}: status {p.returncode}\n{p.stdout}\n{p.stderr}")
+    return p
+
+
+class Plugin(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = tempfile.mkdtemp(prefix="pk_gdal_")
+        for n in ("MUSTER.KDL", "MUSTER.INF"):
+            shutil.copy(os.path.join(A.beispiel, n), cls.dir)
+        for cmd in ([A.pkwandl, "MUSTER", "4711", "-i=MUSTER.INF"], [A.pkrueck, "MUSTER", "ZURUECK"]):
+            subprocess.run(cmd, cwd=cls.dir, check=True, stdout=subprocess.DEVNULL)
+        cls.kdl = os.path.join(cls.dir, "MUSTER.KDL")
+        cls.edb = os.path.join(cls.dir, "MUSTER.EDB")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.dir)
+
+    def datei(self, name, inhalt):
+        pfad = os.path.join(self.dir, name)
+        with open(pfad, "wb") as f:
+            f.write(inhalt)
+        return pfad
+
+    def gleich(self, gelesen, soll, zeilen):
+        """Features equal to the list's point lines, with these line numbers."""
+        self.assertEqual(len(gelesen), len(soll))
+        for (fid, m, (gx, gy)), (_, s), zeile in zip(gelesen, soll, zeilen):
+            self.assertEqual(fid, zeile)
+            self.assertEqual(m["zeile"], zeile)
+            for k in ("punkt", "nb", "nr", "pa", "va", "ls", "ps"):
+                self.assertEqual(m[k], s[k], k)
+            # exact to the millimetre: the value's text with three decimals is the line's
+            for k in ("y", "x"):
+                self.assertEqual(f"{m[k]:011.3f}", s[k], k)
+            self.assertEqual((gx, gy), (m["y"], m["x"]))  # Rechtswert is X
+
+    def gauss_krueger_4(self, lyr):
+        srs = lyr.GetSpatialRef()
+        self.assertIsNotNone(srs)
+        self.assertEqual(srs.GetAuthorityCode(None), "31468")
+        self.assertEqual(srs.GetDataAxisToSRSAxisMapping(), [2, 1])  # X east, Y north
+
+    def test_formate(self):
+        aus = tool("ogrinfo", "--formats").stdout
+        self.assertRegex(aus, r"\n\s*KDL -vector- \(ro?v\)")
+        self.assertRegex(aus, r"\n\s*EDBS -vector- \(ro?v\)")
+        self.assertIn("UNGUELTIG", tool("ogrinfo", "--format", "KDL").stdout)
+
+    def test_kdl_liste(self):
+        gelesen, ds = merkmale(self.kdl)
+        lyr = ds.GetLayer(0)
+        soll = kdl_punkte(self.kdl)
+        self.gleich(gelesen, soll, [nr for nr, _ in soll])
+        self.gauss_krueger_4(lyr)
+        self.assertEqual(ds.GetDriver().ShortName, "KDL")
+        self.assertEqual(lyr.GetName(), "MUSTER")
+        self.assertEqual(lyr.GetFeatureCount(), len(soll))
+        self.assertTrue(lyr.TestCapability("StringsAsUTF8"))
+
+    def test_edbs_datei(self):
+        gelesen, ds = merkmale(self.edb)
+        lyr = ds.GetLayer(0)
+        soll = kdl_punkte(os.path.join(self.dir, "ZURUECK.KDL"))  # pkrueck's lines, ps 0
+        self.assertTrue(all(s["ps"] == 0 for _, s in soll))
+        self.gleich(gelesen, soll, edbs_zeilen(self.edb))
+        self.gauss_krueger_4(lyr)
+        self.assertEqual(ds.GetDriver().ShortName, "EDBS")
+        with open(self.edb, "rb") as f:
+            lga = [int(z[140:141]) for z in f.read().split(b"\r\n") if z[12:16] == b"FEIN"]
+        self.assertEqual([m["lga"] for _, m, _ in gelesen], lga)
+        self.assertEqual(lyr.GetMetadata(), {"AMT": "3401", "ANTRAG": "4711", "PROJEKT": "MUSTER"})
+
+    def test_projekt_in_utf8(self):
+        # a project name with a code page 437 byte (0x81 is ü), an application number with leading zeros
+        name = b"M\x81HLE"
+        d = os.path.join(self.dir, "umlaut")
+        os.makedirs(d, exist_ok=True)
+        shutil.copy(self.kdl, os.path.join(os.fsencode(d), name + b".KDL"))
+        subprocess.run([A.pkwandl, name, "000042", "-i=" + os.path.join(self.dir, "MUSTER.INF"), "-a=KATAMT"],
+                       cwd=d, check=True, stdout=subprocess.DEVNULL)
+        os.rename(os.path.join(os.fsencode(d), name + b".EDB"), os.path.join(d, "MUEHLE.EDB"))
+        _, ds = merkmale(os.path.join(d, "MUEHLE.EDB"))
+        lyr = ds.GetLayer(0)
+        self.assertEqual(lyr.GetMetadata(), {"AMT": "3410", "ANTRAG": "42", "PROJEKT": "MüHLE"})
+
+    def test_bezugssystem(self):
+        zeilen = open(self.kdl, "rb").read().split(b"\r\n")[:-1]
+        # Hochwert and Rechtswert swapped in every line: no system
+        vertauscht = b"".join(z[:35] + z[47:58] + b" " + z[35:46] + b"\r\n" for z in zeilen)
+        _, ds = merkmale(self.datei("TAUSCH.KDL", vertauscht))
+        lyr = ds.GetLayer(0)
+        self.assertIsNone(lyr.GetSpatialRef())
+        # a local system: none either
+        lokal = b"".join(z[:35] + b"0001000.000 0002000.000\r\n" for z in zeilen)
+        _, ds = merkmale(self.datei("LOKAL.KDL", lokal))
+        lyr = ds.GetLayer(0)
+        self.assertIsNone(lyr.GetSpatialRef())
+        # strip 3 outvotes strip 4 with four points of six
+        streifen3 = b"".join((b"3" if i < 4 else b"4").join([z[:35], z[36:]]) + b"\r\n" for i, z in enumerate(zeilen))
+        _, ds = merkmale(self.datei("DREI.KDL", streifen3))
+        lyr = ds.GetLayer(0)
+        self.assertEqual(lyr.GetSpatialRef().GetAuthorityCode(None), "31467")
+        # an open option overrides what the points say, X still Rechtswert
+        for pfad in (self.kdl, self.edb):
+            gelesen, ds = merkmale(pfad, ["SRS=EPSG:25832"])
+            lyr = ds.GetLayer(0)
+            self.assertEqual(lyr.GetSpatialRef().GetAuthorityCode(None), "25832")
+            self.assertEqual(gelesen[0][2], (4512345.123, 5623456.789))
+        gdal, _ = gdal_laden()
+        with self.assertRaises(RuntimeError):
+            gdal.OpenEx(self.kdl, gdal.OF_VECTOR, open_options=["SRS=kein System"])
+
+    def test_hinweise(self):
+        zeilen = open(self.kdl, "rb").read().split(b"\r\n")[:-1]
+        z3 = zeilen[2]
+        zeilen[2] = z3[:35] + z3[47:58] + b" " + z3[35:46]                  # 3 swapped
+        zeilen.append(zeilen[0][:35] + b"4512999.000 5623999.000")         # 7 the number of line 1
+        zeilen.append(zeilen[2][:5] + b"00038" + zeilen[2][10:])            # 8 swapped, the coordinates of line 3
+        zeilen.append(zeilen[1][:35] + zeilen[1][47:58] + b" " + zeilen[1][35:46])  # 9 swapped, number of line 2
+        kdl = self.datei("HINWEIS.KDL", b"\r\n".join(zeilen) + b"\r\n")
+        soll = {
+            3: "Rechts- und Hochwert vertauscht?",
+            7: "Punktnummer schon in Zeile 1",
+            8: "Rechts- und Hochwert vertauscht?; gleiche Koordinaten wie Punkt 12.00037 in Zeile 3",
+            9: "Rechts- und Hochwert vertauscht?; Punktnummer schon in Zeile 2",
+        }
+        gelesen, _ = merkmale(kdl, ["HINWEISE=YES"])
+        self.assertEqual({fid: m["hinweis"] for fid, m, _ in gelesen if m["hinweis"] is not None}, soll)
+        self.assertNotIn("hinweis", merkmale(kdl)[0][0][1])
+        # the EDBS file of the same list: the same hints at its own lines
+        subprocess.run([A.pkwandl, "HINWEIS", "4711", "-i=MUSTER.INF"], cwd=self.dir, check=True,
+                       stdout=subprocess.DEVNULL)
+        gelesen, _ = merkmale(os.path.join(self.dir, "HINWEIS.EDB"), ["HINWEISE=YES"])
+        self.assertEqual({fid - 1: m["hinweis"].replace("Zeile 2", "Zeile 1").replace("Zeile 3", "Zeile 2")
+                          .replace("Zeile 4", "Zeile 3") for fid, m, _ in gelesen if m["hinweis"] is not None}, soll)
+
+    def test_geopackage(self):
+        validate = "/usr/share/doc/python3-gdal/examples/validate_gpkg.py"
+        if not os.path.exists(validate):
+            validate = "/usr/lib/python3/dist-packages/osgeo_utils/samples/validate_gpkg.py"
+        for pfad in (self.kdl, self.edb):
+            gpkg = pfad + ".gpkg"
+            tool("ogr2ogr", "-f", "GPKG", "-preserve_fid", gpkg, pfad)
+            tool(sys.executable, validate, gpkg)
+            zurueck, ds = merkmale(gpkg)
+            lyr = ds.GetLayer(0)
+            original, _ = merkmale(pfad)
+            self.assertEqual(zurueck, original)
+            self.gauss_krueger_4(lyr)
+
+    def test_ungueltige_zeilen(self):
+        zeilen = open(self.kdl, "rb").read().split(b"\r\n")[:-1]
+        inhalt = b"\r\n".join([
+            zeilen[0],
+            b"",                                           # 2 blank
+            zeilen[1][:30],                                # 3 cut in the middle
+            zeilen[2][:42] + b"," + zeilen[2][43:],        # 4 no dot in column 42
+            zeilen[3],
+            b"   1.00001  x 010",                          # 6 a letter for pa
+            zeilen[4][:12] + b"X" + zeilen[4][13:],
+            b"   1.00001  0 010          000  0  4512345.123 5623456.789" + b" " * 300,  # 8 too long
+            zeilen[5],
+        ]) + b"\n"
+        pfad = self.datei("FEHLER.KDL", inhalt)
+        meldungen = []
+        gelesen, ds = merkmale(pfad, fehler=meldungen)
+        lyr = ds.GetLayer(0)
+        self.assertEqual([fid for fid, _, _ in gelesen], [1, 5, 9])
+        self.assertEqual(lyr.GetFeatureCount(), 3)
+        gdal, _ = gdal_laden()
+        self.assertEqual(meldungen, [
+            (gdal.CE_Warning, "Zeile 3: Die Zeile hat nur 30 Zeichen; eine Punktzeile hat 58."),
+            (gdal.CE_Warning, 'Zeile 4: In Spalte 42 (ab 0 gezählt) steht nicht der Punkt "." des Formats.'),
+            (gdal.CE_Warning, "Zeile 6: Die Zeile hat nur 17 Zeichen; eine Punktzeile hat 58."),
+            (gdal.CE_Warning, 'Zeile 7: Feld pa ist keine Zahl: "X" (ab Spalte 12, ab 0 gezählt).'),
+            (gdal.CE_Warning, "Zeile 8: Die Zeile ist länger als 253 Zeichen."),
+        ])
+        # the same through ogr2ogr: warnings, status 0; with UNGUELTIG=FEHLER the read fails at line 3
+        p = tool("ogr2ogr", "-f", "CSV", "/vsistdout/", pfad)
+        self.assertIn('Warning 1: Zeile 7: Feld pa ist keine Zahl: "X" (ab Spalte 12, ab 0 gezählt).', p.stderr)
+        p = tool("ogr2ogr", "-oo", "UNGUELTIG=FEHLER", "-f", "CSV", "/vsistdout/", pfad, ok=False)
+        self.assertNotEqual(p.returncode, 0)
+        self.assertIn('ERROR 1: Zeile 3: Die Zeile hat nur 30 Zeichen', p.stderr)
+        self.assertNotIn("Zeile 4", p.stderr)
+
+    def test_edbs_abgeschnitten(self):
+        inhalt = open(self.edb, "rb").read()
+        satz = inhalt.index(b"\r\n") + 2
+        ende = inhalt.index(b"AEND") - 12
+        meldungen = []
+        # cut before the AEND record: every point, then a warning
+        gelesen, _ = merkmale(self.datei("OHNE.EDB", inhalt[:ende]), fehler=meldungen)
+        self.assertEqual(len(gelesen), 6)
+        self.assertEqual(meldungen[-1][1], "Zeile 7: Kein AEND-Satz nach Zeile 7: Datei unvollständig!")
+        # cut inside the second FEIN record: its line is a warning too, then the missing AEND record
+        meldungen = []
+        gelesen, _ = merkmale(self.datei("HALB.EDB", inhalt[:satz + 214 + 100]), fehler=meldungen)
+        self.assertEqual([fid for fid, _, _ in gelesen], [2])
+        self.assertEqual([t for _, t in meldungen], [
+            "Zeile 3: FEIN-Satz mit 100 statt 212 Zeichen: unvollständig, die Punktfelder reichen bis Spalte 139",
+            "Zeile 3: Kein AEND-Satz nach Zeile 3: Datei unvollständig!"])
+
+    def test_erkennung(self):
+        gdal, ogr = gdal_laden()
+        kdl = open(self.kdl, "rb").read()
+        edb = open(self.edb, "rb").read()
+        faelle = [
+            ("klein.kdl", kdl, "KDL"),
+            ("LISTE.KDL", b"\r\n  \t\r\n" + kdl, "KDL"),
+            ("LEER.KDL", b"", "KDL"),
+            ("EDBS.KDL", edb, "EDBS"),                     # the first line decides, not the name
+            ("PUNKTE.EDB", edb, "EDBS"),
+            ("OHNE", b"\n \n" + edb.replace(b"\r\n", b"\n"), "EDBS"),
+            ("LISTE.TXT", kdl, None),                      # a KDL list needs its extension
+        ]
+        for name, inhalt, treiber in faelle:
+            pfad = self.datei(name, inhalt)
+            for d in ("KDL", "EDBS"):
+                ds = gdal.OpenEx(pfad, gdal.OF_VECTOR, allowed_drivers=[d]) if d == treiber else None
+                if d != treiber:
+                    with self.assertRaises(RuntimeError, msg=f"{name} {d}"):
+                        gdal.OpenEx(pfad, gdal.OF_VECTOR, allowed_drivers=[d])
+                else:
+                    self.assertEqual(ds.GetDriver().ShortName, d)
+        # update access is refused
+        with self.assertRaises(RuntimeError):
+            gdal.OpenEx(self.kdl, gdal.OF_VECTOR | gdal.OF_UPDATE, allowed_drivers=["KDL"])
+
+    def test_virtuelle_dateien(self):
+        gdal, _ = gdal_laden()
+        original, _ = merkmale(self.kdl)
+        gdal.FileFromMemBuffer("/vsimem/pk/MUSTER.KDL", open(self.kdl, "rb").read())
+        try:
+            self.assertEqual(merkmale("/vsimem/pk/MUSTER.KDL")[0], original)
+        finally:
+            gdal.Unlink("/vsimem/pk/MUSTER.KDL")
+        zip_ = os.path.join(self.dir, "muster.zip")
+        shutil.make_archive(zip_[:-4], "zip", self.dir, "MUSTER.EDB")
+        self.assertEqual(merkmale("/vsizip/" + zip_ + "/MUSTER.EDB")[0], merkmale(self.edb)[0])
+
+    def test_wiederholt_gelesen(self):
+        # a second pass after ResetReading gives the same features
+        _, ds = merkmale(self.edb)
+        lyr = ds.GetLayer(0)
+        erst = [f.GetFID() for f in lyr]
+        lyr.ResetReading()
+        self.assertEqual([f.GetFID() for f in lyr], erst)
+        lyr.SetAttributeFilter("pa >= 2")
+        self.assertEqual(lyr.GetFeatureCount(), 4)
+
+    def test_qgis(self):
+        try:
+            import qgis.core  # noqa: F401
+        except ImportError:
+            self.skipTest("python3-qgis nicht installiert: QGIS-Test übersprungen")
+        skript = os.path.join(os.path.dirname(os.path.abspath(__file__)), "qgis_test.py")
+        env = dict(UMGEBUNG, QT_QPA_PLATFORM="offscreen")
+        p = subprocess.run([sys.executable, skript, self.kdl, self.edb], env=env, capture_output=True, text=True)
+        self.assertEqual(p.returncode, 0, p.stdout + p.stderr)
+        self.assertEqual(p.stdout.split(), ["KDL", "6", "EPSG:31468", "EDBS", "6", "EPSG:31468"])
+
+
+class Installiert(unittest.TestCase):
+    """With the plugin in GDAL's own folder: no setting needed."""
+
+    def test_ohne_einstellung(self):
+        self.assertNotIn("GDAL_DRIVER_PATH", UMGEBUNG)
+        d = tempfile.mkdtemp(prefix="pk_gdal_")
+        try:
+            shutil.copy(os.path.join(A.beispiel, "MUSTER.KDL"), d)
+            aus = tool("ogrinfo", "-ro", "-so", "-al", os.path.join(d, "MUSTER.KDL")).stdout
+            self.assertIn("using driver `KDL' successful", aus)
+            self.assertIn("Feature Count: 6", aus)
+        finally:
+            shutil.rmtree(d)
+
+
+def main():
+    global A, UMGEBUNG
+    a = argparse.ArgumentParser()
+    a.add_argument("--plugin")
+    a.add_argument("--pkwandl")
+    a.add_argument("--pkrueck")
+    a.add_argument("--beispiel", required=True)
+    a.add_argument("--installiert", action="store_true")
+    A, rest = a.parse_known_args()
+    UMGEBUNG = dict(os.environ, LC_ALL="C.UTF-8")
+    UMGEBUNG.pop("GDAL_DRIVER_PATH", None)
+    if not A.installiert:
+        UMGEBUNG["GDAL_DRIVER_PATH"] = os.path.abspath(A.plugin)
+    os.environ.clear()
+    os.environ.update(UMGEBUNG)
+    fall = Installiert if A.installiert else Plugin
+    lauf = unittest.TextTestRunner(verbosity=2).run(unittest.defaultTestLoader.loadTestsFromTestCase(fall))
+    sys.exit(0 if lauf.wasSuccessful() else 1)
+
+
+main()
