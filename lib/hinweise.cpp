@@ -2,6 +2,7 @@
 
 #include "konsole.h"
 #include "lage.h"
+#include "plattform.h"
 #include "zahl.h"
 
 #include <algorithm>
@@ -140,6 +141,8 @@ public:
         int k = 10;
         while ((std::size_t{1} << k) < 16 * n) ++k;
         schub_ = 64 - k;
+        woerter_.reserve((std::size_t{1} << k) / 64);
+        os::grosseSeiten(woerter_.data(), woerter_.capacity() * sizeof(Wort));
         woerter_.assign((std::size_t{1} << k) / 64, {0, 0});
     }
     void vorab(std::uint64_t h) const { __builtin_prefetch(&woerter_[h >> schub_ >> 6]); }
@@ -350,6 +353,11 @@ void Sammlung::argumente(const std::vector<std::string>& getippt, std::string_vi
             argumente_.insert(vor, std::move(arg));
         }
     }
+}
+
+void Sammlung::erwarte(std::size_t n) {
+    punkte_.reserve(n < maxPunkte ? n : maxPunkte);
+    os::grosseSeiten(punkte_.data(), punkte_.capacity() * sizeof(Punkt));
 }
 
 void Sammlung::verwirf() {
