@@ -2,7 +2,7 @@
 
 #include "dateiart.h"
 #include "edbs.h"
-#include "grund.h"
+#include "gruende.h"
 #include "saetze.h"
 #include "zahl.h"
 
@@ -45,7 +45,8 @@ public:
             case pk::kdl::Ergebnis::leer: ++leer_; return;
             case pk::kdl::Ergebnis::ungueltig:
                 ++b_.fehlerAnzahl;
-                if (b_.fehler.size() < maxZeilen) b_.fehler.push_back({zeileNr_, std::string(z.sicht()), pk::kdl::grundText(g)});
+                if (b_.fehler.size() < maxZeilen)
+                    b_.fehler.push_back({zeileNr_, std::string(z.sicht()), pk::kdl::grundText(g, z.sicht(), zeileNr_ == 1)});
                 if (erster_ == 0) erster_ = 15;
                 return;
             case pk::kdl::Ergebnis::punkt: break;
@@ -66,20 +67,22 @@ private:
     int erster_ = 0;  // pkwandl's status of the first fault, 0 for none
 };
 
-// The file as pkpruef checks it, record by record; a point is every record
-// pkrueck converts.
+// The file as pkpruef checks it, record by record, each fault as it is
+// found; a point is every record pkrueck converts.
 class EdbsDatei {
 public:
-    explicit EdbsDatei(Bestand& b) : b_(b) {}
+    explicit EdbsDatei(Bestand& b)
+        : b_(b), pruefung_([this](std::int64_t zeile, std::string_view text) {
+              ++b_.fehlerAnzahl;
+              if (b_.fehler.size() < maxZeilen) b_.fehler.push_back({zeile, {}, std::string(text)});
+          }) {}
     void zeile(const pk::Zeile& z) {
         pruefung_.zeile(z, ++zeileNr_);
-        uebernimm();
         pk::kdl::Felder f;
         if (pk::edbs::liesFein(z, f) == pk::edbs::Satz::punkt) b_.punkte.push_back({f, zeileNr_});
     }
     void ende() {
         pruefung_.ende(zeileNr_);
-        uebernimm();
         b_.zaehler = "Zeilen: " + zahl(zeileNr_) + ", FEIN-S\x84tze: " + zahl(pruefung_.feinSaetze());
         const std::int64_t n = pruefung_.fehlerhafteZeilen();
         b_.urteil = n == 0 ? std::string("Die EDBS-Datei ist fehlerfrei.")
@@ -87,16 +90,8 @@ public:
     }
 
 private:
-    void uebernimm() {
-        for (; gesehen_ < pruefung_.befunde().size(); ++gesehen_) {
-            const pkp::Befund& f = pruefung_.befunde()[gesehen_];
-            ++b_.fehlerAnzahl;
-            if (b_.fehler.size() < maxZeilen) b_.fehler.push_back({f.zeile, {}, f.text});
-        }
-    }
     Bestand& b_;
     pkp::EdbsPruefung pruefung_;
-    std::size_t gesehen_ = 0;
     std::int64_t zeileNr_ = 0;
 };
 
