@@ -45,18 +45,18 @@ Stelle stelle(const Punkt& p, int& s) {
 
 // --- far from the others --------------------------------------------------------
 
-// The value of rank k (from 0) among w[0..n), which are reordered: the
-// values counted by their leading bits above the least value, 2^16 cells,
-// then only the values of the cell that holds rank k, until one is left or
-// all are equal. A few passes over the values, however they lie.
-std::uint64_t rang(std::uint64_t* w, std::size_t n, std::size_t k) {
+// The value of rank k (from 0) among w, which are reordered: the values
+// counted by their leading bits above the least value, 2^16 cells, then
+// only the values of the cell that holds rank k, until few are left or all
+// are equal. A few passes over the values, however they lie.
+std::uint64_t rang(std::vector<std::uint64_t>& w, std::size_t k) {
     std::vector<std::uint32_t> zellen(1 << 16);
-    for (;;) {
+    for (std::size_t n = w.size();;) {
         if (n <= 256) {
-            std::nth_element(w, w + k, w + n);
+            std::nth_element(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(k), w.begin() + static_cast<std::ptrdiff_t>(n));
             return w[k];
         }
-        auto [lo, hi] = std::minmax_element(w, w + n);
+        auto [lo, hi] = std::minmax_element(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(n));
         const std::uint64_t min = *lo, spanne = *hi - *lo;
         if (spanne == 0) return min;
         const int schub = std::max(0, static_cast<int>(std::bit_width(spanne)) - 16);
@@ -71,8 +71,33 @@ std::uint64_t rang(std::uint64_t* w, std::size_t n, std::size_t k) {
     }
 }
 
-// The lower median: the value at index (n-1)/2 of the n values sorted.
-std::uint64_t untererMedian(std::uint64_t* w, std::size_t n) { return rang(w, n, (n - 1) / 2); }
+// The same selection straight on the points, for values whose least and
+// greatest are known: one pass counts the values in 2^16 cells, a second
+// takes out those of the cell that holds the rank, the selection above
+// finishes among them.
+class Auswahl {
+public:
+    Auswahl(std::int64_t min, std::int64_t max, std::size_t rang)
+        : min_(min), schub_(std::max(0, static_cast<int>(std::bit_width(static_cast<std::uint64_t>(max - min))) - 16)),
+          zellen_(std::size_t{1} << 16), rang_(rang) {}
+    void zaehle(std::int64_t v) { ++zellen_[zelle(v)]; }
+    void waehle() {  // after every value was counted once
+        for (zelle_ = 0; rang_ >= zellen_[zelle_]; ++zelle_) rang_ -= zellen_[zelle_];
+        std::vector<std::uint32_t>().swap(zellen_);
+    }
+    void nimm(std::int64_t v) {  // after waehle, every value once more
+        if (zelle(v) == zelle_) werte_.push_back(static_cast<std::uint64_t>(v - min_));
+    }
+    std::int64_t wert() { return static_cast<std::int64_t>(rang(werte_, rang_)) + min_; }
+
+private:
+    std::size_t zelle(std::int64_t v) const { return static_cast<std::size_t>(static_cast<std::uint64_t>(v - min_) >> schub_); }
+    std::int64_t min_;
+    int schub_;
+    std::vector<std::uint32_t> zellen_;  // (a list has fewer than 2^32 points)
+    std::size_t rang_, zelle_ = 0;
+    std::vector<std::uint64_t> werte_;
+};
 
 std::int64_t betrag(std::int64_t v) { return v < 0 ? -v : v; }
 
@@ -82,46 +107,24 @@ struct Mitte {
     std::int64_t abstand(const Punkt& p) const { return std::max(betrag(p.yVk - cy), betrag(p.xVk - cx)); }
 };
 
-// A list of at least 10 points: its centre by the lower medians of the
-// coordinates, and the distance beyond which a point lies apart: ten times
-// the lower median of the distances, and a kilometre. `w` takes n values
-// (coordinates shifted by 2^31 to order as unsigned numbers).
-Mitte mitte(const std::vector<Punkt>& pp, std::uint64_t* w) {
-    Mitte m;
-    const std::size_t n = pp.size();
-    if (n < 10) return m;
-    constexpr std::int64_t null = std::int64_t{1} << 31;
-    for (std::size_t i = 0; i < n; ++i) w[i] = static_cast<std::uint64_t>(pp[i].yVk + null);
-    m.cy = static_cast<std::int64_t>(untererMedian(w, n)) - null;
-    for (std::size_t i = 0; i < n; ++i) w[i] = static_cast<std::uint64_t>(pp[i].xVk + null);
-    m.cx = static_cast<std::int64_t>(untererMedian(w, n)) - null;
-    for (std::size_t i = 0; i < n; ++i) w[i] = static_cast<std::uint64_t>(m.abstand(pp[i]));
-    m.grenze = 10 * static_cast<std::int64_t>(untererMedian(w, n)) + 1000;
-    m.aktiv = true;
-    return m;
-}
-
 // --- twice ----------------------------------------------------------------------
 
-// The points grouped by a key without a random access per point: each point
-// as its key's hash (high 32 bits) and its index (low 32 bits), sorted by the
-// hash with a stable radix sort, so that equal keys stand together in line
-// order; a run of equal hashes is split by the keys themselves.
+// A point is looked at again only when its key's hash may have come before:
+// a sieve of 16 bits a point marks each hash's bit once and, when it was
+// marked already, twice. The few points whose bit is marked twice (about
+// one in sixteen when no key repeats) are then sorted by hash, and a run of
+// equal hashes is split by the keys themselves. No random access to the
+// points, no table as large as the list.
 
-std::uint64_t mische(std::uint64_t k) {
-    k ^= k >> 33;
-    k *= 0xff51afd7ed558ccdULL;
-    k ^= k >> 33;
-    k *= 0xc4ceb9fe1a85ec53ULL;
-    k ^= k >> 33;
-    return k;
-}
-
+// The keys mixed by multiplication: what the sieve and the sort take are
+// the high bits, which depend on every bit of the key.
 struct NummerSchluessel {
     static std::uint64_t hash(const Punkt& p) {
-        return mische(static_cast<std::uint64_t>(static_cast<std::uint16_t>(p.nb)) << 48 |
-                      static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.nr)) << 16 |
-                      static_cast<std::uint16_t>(p.ls));
+        std::uint64_t k = static_cast<std::uint64_t>(static_cast<std::uint16_t>(p.nb)) << 48 |
+                          static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.nr)) << 16 |
+                          static_cast<std::uint16_t>(p.ls);
+        k *= 0x9e3779b97f4a7c15ULL;
+        return (k ^ k >> 29) * 0xbf58476d1ce4e5b9ULL;
     }
     static auto von(const Punkt& p) { return std::tuple(p.nb, p.nr, p.ls); }
 };
@@ -132,55 +135,76 @@ struct KoordinatenSchluessel {
                            static_cast<std::uint32_t>(p.xVk);
         std::uint64_t nk = static_cast<std::uint64_t>(static_cast<std::uint16_t>(p.yNk)) << 16 |
                            static_cast<std::uint16_t>(p.xNk);
-        return mische(yx ^ mische(nk + 0x9e3779b97f4a7c15ULL));
+        std::uint64_t k = yx * 0x9e3779b97f4a7c15ULL ^ nk * 0xc2b2ae3d27d4eb4fULL;
+        return (k ^ k >> 29) * 0xbf58476d1ce4e5b9ULL;
     }
     static auto von(const Punkt& p) { return std::tuple(p.yVk, p.yNk, p.xVk, p.xNk); }
 };
 
-// n items, not filled first.
-class Puffer {
+class Sieb {
 public:
-    explicit Puffer(std::size_t n) : p_(new std::uint64_t[n]), n_(n) {}
-    std::uint64_t* data() { return p_.get(); }
-    std::size_t size() const { return n_; }
-    std::uint64_t& operator[](std::size_t i) { return p_[i]; }
-    const std::uint64_t& operator[](std::size_t i) const { return p_[i]; }
-    std::uint64_t* begin() { return p_.get(); }
-    std::uint64_t* end() { return p_.get() + n_; }
-    void swap(Puffer& o) {
-        p_.swap(o.p_);
-        std::swap(n_, o.n_);
+    explicit Sieb(std::size_t n) {
+        int k = 10;
+        while ((std::size_t{1} << k) < 16 * n) ++k;
+        schub_ = 64 - k;
+        woerter_.assign((std::size_t{1} << k) / 64, {0, 0});
     }
-    void kuerze(std::size_t n) { n_ = n; }  // the first n stay
+    void vorab(std::uint64_t h) const { __builtin_prefetch(&woerter_[h >> schub_ >> 6]); }
+    void setze(std::uint64_t h) {
+        const std::uint64_t b = h >> schub_, m = std::uint64_t{1} << (b & 63);
+        Wort& w = woerter_[b >> 6];
+        w.zweimal |= w.einmal & m;
+        w.einmal |= m;
+    }
+    bool mehrfach(std::uint64_t h) const {
+        const std::uint64_t b = h >> schub_;
+        return (woerter_[b >> 6].zweimal >> (b & 63) & 1) != 0;
+    }
 
 private:
-    std::unique_ptr<std::uint64_t[]> p_;
-    std::size_t n_;
+    struct Wort {
+        std::uint64_t einmal, zweimal;  // side by side: one cache line for both
+    };
+    int schub_;
+    std::vector<Wort> woerter_;
 };
 
-// Sorts by the high 32 bits, stably, in three passes of 11 bits (the counts
-// of all three digits taken in one pass first); frei is the same size and
-// holds nothing afterwards.
-void sortiere(Puffer& a, Puffer& frei) {
-    constexpr int schuebe[3] = {32, 43, 54};
-    std::vector<std::size_t> anfang(3 * 2048);
-    for (std::uint64_t x : a)
-        for (int d = 0; d < 3; ++d) ++anfang[static_cast<std::size_t>(d * 2048) + (x >> schuebe[d] & 2047)];
-    for (int d = 0; d < 3; ++d) {
-        std::size_t* z = &anfang[static_cast<std::size_t>(d * 2048)];
-        std::size_t summe = 0;
-        for (int i = 0; i < 2048; ++i) summe += std::exchange(z[i], summe);
-        for (std::uint64_t x : a) frei[z[x >> schuebe[d] & 2047]++] = x;
-        a.swap(frei);  // the items sorted so far in a again
+// The two hashes of each point, worked out a few points ahead so that the
+// sieves' words are on their way when the point's turn comes.
+class Vorlauf {
+public:
+    static constexpr std::size_t weite = 8;
+    Vorlauf(const std::vector<Punkt>& pp, const Sieb& a, const Sieb& b) : pp_(pp), a_(a), b_(b) {
+        for (std::size_t j = 0; j < weite && j < pp.size(); ++j) hole(j);
     }
-}
+    // The hashes of point j (in order from 0), and the next ones sent for.
+    std::pair<std::uint64_t, std::uint64_t> naechste(std::size_t j) {
+        auto r = ring_[j % weite];
+        if (j + weite < pp_.size()) hole(j + weite);
+        return r;
+    }
+
+private:
+    void hole(std::size_t j) {
+        ring_[j % weite] = {NummerSchluessel::hash(pp_[j]), KoordinatenSchluessel::hash(pp_[j])};
+        a_.vorab(ring_[j % weite].first);
+        b_.vorab(ring_[j % weite].second);
+    }
+    const std::vector<Punkt>& pp_;
+    const Sieb& a_;
+    const Sieb& b_;
+    std::pair<std::uint64_t, std::uint64_t> ring_[weite];
+};
 
 constexpr std::uint32_t index(std::uint64_t x) { return static_cast<std::uint32_t>(x); }
 
+// A point that may repeat a key: its hash (high 32 bits) and its index.
+std::uint64_t posten(std::uint64_t h, std::size_t j) { return (h & ~0xFFFFFFFFULL) | j; }
+
 // Every group of two or more points with equal keys, in line order, to
-// `gruppe` (a span of items). The items are the points' hashes, sorted.
+// `gruppe` (a span of items). The items are sorted (by hash, then index).
 template <typename Schluessel, typename Gruppe>
-void gruppen(const std::vector<Punkt>& pp, Puffer& s, Gruppe gruppe) {
+void gruppen(const std::vector<Punkt>& pp, std::vector<std::uint64_t>& s, Gruppe gruppe) {
     const std::size_t n = s.size();
     for (std::size_t a = 0, b; a < n; a = b) {
         for (b = a + 1; b < n && s[b] >> 32 == s[a] >> 32;) ++b;
@@ -199,22 +223,18 @@ void gruppen(const std::vector<Punkt>& pp, Puffer& s, Gruppe gruppe) {
 }
 
 // For every point that refers to an earlier one, that reference as
-// (index << 32 | earlier index), sorted by the point's index. The items go
-// into `posten` (n entries); `frei` (as many) takes the references and is
-// given back.
+// (index << 32 | earlier index), sorted by the point's index; from the
+// points that may repeat a key (their items, which are sorted here).
 template <typename Schluessel, typename Gruppe>
-Puffer verweise(const std::vector<Punkt>& pp, Puffer& posten, Puffer frei, Gruppe gruppe) {
-    for (std::size_t j = 0; j < pp.size(); ++j) posten[j] = (Schluessel::hash(pp[j]) & ~0xFFFFFFFFULL) | j;
-    sortiere(posten, frei);
-    std::size_t m = 0;  // at most one reference a point
-    gruppen<Schluessel>(pp, posten, [&](const std::uint64_t* von, const std::uint64_t* bis) {
-        gruppe(von, bis, [&](std::uint32_t j, std::uint32_t frueher) {
-            frei[m++] = static_cast<std::uint64_t>(j) << 32 | frueher;
-        });
+std::vector<std::uint64_t> verweise(const std::vector<Punkt>& pp, std::vector<std::uint64_t>& kandidaten, Gruppe gruppe) {
+    std::sort(kandidaten.begin(), kandidaten.end());
+    std::vector<std::uint64_t> v;
+    gruppen<Schluessel>(pp, kandidaten, [&](const std::uint64_t* von, const std::uint64_t* bis) {
+        gruppe(von, bis, [&](std::uint32_t j, std::uint32_t frueher) { v.push_back(static_cast<std::uint64_t>(j) << 32 | frueher); });
     });
-    frei.kuerze(m);
-    std::sort(frei.begin(), frei.end());
-    return frei;
+    std::vector<std::uint64_t>().swap(kandidaten);
+    std::sort(v.begin(), v.end());
+    return v;
 }
 
 bool andereNummer(const Punkt& a, const Punkt& b) { return a.nb != b.nb || a.nr != b.nr; }
@@ -222,7 +242,7 @@ bool andereNummer(const Punkt& a, const Punkt& b) { return a.nb != b.nb || a.nr 
 // The references in line order, one point after the other.
 class Folge {
 public:
-    explicit Folge(const Puffer& v) : v_(v) {}
+    explicit Folge(const std::vector<std::uint64_t>& v) : v_(v) {}
     // The earlier point point j refers to, or -1.
     std::int64_t fuer(std::uint32_t j) {
         if (i_ < v_.size() && v_[i_] >> 32 == j) return static_cast<std::int64_t>(index(v_[i_++]));
@@ -230,7 +250,7 @@ public:
     }
 
 private:
-    const Puffer& v_;
+    const std::vector<std::uint64_t>& v_;
     std::size_t i_ = 0;
 };
 
@@ -360,17 +380,65 @@ Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
     a.punkte = static_cast<std::int64_t>(n);
     a.mitLage = !verworfen_ && n != 0;
     if (!a.mitLage) return a;
+    Mitte m;
+    std::vector<std::uint64_t> nummernK, koordK;  // the points that may repeat a key
 
-    // the list's position, and the values of ls with their counts
+    // first pass: the list's position, the values of ls with their counts,
+    // the extent of the coordinates, the hashes of the keys into their sieves
     std::int64_t g = 0, v = 0, proStreifen[6] = {};
     std::vector<std::int64_t> ls(65536);
-    for (const Punkt& p : pp) {
-        int s;
-        Stelle st = stelle(p, s);
-        g += st == Stelle::g;
-        v += st == Stelle::v;
-        proStreifen[s] += st == Stelle::g;
-        ++ls[static_cast<std::uint16_t>(p.ls)];
+    std::int64_t yMin = pp[0].yVk, yMax = yMin, xMin = pp[0].xVk, xMax = xMin;
+    {
+        Sieb nummerSieb(n), koordSieb(n);
+        Vorlauf eins(pp, nummerSieb, koordSieb);
+        for (std::size_t j = 0; j < n; ++j) {
+            const auto [hn, hk] = eins.naechste(j);
+            const Punkt& p = pp[j];
+            int s;
+            Stelle st = stelle(p, s);
+            g += st == Stelle::g;
+            v += st == Stelle::v;
+            proStreifen[s] += st == Stelle::g;
+            ++ls[static_cast<std::uint16_t>(p.ls)];
+            yMin = std::min<std::int64_t>(yMin, p.yVk);
+            yMax = std::max<std::int64_t>(yMax, p.yVk);
+            xMin = std::min<std::int64_t>(xMin, p.xVk);
+            xMax = std::max<std::int64_t>(xMax, p.xVk);
+            nummerSieb.setze(hn);
+            koordSieb.setze(hk);
+        }
+        // second pass: the points that may repeat a key, the coordinates
+        // counted for their medians
+        Auswahl ay(yMin, yMax, (n - 1) / 2), ax(xMin, xMax, (n - 1) / 2);
+        Vorlauf zwei(pp, nummerSieb, koordSieb);
+        for (std::size_t j = 0; j < n; ++j) {
+            const auto [hn, hk] = zwei.naechste(j);
+            const Punkt& p = pp[j];
+            if (nummerSieb.mehrfach(hn)) nummernK.push_back(posten(hn, j));
+            if (koordSieb.mehrfach(hk)) koordK.push_back(posten(hk, j));
+            ay.zaehle(p.yVk);
+            ax.zaehle(p.xVk);
+        }
+        // far from the others: the centre by the lower medians of the
+        // coordinates, the limit ten times the lower median of the distances
+        // and a kilometre, in a list of at least 10 points
+        if (n >= 10) {
+            ay.waehle();
+            ax.waehle();
+            for (const Punkt& p : pp) {
+                ay.nimm(p.yVk);
+                ax.nimm(p.xVk);
+            }
+            m.cy = ay.wert();
+            m.cx = ax.wert();
+            const std::int64_t dMax = std::max({m.cy - yMin, yMax - m.cy, m.cx - xMin, xMax - m.cx});
+            Auswahl ad(0, dMax, (n - 1) / 2);
+            for (const Punkt& p : pp) ad.zaehle(m.abstand(p));
+            ad.waehle();
+            for (const Punkt& p : pp) ad.nimm(m.abstand(p));
+            m.grenze = 10 * ad.wert() + 1000;
+            m.aktiv = true;
+        }
     }
     if (2 * g > static_cast<std::int64_t>(n)) {
         a.lage = Lage::gaussKrueger;
@@ -398,16 +466,12 @@ Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
     // of them), the same coordinates under another number (each to the first
     // such point before it: the group's first, or for a point under the
     // first's number the group's first under another)
-    // one buffer of n items for the medians and each sort, and one for the
-    // references of each kind: made once, never filled with zeros first
-    Puffer posten(n);
-    const Mitte m = mitte(pp, posten.data());
-    const Puffer nummern = verweise<NummerSchluessel>(
-        pp, posten, Puffer(n), [](const std::uint64_t* von, const std::uint64_t* bis, auto verweis) {
+    const std::vector<std::uint64_t> nummern = verweise<NummerSchluessel>(
+        pp, nummernK, [](const std::uint64_t* von, const std::uint64_t* bis, auto verweis) {
             for (const std::uint64_t* x = von + 1; x < bis; ++x) verweis(index(*x), index(*von));
         });
-    const Puffer koordinaten = verweise<KoordinatenSchluessel>(
-        pp, posten, Puffer(n), [&pp](const std::uint64_t* von, const std::uint64_t* bis, auto verweis) {
+    const std::vector<std::uint64_t> koordinaten = verweise<KoordinatenSchluessel>(
+        pp, koordK, [&pp](const std::uint64_t* von, const std::uint64_t* bis, auto verweis) {
             const std::uint32_t erster = index(*von);
             std::int64_t anderer = -1;
             for (const std::uint64_t* x = von + 1; x < bis; ++x) {
@@ -420,7 +484,6 @@ Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
                 }
             }
         });
-    Puffer(0).swap(posten);
 
     // every point in line order: position or distance, number, coordinates
     Folge nummer(nummern), koord(koordinaten);
