@@ -71,32 +71,53 @@ std::uint64_t rang(std::vector<std::uint64_t>& w, std::size_t k) {
     }
 }
 
-// The same selection straight on the points, for values whose least and
-// greatest are known: one pass counts the values in 2^16 cells, a second
-// takes out those of the cell that holds the rank, the selection above
-// finishes among them.
-class Auswahl {
+// The value of a given rank among values counted one by one: those within
+// 2^17 of a first guess (131 km of coordinates, where a project lies) each
+// in a cell of its own, so that the counts alone give the value; those
+// beyond only counted, and taken out in a pass of their own (`nimm`) when
+// the rank falls among them.
+class Fenster {
 public:
-    Auswahl(std::int64_t min, std::int64_t max, std::size_t rang)
-        : min_(min), schub_(std::max(0, static_cast<int>(std::bit_width(static_cast<std::uint64_t>(max - min))) - 16)),
-          zellen_(std::size_t{1} << 16), rang_(rang) {}
-    void zaehle(std::int64_t v) { ++zellen_[zelle(v)]; }
-    void waehle() {  // after every value was counted once
-        for (zelle_ = 0; rang_ >= zellen_[zelle_]; ++zelle_) rang_ -= zellen_[zelle_];
-        std::vector<std::uint32_t>().swap(zellen_);
+    static constexpr std::int64_t breite = std::int64_t{1} << 17;
+    explicit Fenster(std::int64_t von) : von_(von), zellen_(static_cast<std::size_t>(breite)) {}
+    void zaehle(std::int64_t v) {
+        const std::uint64_t z = static_cast<std::uint64_t>(v - von_);
+        if (z < static_cast<std::uint64_t>(breite))
+            ++zellen_[z];
+        else
+            ++(v < von_ ? unter_ : ueber_);
     }
-    void nimm(std::int64_t v) {  // after waehle, every value once more
-        if (zelle(v) == zelle_) werte_.push_back(static_cast<std::uint64_t>(v - min_));
+    // Rank k: true with its value, or false when it lies beyond the window
+    // (then `nimm` every value once, and `rest` gives it).
+    bool wert(std::size_t k, std::int64_t& w) {
+        if (k < unter_) return ausserhalb(k, true);
+        k -= unter_;
+        for (std::size_t z = 0; z < zellen_.size(); ++z) {
+            if (k < zellen_[z]) {
+                w = von_ + static_cast<std::int64_t>(z);
+                return true;
+            }
+            k -= zellen_[z];
+        }
+        return ausserhalb(k, false);
     }
-    std::int64_t wert() { return static_cast<std::int64_t>(rang(werte_, rang_)) + min_; }
+    void nimm(std::int64_t v) {
+        if (unten_ ? v < von_ : v >= von_ + breite) rest_.push_back(static_cast<std::uint64_t>(v - (unten_ ? min_ : von_)));
+    }
+    std::int64_t rest() { return static_cast<std::int64_t>(rang(rest_, k_)) + (unten_ ? min_ : von_); }
 
 private:
-    std::size_t zelle(std::int64_t v) const { return static_cast<std::size_t>(static_cast<std::uint64_t>(v - min_) >> schub_); }
-    std::int64_t min_;
-    int schub_;
+    bool ausserhalb(std::size_t k, bool unten) {
+        k_ = k;
+        unten_ = unten;
+        return false;
+    }
+    static constexpr std::int64_t min_ = -(std::int64_t{1} << 33);  // below every distance and coordinate
+    std::int64_t von_;
     std::vector<std::uint32_t> zellen_;  // (a list has fewer than 2^32 points)
-    std::size_t rang_, zelle_ = 0;
-    std::vector<std::uint64_t> werte_;
+    std::size_t unter_ = 0, ueber_ = 0, k_ = 0;
+    bool unten_ = false;
+    std::vector<std::uint64_t> rest_;
 };
 
 std::int64_t betrag(std::int64_t v) { return v < 0 ? -v : v; }
@@ -384,12 +405,14 @@ Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
     std::vector<std::uint64_t> nummernK, koordK;  // the points that may repeat a key
 
     // first pass: the list's position, the values of ls with their counts,
-    // the extent of the coordinates, the hashes of the keys into their sieves
+    // the coordinates counted for their medians, the hashes of the keys into
+    // their sieves
     std::int64_t g = 0, v = 0, proStreifen[6] = {};
     std::vector<std::int64_t> ls(65536);
-    std::int64_t yMin = pp[0].yVk, yMax = yMin, xMin = pp[0].xVk, xMax = xMin;
+    const std::size_t mitte = (n - 1) / 2;  // the rank of the lower median
     {
         Sieb nummerSieb(n), koordSieb(n);
+        Fenster fy(pp[0].yVk - Fenster::breite / 2), fx(pp[0].xVk - Fenster::breite / 2);
         Vorlauf eins(pp, nummerSieb, koordSieb);
         for (std::size_t j = 0; j < n; ++j) {
             const auto [hn, hk] = eins.naechste(j);
@@ -400,43 +423,40 @@ Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
             v += st == Stelle::v;
             proStreifen[s] += st == Stelle::g;
             ++ls[static_cast<std::uint16_t>(p.ls)];
-            yMin = std::min<std::int64_t>(yMin, p.yVk);
-            yMax = std::max<std::int64_t>(yMax, p.yVk);
-            xMin = std::min<std::int64_t>(xMin, p.xVk);
-            xMax = std::max<std::int64_t>(xMax, p.xVk);
+            fy.zaehle(p.yVk);
+            fx.zaehle(p.xVk);
             nummerSieb.setze(hn);
             koordSieb.setze(hk);
         }
-        // second pass: the points that may repeat a key, the coordinates
-        // counted for their medians
-        Auswahl ay(yMin, yMax, (n - 1) / 2), ax(xMin, xMax, (n - 1) / 2);
+        // far from the others, in a list of at least 10 points: the centre
+        // by the lower medians of the coordinates, the limit ten times the
+        // lower median of the distances and a kilometre
+        const bool weit = n >= 10;
+        if (weit) {
+            const bool y = fy.wert(mitte, m.cy), x = fx.wert(mitte, m.cx);
+            if (!y || !x) {
+                for (const Punkt& p : pp) fy.nimm(p.yVk), fx.nimm(p.xVk);
+                if (!y) m.cy = fy.rest();
+                if (!x) m.cx = fx.rest();
+            }
+        }
+        // second pass: the points that may repeat a key, the distances
+        Fenster fd(0);
         Vorlauf zwei(pp, nummerSieb, koordSieb);
         for (std::size_t j = 0; j < n; ++j) {
             const auto [hn, hk] = zwei.naechste(j);
             const Punkt& p = pp[j];
             if (nummerSieb.mehrfach(hn)) nummernK.push_back(posten(hn, j));
             if (koordSieb.mehrfach(hk)) koordK.push_back(posten(hk, j));
-            ay.zaehle(p.yVk);
-            ax.zaehle(p.xVk);
+            if (weit) fd.zaehle(m.abstand(p));
         }
-        // far from the others: the centre by the lower medians of the
-        // coordinates, the limit ten times the lower median of the distances
-        // and a kilometre, in a list of at least 10 points
-        if (n >= 10) {
-            ay.waehle();
-            ax.waehle();
-            for (const Punkt& p : pp) {
-                ay.nimm(p.yVk);
-                ax.nimm(p.xVk);
+        if (weit) {
+            std::int64_t d;
+            if (!fd.wert(mitte, d)) {
+                for (const Punkt& p : pp) fd.nimm(m.abstand(p));
+                d = fd.rest();
             }
-            m.cy = ay.wert();
-            m.cx = ax.wert();
-            const std::int64_t dMax = std::max({m.cy - yMin, yMax - m.cy, m.cx - xMin, xMax - m.cx});
-            Auswahl ad(0, dMax, (n - 1) / 2);
-            for (const Punkt& p : pp) ad.zaehle(m.abstand(p));
-            ad.waehle();
-            for (const Punkt& p : pp) ad.nimm(m.abstand(p));
-            m.grenze = 10 * ad.wert() + 1000;
+            m.grenze = 10 * d + 1000;
             m.aktiv = true;
         }
     }
@@ -487,41 +507,42 @@ Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
 
     // every point in line order: position or distance, number, coordinates
     Folge nummer(nummern), koord(koordinaten);
+    auto gib = [&](Hinweis h, Art art, std::size_t j) {
+        h.art = art;
+        h.punkt = &pp[j];
+        h.index = j;
+        aus(h);
+        ++a.hinweise;
+    };
+    auto frueher = [&](std::int64_t f) {
+        Hinweis h;
+        h.frueher = &pp[static_cast<std::size_t>(f)];
+        h.frueherIndex = static_cast<std::size_t>(f);
+        return h;
+    };
     for (std::size_t j = 0; j < n; ++j) {
         const Punkt& p = pp[j];
-        Hinweis h;
-        h.punkt = &p;
-        h.index = j;
-        auto gib = [&](Art art) {
-            h.art = art;
-            aus(h);
-            ++a.hinweise;
-        };
-        int s;
-        Stelle st = stelle(p, s);
         bool lageHinweis = false;
         if (a.lage == Lage::gaussKrueger) {
+            int s;
+            const Stelle st = stelle(p, s);
             lageHinweis = st != Stelle::g || s != a.streifen;
-            if (st == Stelle::v) gib(Art::vertauscht);
-            if (st == Stelle::a) gib(Art::ausserhalb);
-            if (st == Stelle::g && s != a.streifen) {
+            if (lageHinweis) {
+                Hinweis h;
                 h.streifen = s;
                 h.listenStreifen = a.streifen;
-                gib(Art::streifen);
+                gib(h, st == Stelle::v ? Art::vertauscht : st == Stelle::a ? Art::ausserhalb : Art::streifen, j);
             }
         }
         if (m.aktiv && !lageHinweis) {
-            if (std::int64_t d = m.abstand(p); d > m.grenze) {
+            if (const std::int64_t d = m.abstand(p); d > m.grenze) {
+                Hinweis h;
                 h.abstand = d;
-                gib(Art::abseits);
+                gib(h, Art::abseits, j);
             }
         }
-        for (auto [leser, art] : {std::pair{&nummer, Art::nummer}, std::pair{&koord, Art::koordinaten}})
-            if (std::int64_t f = leser->fuer(static_cast<std::uint32_t>(j)); f >= 0) {
-                h.frueher = &pp[static_cast<std::size_t>(f)];
-                h.frueherIndex = static_cast<std::size_t>(f);
-                gib(art);
-            }
+        if (const std::int64_t f = nummer.fuer(static_cast<std::uint32_t>(j)); f >= 0) gib(frueher(f), Art::nummer, j);
+        if (const std::int64_t f = koord.fuer(static_cast<std::uint32_t>(j)); f >= 0) gib(frueher(f), Art::koordinaten, j);
     }
     return a;
 }
