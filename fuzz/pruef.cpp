@@ -10,27 +10,42 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 #define PRUEFE(x) \
     if (!(x)) std::abort()
 
 namespace {
 
-pkp::EdbsPruefung pruefe(const std::string& datei, std::int64_t& zeilen) {
+struct Befund {
+    std::int64_t zeile;
+    std::string text;
+};
+
+// The check of the whole file: its faults, its lines and its FEIN records.
+struct Ergebnis {
+    std::vector<Befund> befunde;
+    std::int64_t zeilen = 0, fein = 0, fehlerhaft = 0;
+};
+
+Ergebnis pruefe(const std::string& datei) {
     int fd = memfd_create("edb", 0);
     if (fd < 0 || write(fd, datei.data(), datei.size()) != static_cast<ssize_t>(datei.size()) ||
         lseek(fd, 0, SEEK_SET) != 0)
         std::abort();
     pk::Leser l(pk::edbs::grenze);
     l.uebernimm(fd);
-    pkp::EdbsPruefung p;
+    Ergebnis e;
+    pkp::EdbsPruefung p([&](std::int64_t zeile, std::string_view text) { e.befunde.push_back({zeile, std::string(text)}); });
     pk::Zeile z;
-    zeilen = 0;
-    for (pk::Leser::Status st; (st = l.lies(z)) == pk::Leser::Status::zeile;) p.zeile(z, ++zeilen);
-    p.ende(zeilen);
-    return p;
+    for (pk::Leser::Status st; (st = l.lies(z)) == pk::Leser::Status::zeile;) p.zeile(z, ++e.zeilen);
+    p.ende(e.zeilen);
+    e.fein = p.feinSaetze();
+    e.fehlerhaft = p.fehlerhafteZeilen();
+    return e;
 }
 
 // A value in [lo, hi] from the next bytes.
@@ -43,11 +58,10 @@ long wert(const unsigned char*& d, const unsigned char* e, long lo, long hi) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* d, std::size_t n) {
-    std::int64_t zeilen;
     {
-        pkp::EdbsPruefung p = pruefe(std::string(reinterpret_cast<const char*>(d), n), zeilen);
-        for (const pkp::Befund& b : p.befunde()) PRUEFE(b.zeile >= 0 && b.zeile <= zeilen && !b.text.empty());
-        PRUEFE(p.fehlerhafteZeilen() <= static_cast<std::int64_t>(p.befunde().size()));
+        Ergebnis p = pruefe(std::string(reinterpret_cast<const char*>(d), n));
+        for (const Befund& b : p.befunde) PRUEFE(b.zeile >= 0 && b.zeile <= p.zeilen && !b.text.empty());
+        PRUEFE(p.fehlerhaft <= static_cast<std::int64_t>(p.befunde.size()) && (p.fehlerhaft > 0) == !p.befunde.empty());
     }
 
     const unsigned char* e = d + n;
@@ -70,15 +84,15 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* d, std::size_t n) {
         datei += ref::fein(s, p, lauf);
     }
     datei += ref::aend;
-    pkp::EdbsPruefung gut = pruefe(datei, zeilen);
-    PRUEFE(gut.befunde().empty() && gut.feinSaetze() == saetze);
+    Ergebnis gut = pruefe(datei);
+    PRUEFE(gut.befunde.empty() && gut.fein == saetze);
 
     if (saetze > 0) {  // a fixed text of the first FEIN record changed
         std::size_t akndLaenge = datei.find("\r\n") + 2;
         std::size_t spalte = static_cast<std::size_t>(wert(d, e, 24, 33));  // "0000ULPUNN"
         datei[akndLaenge + spalte] = datei[akndLaenge + spalte] == 'X' ? 'Y' : 'X';
-        pkp::EdbsPruefung schlecht = pruefe(datei, zeilen);
-        PRUEFE(!schlecht.befunde().empty() && schlecht.befunde()[0].zeile == 2);
+        Ergebnis schlecht = pruefe(datei);
+        PRUEFE(!schlecht.befunde.empty() && schlecht.befunde[0].zeile == 2);
     }
     return 0;
 }

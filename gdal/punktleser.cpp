@@ -60,7 +60,7 @@ Punktleser::Schritt Punktleser::naechster(Punkt& p, std::string& grund) {
                 // without a word
                 if (art_ == Art::edbs && !aendSteht_) {
                     p.zeile = zeile_;
-                    grund = ohneAend(zeile_);
+                    grund = pk::edbs::ohneAend(zeile_);
                     return Schritt::ungueltig;
                 }
                 return Schritt::ende;
@@ -76,7 +76,7 @@ Punktleser::Schritt Punktleser::naechster(Punkt& p, std::string& grund) {
             case pk::kdl::Ergebnis::leer: continue;
             case pk::kdl::Ergebnis::ungueltig:
                 p.zeile = zeile_;
-                grund = grundText(g);
+                grund = pk::kdl::grundText(g, z.sicht(), zeile_ == 1);
                 return Schritt::ungueltig;
             case pk::kdl::Ergebnis::punkt: p.zeile = zeile_; return Schritt::punkt;
         }
@@ -96,7 +96,7 @@ std::optional<Punktleser::Schritt> Punktleser::edbs(Punkt& p, std::string& grund
         case pk::edbs::Satz::kurz:
             aendSteht_ = false;
             p.zeile = zeile_;
-            grund = kurzerSatz(z.laenge);
+            grund = pk::edbs::kurzerSatz(z.laenge);
             return Schritt::ungueltig;
         case pk::edbs::Satz::punkt:
             aendSteht_ = false;

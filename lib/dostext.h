@@ -169,9 +169,9 @@ public:
     // Empties a regular file (others, devices, are left as they are) and
     // puts it under the signals' protection. False, the file unchanged, when
     // no second descriptor can be had (too many open files); false when the
-    // cut fails. From
-    // here on the file is emptied again when the writer goes without having
-    // been closed successfully: a failed run leaves it empty, never partial.
+    // cut fails. From here on the file is emptied again when the writer goes
+    // without having been closed successfully: a failed run leaves it empty,
+    // never partial.
     bool beginne();
 
     // Room for n bytes (n <= reserve) at the end of the buffer; fill them,

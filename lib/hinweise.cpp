@@ -1,6 +1,8 @@
 #include "hinweise.h"
 
 #include "konsole.h"
+#include "lage.h"
+#include "plattform.h"
 #include "zahl.h"
 
 #include <algorithm>
@@ -13,35 +15,6 @@
 namespace pk::hinweise {
 
 namespace {
-
-// --- position in the Gauß-Krüger strips -------------------------------------
-
-// The extent of Germany in strips 2 to 5, widened by 10 km, in whole metres.
-struct Streifen {
-    std::int64_t von, bis;
-};
-constexpr Streifen rechts[] = {{2480000, 2700000}, {3300000, 3700000}, {4300000, 4700000}, {5300000, 5510000}};
-constexpr std::int64_t hochVon = 5220000, hochBis = 6120000;
-
-// The strip (2 to 5) of a Rechtswert and Hochwert, 0 outside the strips.
-int streifen(std::int64_t y, std::int64_t x) {
-    if (x < hochVon || x > hochBis) return 0;
-    for (const Streifen& s : rechts)
-        if (y >= s.von && y <= s.bis) return static_cast<int>(y / 1000000);
-    return 0;
-}
-
-enum class Stelle : std::uint8_t {
-    g,  // in the strips
-    v,  // not, but in them when Rechtswert and Hochwert are exchanged
-    a,  // neither
-};
-
-Stelle stelle(const Punkt& p, int& s) {
-    s = streifen(p.yVk, p.xVk);
-    if (s != 0) return Stelle::g;
-    return streifen(p.xVk, p.yVk) != 0 ? Stelle::v : Stelle::a;
-}
 
 // --- far from the others --------------------------------------------------------
 
@@ -168,6 +141,8 @@ public:
         int k = 10;
         while ((std::size_t{1} << k) < 16 * n) ++k;
         schub_ = 64 - k;
+        woerter_.reserve((std::size_t{1} << k) / 64);
+        os::grosseSeiten(woerter_.data(), woerter_.capacity() * sizeof(Wort));
         woerter_.assign((std::size_t{1} << k) / 64, {0, 0});
     }
     void vorab(std::uint64_t h) const { __builtin_prefetch(&woerter_[h >> schub_ >> 6]); }
@@ -380,6 +355,11 @@ void Sammlung::argumente(const std::vector<std::string>& getippt, std::string_vi
     }
 }
 
+void Sammlung::erwarte(std::size_t n) {
+    punkte_.reserve(n < maxPunkte ? n : maxPunkte);
+    os::grosseSeiten(punkte_.data(), punkte_.capacity() * sizeof(Punkt));
+}
+
 void Sammlung::verwirf() {
     verworfen_ = true;
     std::vector<Punkt>().swap(punkte_);
@@ -407,7 +387,7 @@ Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
     // first pass: the list's position, the values of ls with their counts,
     // the coordinates counted for their medians, the hashes of the keys into
     // their sieves
-    std::int64_t g = 0, v = 0, proStreifen[6] = {};
+    lage::Zaehlung position;
     std::vector<std::int64_t> ls(65536);
     const std::size_t mitte = (n - 1) / 2;  // the rank of the lower median
     {
@@ -417,11 +397,7 @@ Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
         for (std::size_t j = 0; j < n; ++j) {
             const auto [hn, hk] = eins.naechste(j);
             const Punkt& p = pp[j];
-            int s;
-            Stelle st = stelle(p, s);
-            g += st == Stelle::g;
-            v += st == Stelle::v;
-            proStreifen[s] += st == Stelle::g;
+            position.punkt(p.yVk, p.xVk);
             ++ls[static_cast<std::uint16_t>(p.ls)];
             fy.zaehle(p.yVk);
             fx.zaehle(p.xVk);
@@ -460,14 +436,16 @@ Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
             m.aktiv = true;
         }
     }
-    if (2 * g > static_cast<std::int64_t>(n)) {
-        a.lage = Lage::gaussKrueger;
-        a.streifen = 2;
-        for (int s = 3; s <= 5; ++s)
-            if (proStreifen[s] > proStreifen[a.streifen]) a.streifen = s;
-    } else if (2 * v > static_cast<std::int64_t>(n)) {
-        a.lage = Lage::vertauscht;
-        ++a.hinweise;
+    switch (position.lage()) {
+        case lage::Zaehlung::Lage::gaussKrueger:
+            a.lage = Lage::gaussKrueger;
+            a.streifen = position.streifen();
+            break;
+        case lage::Zaehlung::Lage::vertauscht:
+            a.lage = Lage::vertauscht;
+            ++a.hinweise;
+            break;
+        case lage::Zaehlung::Lage::keine: break;
     }
     std::vector<Abschluss::Anzahl> werte;
     for (int w = -32768; w <= 32767; ++w)
@@ -524,14 +502,14 @@ Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
         const Punkt& p = pp[j];
         bool lageHinweis = false;
         if (a.lage == Lage::gaussKrueger) {
-            int s;
-            const Stelle st = stelle(p, s);
-            lageHinweis = st != Stelle::g || s != a.streifen;
+            const int s = lage::streifen(p.yVk, p.xVk);
+            lageHinweis = s != a.streifen;
             if (lageHinweis) {
                 Hinweis h;
                 h.streifen = s;
                 h.listenStreifen = a.streifen;
-                gib(h, st == Stelle::v ? Art::vertauscht : st == Stelle::a ? Art::ausserhalb : Art::streifen, j);
+                const lage::Art st = lage::art(p.yVk, p.xVk);
+                gib(h, st == lage::Art::vertauscht ? Art::vertauscht : st == lage::Art::ausserhalb ? Art::ausserhalb : Art::streifen, j);
             }
         }
         if (m.aktiv && !lageHinweis) {

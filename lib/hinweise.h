@@ -148,7 +148,7 @@ public:
 
     // Room for about n points ahead (at most maxPunkte), so that the list
     // is not copied as it grows.
-    void erwarte(std::size_t n) { punkte_.reserve(n < maxPunkte ? n : maxPunkte); }
+    void erwarte(std::size_t n);
 
     // The next point, in line order.
     void punkt(const Punkt& p) {

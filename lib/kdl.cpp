@@ -16,10 +16,11 @@ void nulltoBlank(char* buf, std::size_t laenge, int a, int e) {
 
 Ergebnis liesPunktzeile(const Zeile& z, Felder& f, Grund* grund) {
     Grund g;
-    auto ungueltig = [&](Grund::Art art, int spalte, int feld) {
+    auto ungueltig = [&](Grund::Art art, int spalte, int feld, int bis = 0) {
         g.art = art;
         g.spalte = spalte;
         g.feld = feld;
+        g.bis = bis;
         if (grund != nullptr) *grund = g;
         return Ergebnis::ungueltig;
     };
@@ -46,9 +47,16 @@ Ergebnis liesPunktzeile(const Zeile& z, Felder& f, Grund* grund) {
     const char* e = b + n;
     std::int64_t v[10];
     for (int i = 0; i < 10; ++i) {
+        while (p < e && istLeer(static_cast<unsigned char>(*p))) ++p;
+        if (p == e) return ungueltig(Grund::Art::felder, static_cast<int>(n), i);
+        const char* anfang = p;
         Zahl zahl;
-        p = liesZahl(p, e, zahl);
-        if (!zahl.gelesen) return ungueltig(Grund::Art::felder, 0, i);
+        p = liesZahl(p, e, zahl, false);
+        if (!zahl.gelesen) {
+            const char* q = anfang;
+            while (q < e && !istLeer(static_cast<unsigned char>(*q))) ++q;
+            return ungueltig(Grund::Art::keineZahl, static_cast<int>(anfang - b), i, static_cast<int>(q - b));
+        }
         if (!zahl.zwischen(felder[i].lesbar.min, felder[i].lesbar.max)) return ungueltig(Grund::Art::bereich, 0, i);
         v[i] = zahl.wert;
     }

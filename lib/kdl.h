@@ -12,6 +12,7 @@
 #pragma once
 
 #include "dostext.h"
+#include "zahl.h"
 
 #include <cstdint>
 
@@ -150,6 +151,36 @@ inline std::size_t schlichteZeile(const char* c) {
     return n != 0 && schlicht(c) ? n : 0;
 }
 
+namespace detail {
+// A field of digits only (a plain line holds no minus sign).
+template <Spalten s>
+inline std::int32_t ziffern(const char* c) {
+    std::int32_t v;
+    liesFest<s.breite()>(c + s.von, v);
+    return v;
+}
+}  // namespace detail
+
+// The fields of a plain point line at c, read by their columns: the values
+// liesPunktzeile gives the same line.
+inline Felder liesSchlicht(const char* c) {
+    using detail::ziffern;
+    Felder f;
+    std::int32_t nb = 0;  // blanks, then digits
+    for (int i = spalte::nb.von; i <= spalte::nb.bis; ++i) nb = nb * 10 + (c[i] == ' ' ? 0 : c[i] - '0');
+    f.nb = static_cast<std::int16_t>(nb);
+    f.nr = ziffern<spalte::nr>(c);
+    f.pa = static_cast<std::int16_t>(ziffern<spalte::pa>(c));
+    f.va = static_cast<std::int16_t>(ziffern<spalte::va>(c));
+    f.ls = static_cast<std::int16_t>(ziffern<spalte::ls>(c));
+    f.ps = static_cast<std::int16_t>(ziffern<spalte::ps>(c));
+    f.yVk = ziffern<spalte::yVk>(c);
+    f.yNk = static_cast<std::int16_t>(ziffern<spalte::yNk>(c));
+    f.xVk = ziffern<spalte::xVk>(c);
+    f.xNk = static_cast<std::int16_t>(ziffern<spalte::xNk>(c));
+    return f;
+}
+
 // Going from column a towards column e (included), every "0" and "." becomes
 // a blank; the first other character, or the end of the line, ends the work.
 void nulltoBlank(char* buf, std::size_t laenge, int a, int e);
@@ -163,14 +194,17 @@ enum class Ergebnis {
 // Why a line is no valid point line: the first test it fails.
 struct Grund {
     enum class Art : std::uint8_t {
-        zuLang,   // more than `grenze` characters
-        punkt,    // no "." in `spalte` (4, 42 or 54)
-        felder,   // fewer than ten fields: `feld` is the first missing one
-        bereich,  // felder[feld] holds a value outside felder[feld].lesbar
+        zuLang,     // more than `grenze` characters
+        punkt,      // no "." in `spalte` (4, 42 or 54)
+        felder,     // the line ends (at `spalte`) before field `feld`, the first missing one
+        keineZahl,  // field `feld` begins in `spalte` with no digit (after its sign);
+                    // its text, as the reading splits the line, ends before `bis`
+        bereich,    // felder[feld] holds a value outside felder[feld].lesbar
     };
     Art art = Art::zuLang;
     int spalte = 0;
     int feld = 0;
+    int bis = 0;
 };
 
 // Reads one line as the list reader delivered it. A point line is valid when

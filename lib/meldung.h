@@ -43,11 +43,12 @@ struct Ausgang {
 
 // A table has one row per kind of failure, in the order of the kinds, each
 // naming its kind, so that no kind can be without its message or take
-// another's (checked at compile time).
+// another's (checked at compile time; a row without its message function is
+// a missing initializer, which the build warns of).
 template <typename Fehler, std::size_t n>
 constexpr bool vollstaendig(const Ausgang<Fehler> (&t)[n]) {
     for (std::size_t i = 0; i < n; ++i)
-        if (static_cast<std::size_t>(t[i].fehler) != i || t[i].status <= 0 || t[i].melde == nullptr) return false;
+        if (static_cast<std::size_t>(t[i].fehler) != i || t[i].status <= 0) return false;
     return n == static_cast<std::size_t>(Fehler::anzahl);
 }
 

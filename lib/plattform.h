@@ -98,6 +98,10 @@ bool utf8Terminal(int fd);
 // matters).
 void konsoleRoh();
 
+// Asks for large pages behind [p, p + n), not yet touched: a large array
+// then costs a few page faults instead of one every 4 KiB. Only a hint.
+void grosseSeiten(void* p, std::size_t n);
+
 // The console line break: LF on POSIX, CR LF on Windows. Windows opens a
 // device for some file names, whatever their extension (NUL, CON, ...).
 #ifdef _WIN32

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -236,5 +237,16 @@ bool utf8Terminal(int fd) {
 }
 
 void konsoleRoh() {}
+
+void grosseSeiten(void* p, std::size_t n) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t seite = std::uintptr_t{1} << 21;
+    const std::uintptr_t a = (reinterpret_cast<std::uintptr_t>(p) + seite - 1) & ~(seite - 1);
+    const std::uintptr_t e = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(seite - 1);
+    if (e > a) ::madvise(reinterpret_cast<void*>(a), e - a, MADV_HUGEPAGE);
+#else
+    (void)p, (void)n;
+#endif
+}
 
 }  // namespace pk::os

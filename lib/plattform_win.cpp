@@ -188,4 +188,6 @@ void konsoleRoh() {
     ::_setmode(2, _O_BINARY);
 }
 
+void grosseSeiten(void*, std::size_t) {}
+
 }  // namespace pk::os

@@ -8,13 +8,18 @@
 // the status pkwandl would end with on the same inputs (but for pkwandl's
 // own output: its EDBS file is never opened). With one argument it checks
 // an EDBS file record by record against the records pkwandl writes
-// (saetze.cpp) and reports every fault.
+// (saetze.cpp) and reports every fault. Both then hint at what is valid but
+// probably wrong in the points as a whole (hinweise.h); -w, anywhere, lets
+// a hint end an otherwise sound run with its own status.
 //
-// The run, in this order: banner; the mode by the number of arguments; then
-// for a KDL list what the run is asked to do, the INF file and the summary,
-// the lines, the counts; for an EDBS file its lines and the counts.
+// The run, in this order: banner; -w taken out; the mode by the number of
+// arguments; then for a KDL list what the run is asked to do, the INF file
+// and the summary, the lines, the hints, the counts and closing lines; for
+// an EDBS file its lines, the hints, the counts and closing lines.
 #include "dostext.h"
 #include "edbs.h"
+#include "gruende.h"
+#include "hinweise.h"
 #include "kdl.h"
 #include "konsole.h"
 #include "meldung.h"
@@ -23,9 +28,12 @@
 #include "saetze.h"
 
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pkp {
 
@@ -34,12 +42,15 @@ namespace {
 using pk::Angaben;
 using pk::Konsole;
 
+// With -w, a run that would end 0 ends so when it printed a hint.
+constexpr int statusHinweise = 31;
+
 // The statuses of the check of an EDBS file (a KDL list ends with pkwandl's).
 enum class Fehler : std::uint8_t {
     aufruf,       // 1: the usage text
     nichtLesbar,  // 2: text the EDBS file's name
     belegt,       // 18: text the EDBS file's name
-    fehlerhaft,   // 20: zahl the faulty lines
+    fehlerhaft,   // 30: zahl the faulty lines
     konsole,      // 21: text the name of the file standard output goes into
     speicher,     // 22
     anzahl
@@ -50,17 +61,18 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::aufruf, 1,
      [](Konsole& k, const Angaben&) {
          static const char* const zeilen[] = {
-             "Version 1.00",
+             "Version 1.01",
              "Aufruf: PKPRUEF <Projekt> <AntrNr> [-optionen]",
              "        pr\x81" "ft KDL-Liste und INF-Datei wie PKWANDL",
              "        PKPRUEF <quelle>",
              "        pr\x81" "ft eine EDBS-Datei (ohne \".\": .EDB)",
+             "        -w: Hinweise ergeben den Status 31",
          };
          for (const char* z : zeilen) k.text(z).nl();
      }},
     {Fehler::nichtLesbar, 2, pk::texte::nichtLesbar},
     {Fehler::belegt, 18, pk::texte::belegt},
-    {Fehler::fehlerhaft, 20,
+    {Fehler::fehlerhaft, 30,
      [](Konsole& k, const Angaben& a) {
          k.text("Die EDBS-Datei hat Fehler in ").zahl(a.zahl).text(a.zahl == 1 ? " Zeile." : " Zeilen.").nl();
      }},
@@ -71,29 +83,36 @@ static_assert(pk::vollstaendig<Fehler>(tabelle));
 
 [[noreturn]] void fehler(Fehler f, Angaben a = {}) { throw Meldung{f, std::move(a)}; }
 
-// Why a KDL line is not a point line, in a surveyor's words.
-void grund(Konsole& kon, const pk::kdl::Grund& g) {
-    using Art = pk::kdl::Grund::Art;
-    kon.text("    ");
-    switch (g.art) {
-        case Art::zuLang: kon.text("Die Zeile ist l\x84nger als ").zahl(pk::kdl::grenze).text(" Zeichen."); break;
-        case Art::punkt:
-            kon.text("In Spalte ").zahl(g.spalte).text(" (ab 0 gez\x84hlt) steht nicht der Punkt \".\" des Formats.");
-            break;
-        case Art::felder:
-            kon.text("Weniger als zehn Felder: ").text(pk::kdl::felder[g.feld].name).text(" fehlt.");
-            break;
-        case Art::bereich: {
-            const pk::kdl::Feld& f = pk::kdl::felder[g.feld];
-            kon.text("Feld ").text(f.name).text(" au\xE1" "erhalb von ").zahl(f.lesbar.min).text(" bis ").zahl(f.lesbar.max).text(".");
-            break;
-        }
-    }
-    kon.nl();
+// Why a KDL line is not a point line, each line of the reason indented by
+// four blanks; what it quotes of the line as its bytes.
+void grund(Konsole& kon, const pk::Zeile& z, std::int64_t zeileNr, const pk::kdl::Grund& g) {
+    const pk::kdl::Grundtext t = pk::kdl::grund(g, z.sicht(), zeileNr == 1);
+    kon.text("    ").text(t.vorn).roh(t.zitat).text(t.hinten).nl();
+    if (!t.tab.empty()) kon.text("    ").text(t.tab).nl();
+}
+
+// About how many lines of this length with CR LF a file of this name holds
+// (0 when it cannot be told): room for the points is made once.
+std::size_t zeilen(const std::string& name, int laenge) {
+    std::error_code fehler;
+    std::uintmax_t groesse = std::filesystem::file_size(name, fehler);
+    return fehler ? 0 : static_cast<std::size_t>(groesse / static_cast<std::uintmax_t>(laenge + 2) + 1);
+}
+
+// The hints on the points as they are found, and a blank line after them
+// when there was any; the closing figures follow the counts line.
+pk::hinweise::Abschluss hinweise(Konsole& kon, pk::hinweise::Sammlung& s) {
+    std::int64_t zeilen = 0;
+    pk::hinweise::Abschluss a = s.ende([&](const pk::hinweise::Hinweis& h) {
+        pk::hinweise::melde(kon, h);
+        ++zeilen;
+    });
+    if (zeilen != 0) kon.nl();
+    return a;
 }
 
 // A KDL list and its INF file, as pkwandl reads them.
-int kdlListe(Konsole& kon, int argc, char** argv) {
+int kdlListe(Konsole& kon, int argc, char** argv, bool& hinweis) {
     pkw::Oeffner dateien = pkw::oeffner(kon);
     pkw::Auftrag a = pkw::auftrag(argc, argv, dateien, false);
     pk::Leser inFile(pk::kdl::grenze);
@@ -103,6 +122,9 @@ int kdlListe(Konsole& kon, int argc, char** argv) {
     dateien.fertig();
     pkw::einlesen(a, infFile);
     pkw::zusammenfassung(kon, a, false);
+    pk::hinweise::Sammlung sammlung;
+    sammlung.argumente(a.getippt, a.o[pkw::optI].i != 0 ? std::string_view(a.infName) : std::string_view());
+    sammlung.erwarte(zeilen(a.inName, pk::kdl::laenge));
 
     // every line; the first fault in reading order is the run's status:
     // an invalid line (15), or the point line that would be record 1000000
@@ -114,6 +136,7 @@ int kdlListe(Konsole& kon, int argc, char** argv) {
         const char* c = inFile.vorrat(pk::kdl::laenge + 2);
         if (std::size_t n = c != nullptr ? pk::kdl::schlichteZeile(c) : 0; n != 0) {
             inFile.weiter(n);
+            f = pk::kdl::liesSchlicht(c);
             ++zeileNr;
         } else {
             pk::Leser::Status st = inFile.lies(z);
@@ -131,23 +154,31 @@ int kdlListe(Konsole& kon, int argc, char** argv) {
                 kon.text("Ung\x81ltige Punktzeile in Zeile ").zahl(zeileNr).text(": ");
                 pk::texte::zeile(kon, z.mitUmbruch());
                 if (!z.umbruch) kon.nl();
-                grund(kon, g);
+                grund(kon, z, zeileNr, g);
                 if (!erster) erster = pkw::Fehler::punktzeile;
                 continue;
             }
         }
-        if (++punkte == 1000000 && !erster) erster = pkw::Fehler::zuVielePunkte;
+        // the points of a list too long for an EDBS file are not kept
+        if (++punkte == 1000000) {
+            sammlung.verwirf();
+            if (!erster) erster = pkw::Fehler::zuVielePunkte;
+        }
+        sammlung.punkt(pk::hinweise::aus(f, zeileNr));
     }
 
     if (ungueltig != 0) kon.nl();
+    const pk::hinweise::Abschluss abschluss = hinweise(kon, sammlung);
     kon.text("Punkte: ").zahl(punkte).text(", Leerzeilen: ").zahl(leer).text(", ung\x81ltige Zeilen: ").zahl(ungueltig).nl();
+    pk::hinweise::meldeAbschluss(kon, abschluss);
+    hinweis = abschluss.hinweise != 0;
     if (erster == pkw::Fehler::zuVielePunkte) pkw::melde(kon, pkw::Meldung{*erster, {}});
     if (!erster) kon.text("Die KDL-Liste ist fehlerfrei.").nl();
     return erster ? pkw::status(*erster) : 0;
 }
 
 // An EDBS file, read as pkrueck reads it.
-int edbsDatei(Konsole& kon, const char* arg) {
+int edbsDatei(Konsole& kon, const char* arg, bool& hinweis) {
     std::string inName = arg;
     if (inName.find('.') == std::string::npos) inName += ".EDB";
     pk::Oeffner<Fehler> dateien(kon, {Fehler::nichtLesbar, Fehler::nichtLesbar, Fehler::belegt, Fehler::konsole});
@@ -157,40 +188,58 @@ int edbsDatei(Konsole& kon, const char* arg) {
     dateien.fertig();
     kon.text("Eingabedatei: ").roh(inName).nl().nl();
 
-    EdbsPruefung pruefung;
-    std::size_t gemeldet = 0;
-    auto melde = [&] {  // each fault as soon as it is found
-        for (; gemeldet < pruefung.befunde().size(); ++gemeldet) {
-            const Befund& b = pruefung.befunde()[gemeldet];
-            kon.text("Zeile ").zahl(b.zeile).text(": ").text(b.text).nl();
-        }
-    };
+    std::int64_t gemeldet = 0;
+    EdbsPruefung pruefung([&](std::int64_t zeile, std::string_view text) {
+        kon.text("Zeile ").zahl(zeile).text(": ").text(text).nl();
+        ++gemeldet;
+    });
+    // the points: every record pkrueck would convert, also one with a fault
+    pk::hinweise::Sammlung sammlung;
+    sammlung.erwarte(zeilen(inName, pk::edbs::fein::laenge));
     std::int64_t zeileNr = 0;
     pk::Zeile z;
+    pk::kdl::Felder f;
     for (;;) {
         pk::Leser::Status st = inFile.lies(z);
         if (st == pk::Leser::Status::ende) break;
         if (st == pk::Leser::Status::fehler) fehler(Fehler::nichtLesbar, {inName});
         pruefung.zeile(z, ++zeileNr);
-        melde();
+        if (pk::edbs::liesFein(z, f) == pk::edbs::Satz::punkt) sammlung.punkt(pk::hinweise::aus(f, zeileNr));
     }
     pruefung.ende(zeileNr);
-    melde();
     if (gemeldet != 0) kon.nl();
+    const pk::hinweise::Abschluss abschluss = hinweise(kon, sammlung);
     kon.text("Zeilen: ").zahl(zeileNr).text(", FEIN-S\x84tze: ").zahl(pruefung.feinSaetze()).nl();
+    pk::hinweise::meldeAbschluss(kon, abschluss);
+    hinweis = abschluss.hinweise != 0;
     if (pruefung.fehlerhafteZeilen() != 0) fehler(Fehler::fehlerhaft, {{}, pruefung.fehlerhafteZeilen()});
     kon.text("Die EDBS-Datei ist fehlerfrei.").nl();
     return 0;
 }
+
+// A lone argument that asks for the usage text rather than names a file.
+bool hilfe(std::string_view a) { return a == "-h" || a == "--help" || a == "-?" || a == "/?"; }
 
 int melde(Konsole& kon, const Meldung& m) { return pk::Tabelle<Fehler>(tabelle).melde(kon, m); }
 
 int lauf(Konsole& kon, int argc, char** argv) {
     kon.text("PKPRUEF Pr\x81" "fung von KDL-Listen und EDBS-Dateien").nl().nl();
     try {
-        if (argc < 2) fehler(Fehler::aufruf);
-        if (argc == 2) return edbsDatei(kon, argv[1]);
-        return kdlListe(kon, argc, argv);
+        // -w is pkpruef's own, wherever it stands: taken out before the
+        // arguments are counted, it never reaches pkwandl's rules
+        bool w = false;
+        std::vector<char*> args;
+        for (int i = 0; i < argc; ++i) {
+            bool ist = i > 0 && (std::strcmp(argv[i], "-w") == 0 || std::strcmp(argv[i], "-W") == 0);
+            w = w || ist;
+            if (!ist) args.push_back(argv[i]);
+        }
+        const int n = static_cast<int>(args.size());
+        args.push_back(nullptr);
+        if (n < 2 || (n == 2 && hilfe(args[1]))) fehler(Fehler::aufruf);
+        bool hinweis = false;
+        int status = n == 2 ? edbsDatei(kon, args[1], hinweis) : kdlListe(kon, n, args.data(), hinweis);
+        return status == 0 && w && hinweis ? statusHinweise : status;
     } catch (const Meldung& m) {
         return melde(kon, m);
     } catch (const pkw::Meldung& m) {

@@ -1,6 +1,7 @@
 #include "saetze.h"
 
 #include "edbs.h"
+#include "gruende.h"
 #include "zahl.h"
 
 #include <cstdio>
@@ -74,10 +75,10 @@ struct Zahlfeld {
 
 }  // namespace
 
-void EdbsPruefung::melde(std::int64_t nr, std::string t) {
-    if (nr != letzteFehlerhafte_ || befunde_.empty()) ++fehlerhaft_;
+void EdbsPruefung::melde(std::int64_t nr, std::string_view t) {
+    if (nr != letzteFehlerhafte_) ++fehlerhaft_;
     letzteFehlerhafte_ = nr;
-    befunde_.push_back({nr, std::move(t)});
+    melde_(nr, t);
 }
 
 void EdbsPruefung::zeile(const pk::Zeile& z, std::int64_t nr) {
@@ -163,10 +164,11 @@ void EdbsPruefung::fein(const pk::Zeile& z, std::int64_t nr) {
         naechste_ = satz + 1;
     }
     if (z.laenge != static_cast<std::size_t>(fein::laenge)) {
-        std::string t = "FEIN-Satz mit " + zahl(static_cast<std::int64_t>(z.laenge)) + " statt " + zahl(fein::laenge) +
-                        " Zeichen";
-        if (z.laenge < static_cast<std::size_t>(fein::mindestLaenge)) t += ": unvollst\x84ndig, die Punktfelder reichen bis Spalte 139";
-        melde(nr, t);
+        if (z.laenge < static_cast<std::size_t>(fein::mindestLaenge))
+            melde(nr, pk::edbs::kurzerSatz(z.laenge));
+        else
+            melde(nr, "FEIN-Satz mit " + zahl(static_cast<std::int64_t>(z.laenge)) + " statt " + zahl(fein::laenge) +
+                          " Zeichen");
         return;
     }
 
@@ -233,7 +235,7 @@ void EdbsPruefung::aend(const pk::Zeile& z, std::int64_t nr) {
 
 void EdbsPruefung::ende(std::int64_t zeilen) {
     if (stand_ != Stand::danach)
-        melde(zeilen, "Kein AEND-Satz nach Zeile " + zahl(zeilen) + ": Datei unvollst\x84ndig!");
+        melde(zeilen, pk::edbs::ohneAend(zeilen));
 }
 
 }  // namespace pkp

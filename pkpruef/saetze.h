@@ -10,31 +10,30 @@
 #include "dostext.h"
 
 #include <cstdint>
-#include <string>
-#include <vector>
+#include <functional>
+#include <string_view>
+#include <utility>
 
 namespace pkp {
 
-// One fault: the line it stands in and what is wrong, in words for the
-// console (code page 437).
-struct Befund {
-    std::int64_t zeile;
-    std::string text;
-};
-
 class EdbsPruefung {
 public:
+    // Each fault goes to `melde` as soon as it is found, with the line it
+    // stands in and what is wrong, in words for the console (code page
+    // 437); none is kept, so a file of any length takes the same memory.
+    using Melder = std::function<void(std::int64_t zeile, std::string_view text)>;
+    explicit EdbsPruefung(Melder melde) : melde_(std::move(melde)) {}
+
     // The next line as the reader delivered it (lines numbered from 1).
     void zeile(const pk::Zeile& z, std::int64_t nr);
     // At the end of the file: the AEND record must have come.
     void ende(std::int64_t zeilen);
 
-    const std::vector<Befund>& befunde() const { return befunde_; }
     std::int64_t feinSaetze() const { return fein_; }
     std::int64_t fehlerhafteZeilen() const { return fehlerhaft_; }
 
 private:
-    void melde(std::int64_t nr, std::string text);
+    void melde(std::int64_t nr, std::string_view text);
     void aknd(const pk::Zeile& z, std::int64_t nr);
     void fein(const pk::Zeile& z, std::int64_t nr);
     void aend(const pk::Zeile& z, std::int64_t nr);
@@ -45,8 +44,8 @@ private:
     std::int32_t naechste_ = 1;  // the record number the next FEIN record must carry
     std::int64_t fein_ = 0;
     std::int64_t fehlerhaft_ = 0;
-    std::int64_t letzteFehlerhafte_ = 0;
-    std::vector<Befund> befunde_;
+    std::int64_t letzteFehlerhafte_ = -1;  // no line yet (the end of an empty file is line 0)
+    Melder melde_;
 };
 
 }  // namespace pkp

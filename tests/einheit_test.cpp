@@ -227,7 +227,7 @@ TEST(Meldungen, JedeZeileJedesProgramms) {
 // digits of the record and the progress text, and no record after 999999.
 TEST(Zaehler, JedeNummer) {
     pkw::Zaehler z;
-    char satz[8], text[32];
+    char satz[16], text[32];
     for (int i = 1; i <= 999999; ++i) {
         z.weiter();
         std::snprintf(satz, sizeof satz, "%06d", i);

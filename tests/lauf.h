@@ -113,11 +113,11 @@ int jahr();
 // arguments, the console after the banner, the exit status and the files
 // after it.
 struct Fall {
-    std::string name;
-    std::vector<std::string> args;
-    std::map<std::string, std::string> dateien;                // written before the run
+    std::string name = {};
+    std::vector<std::string> args = {};
+    std::map<std::string, std::string> dateien = {};           // written before the run
     std::optional<std::string> pkwandl = "ORT.INF";            // the variable PKWANDL; nullopt: unset
-    std::string aus;                                           // console after the banner, "\n" line breaks
+    std::string aus = {};                                      // console after the banner, "\n" line breaks
     int status = 0;
     std::map<std::string, std::optional<std::string>> danach = {};  // nullopt: must not exist
     bool nurPosix = false;  // Windows strips trailing dots, has no empty variables, ...

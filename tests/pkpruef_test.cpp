@@ -8,8 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <tuple>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace pktest;
@@ -34,6 +42,16 @@ std::string ungueltig(int nr, const std::string& text, const std::string& grund)
     return "Ung\x81ltige Punktzeile in Zeile " + std::to_string(nr) + ": " + text + "\n    " + grund + "\n";
 }
 
+// The closing lines: the values of ls with their counts and the list's
+// position (none without points), the number of hints.
+std::string schluss(const std::string& lagestatus, const std::string& lage, int hinweise) {
+    std::string r = lagestatus.empty() ? "" : "Lagestatus: " + lagestatus + "\nLage: " + lage + "\n";
+    return r + "Hinweise: " + std::to_string(hinweise) + "\n";
+}
+const std::string GK4 = "Gau\xE1-Kr\x81ger, Meridianstreifen 4";
+const std::string KEINE = "keine Gau\xE1-Kr\x81ger-Koordinaten";
+const std::string AUSSERHALB = "au\xE1" "erhalb der Gau\xE1-Kr\x81ger-Streifen 2 bis 5";
+
 std::string zaehler(int punkte, int leer, int falsch) {
     return "Punkte: " + std::to_string(punkte) + ", Leerzeilen: " + std::to_string(leer) +
            ", ung\x81ltige Zeilen: " + std::to_string(falsch) + "\n";
@@ -46,6 +64,24 @@ std::string punkt(int spalte) {
 std::string bereich(const std::string& feld, const std::string& von, const std::string& bis) {
     return "Feld " + feld + " au\xE1" "erhalb von " + von + " bis " + bis + ".";
 }
+
+std::string kurz(int zeichen) {
+    return "Die Zeile hat nur " + std::to_string(zeichen) + " Zeichen; eine Punktzeile hat 58.";
+}
+
+std::string keineZahl(const std::string& feld, const std::string& text, int spalte) {
+    return "Feld " + feld + " ist keine Zahl: \"" + text + "\" (ab Spalte " + std::to_string(spalte) + ", ab 0 gez\x84hlt).";
+}
+
+std::string tabulator(int spalte) {
+    return "    Die Zeile enth\x84lt einen Tabulator (Spalte " + std::to_string(spalte) +
+           ", ab 0 gez\x84hlt); die Felder stehen dann nicht in ihren Spalten.";
+}
+
+const std::string HILFE =
+    "Version 1.01\nAufruf: PKPRUEF <Projekt> <AntrNr> [-optionen]\n        pr\x81" "ft KDL-Liste und INF-Datei wie PKWANDL\n"
+    "        PKPRUEF <quelle>\n        pr\x81" "ft eine EDBS-Datei (ohne \".\": .EDB)\n"
+    "        -w: Hinweise ergeben den Status 31\n";
 
 const std::string ALT = "an earlier EDBS file\r\n";
 
@@ -62,7 +98,7 @@ TEST(Pkpruef, KdlListe) {
                               mit(30, " 40000 12345") + "\r\n" + mit(55, "99999999999") + "\r\n" + mit(13, " 1000") + "\r\n" +
                               "." + "\r\n" + z2;
     const std::string bericht =
-        ungueltig(4, z1.substr(0, 55), "Weniger als zehn Felder: xNk fehlt.") +
+        ungueltig(4, z1.substr(0, 55), kurz(55)) +
         ungueltig(5, lang.substr(0, 253), "Die Zeile ist l\x84nger als 253 Zeichen.") +
         ungueltig(6, mit(0, "10000"), punkt(4)) +
         ungueltig(8, "12345.00001" + z1.substr(10), punkt(4)) +
@@ -71,20 +107,24 @@ TEST(Pkpruef, KdlListe) {
         ungueltig(12, mit(30, " 40000 12345"), bereich("ps", "-32768", "32767")) +
         ungueltig(13, mit(55, "99999999999"), bereich("xNk", "-99", "999")) +
         ungueltig(14, mit(13, " 1000"), bereich("va", "-99", "999")) +
-        ungueltig(15, ".", punkt(4));
+        ungueltig(15, ".", kurz(1));
     pruefe(pkpruef(), {
-        // "1x3" in yNk: its number ends at the "x", which then starts xVk: a field that is no number
+        // "1x3" in yNk: its number ends at the "x", which then starts xVk
         {"every invalid line once, with its reason", {"ORT", "4711"},
          {{"ORT.KDL", liste}, {"ORT.INF", ref::INF}, {"ORT.EDB", ALT}}, "ORT.INF",
-         kopf() + ungueltig(2, mit(43, "1x3"), "Weniger als zehn Felder: xVk fehlt.") + bericht + "\n" +
-             zaehler(3, 2, 11),
+         // the second P2 is the first one's number again
+         kopf() + ungueltig(2, mit(43, "1x3"), keineZahl("xVk", "x3", 44)) + bericht + "\n" +
+             "Zeile 16: Punkt -12.00037: Punktnummer schon in Zeile 7\n\n" + zaehler(3, 2, 11) +
+             schluss("007 (2), 000 (1)", KEINE, 1),
          15, {{"ORT.EDB", ALT}, {"ORT.KDL", liste}}},
         {"a sound list", {"ORT", "4711"}, {{"ORT.KDL", z1 + "\r\n\r\n" + z2 + "\r\n"}, {"ORT.INF", ref::INF}}, "ORT.INF",
-         kopf() + zaehler(2, 1, 0) + "Die KDL-Liste ist fehlerfrei.\n", 0, {{"ORT.EDB", std::nullopt}}},
+         kopf() + zaehler(2, 1, 0) + schluss("000 (1), 007 (1)", KEINE, 0) + "Die KDL-Liste ist fehlerfrei.\n", 0,
+         {{"ORT.EDB", std::nullopt}}},
         {"an empty list", {"ORT", "4711"}, {{"ORT.KDL", ""}, {"ORT.INF", ref::INF}}, "ORT.INF",
-         kopf() + zaehler(0, 0, 0) + "Die KDL-Liste ist fehlerfrei.\n", 0, {{"ORT.EDB", std::nullopt}}},
+         kopf() + zaehler(0, 0, 0) + schluss("", "", 0) + "Die KDL-Liste ist fehlerfrei.\n", 0,
+         {{"ORT.EDB", std::nullopt}}},
         {"a last line without line break", {"ORT", "4711"}, {{"ORT.KDL", z1 + "\r\n" + z1.substr(0, 20)}, {"ORT.INF", ref::INF}},
-         "ORT.INF", kopf() + ungueltig(2, z1.substr(0, 20), punkt(42)) + "\n" + zaehler(1, 0, 1),
+         "ORT.INF", kopf() + ungueltig(2, z1.substr(0, 20), kurz(20)) + "\n" + zaehler(1, 0, 1) + schluss("000 (1)", GK4, 0),
          15},
         // pkwandl's own errors end it as they end pkwandl
         {"missing KDL list", {"ORT", "4711"}, {{"ORT.INF", ref::INF}}, "ORT.INF",
@@ -96,11 +136,54 @@ TEST(Pkpruef, KdlListe) {
          "Ung\x81ltiger Wert:    2 in Option: -L !\n", 7},
         {"a project name too long", {"ABCDEFGHI", "1"}, {}, "ORT.INF",
          "Projektname zu lang (h\x94" "chstens 8 Zeichen): ABCDEFGHI\n", 11},
-        {"no argument", {}, {}, "ORT.INF",
-         "Version 1.00\nAufruf: PKPRUEF <Projekt> <AntrNr> [-optionen]\n        pr\x81" "ft KDL-Liste und INF-Datei wie PKWANDL\n"
-         "        PKPRUEF <quelle>\n        pr\x81" "ft eine EDBS-Datei (ohne \".\": .EDB)\n",
-         1},
+        {"no argument", {}, {}, "ORT.INF", HILFE, 1},
+        // a lone request for help names no EDBS file
+        {"--help", {"--help"}, {}, "ORT.INF", HILFE, 1},
+        {"-h", {"-h"}, {}, "ORT.INF", HILFE, 1},
+        {"-?", {"-?"}, {}, "ORT.INF", HILFE, 1},
+        {"/?", {"/?"}, {}, "ORT.INF", HILFE, 1},
+        {"-H is a file name", {"-H"}, {}, "ORT.INF", "Kann Datei -H.EDB nicht zum Lesen \x94" "ffnen!\n", 2},
     });
+}
+
+// The reason of an invalid line names what the user can mend: a list saved
+// as UTF-8, a line cut short, a field that is no number (as the reading
+// splits the line), and a tab that moves the fields out of their columns.
+TEST(Pkpruef, Gruende) {
+    const std::string z1 = zeile(P1);
+    auto mit = [&](std::size_t spalte, const std::string& t) { return std::string(z1).replace(spalte, t.size(), t); };
+    const std::string bom = "\xEF\xBB\xBF";
+    struct G {
+        std::string name, zeile, grund;
+    };
+    const std::vector<G> faelle = {
+        {"a byte-order mark", bom + z1,
+         "Die Datei beginnt mit der UTF-8-Kennung EF BB BF: als UTF-8 gespeichert? Eine KDL-Liste steht in Codepage 437, "
+         "ohne Kennung."},
+        {"a mark before a line too long", bom + z1 + std::string(200, ' ') + "x",
+         "Die Datei beginnt mit der UTF-8-Kennung EF BB BF: als UTF-8 gespeichert? Eine KDL-Liste steht in Codepage 437, "
+         "ohne Kennung."},
+        {"a line cut after 30 characters", z1.substr(0, 30), kurz(30)},
+        {"a line of 58 whose last field is blank", mit(55, "   "), "Weniger als zehn Felder: xNk fehlt."},
+        {"a letter in pa", mit(12, "x"), keineZahl("pa", "x", 12)},
+        {"a tab in pa", mit(12, "\t"), bereich("pa", "0", "9") + "\n" + tabulator(12)},
+        {"a sign and a letter", mit(35, "-a"), keineZahl("yVk", "-a12345", 35)},
+        {"at most 20 characters of a field", mit(10, std::string(23, 'y')), keineZahl("pa", std::string(20, 'y'), 10)},
+        {"a tab after the fields, a dot missing", mit(42, "\t"), punkt(42)},
+        {"a tab that a short line hides", z1.substr(0, 47) + "\t5", kurz(49)},
+    };
+    std::vector<Fall> ff;
+    for (const G& g : faelle) {
+        std::string l = g.zeile + "\r\n";
+        ff.push_back({g.name, {"ORT", "4711"}, {{"ORT.KDL", l}, {"ORT.INF", ref::INF}}, "ORT.INF",
+                      kopf() + ungueltig(1, g.zeile.substr(0, 253), g.grund) + "\n" + zaehler(0, 0, 1) + schluss("", "", 0),
+                      15});
+    }
+    // the mark counts only at the start of the file
+    ff.push_back({"a mark on line 2", {"ORT", "4711"}, {{"ORT.KDL", z1 + "\r\n" + bom + z1 + "\r\n"}, {"ORT.INF", ref::INF}},
+                  "ORT.INF", kopf() + ungueltig(2, bom + z1, punkt(4)) + "\n" + zaehler(1, 0, 1) + schluss("000 (1)", GK4, 0),
+                  15});
+    pruefe(pkpruef(), ff);
 }
 
 // The usage text of pkwandl for the arguments pkwandl refuses; where pkwandl
@@ -120,11 +203,12 @@ TEST(Pkpruef, WiePkwandl) {
     EXPECT_EQ(starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o).status, 3);
     p = starte(pkpruef(), {"ORT", "4711"}, d.pfad(), o);
     EXPECT_EQ(p.status, 0);
-    EXPECT_EQ(p.aus, konsole(ref::bannerP + kopf() + zaehler(1, 0, 0) + "Die KDL-Liste ist fehlerfrei.\n"));
+    EXPECT_EQ(p.aus, konsole(ref::bannerP + kopf() + zaehler(1, 0, 0) + schluss("000 (1)", GK4, 0) +
+                             "Die KDL-Liste ist fehlerfrei.\n"));
 }
 
 // The point line that would be record 1000000 is the first fault when no
-// invalid line comes before it.
+// invalid line comes before it; the points of such a list are not kept.
 TEST(Pkpruef, ZuVielePunkte) {
     Verzeichnis d;
     const std::string z = ref::kdl(P1);
@@ -137,7 +221,7 @@ TEST(Pkpruef, ZuVielePunkte) {
     o.env["PKWANDL"] = "ORT.INF";
     Ergebnis e = starte(pkpruef(), {"ORT", "4711"}, d.pfad(), o);
     EXPECT_EQ(e.status, 16);
-    EXPECT_EQ(e.aus, konsole(ref::bannerP + kopf() + ungueltig(1000001, "x", punkt(4)) + "\n" + zaehler(1000000, 0, 1) +
+    EXPECT_EQ(e.aus, konsole(ref::bannerP + kopf() + ungueltig(1000001, "x", kurz(1)) + "\n" + zaehler(1000000, 0, 1) + schluss("", "", 0) +
                              "Zu viele Punkte: h\x94" "chstens 999999 in einer EDBS-Datei!\n"));
     d.schreibe("ORT.KDL", "x\r\n" + viele);
     e = starte(pkpruef(), {"ORT", "4711"}, d.pfad(), o);
@@ -156,9 +240,11 @@ std::string befund(const std::string& name, const std::string& zeilen) {
     return "Eingabedatei: " + name + "\n\n" + zeilen;
 }
 
-std::string ende(int zeilen, int fein, int fehlerhaft) {
-    std::string r = (fehlerhaft ? "\n" : "") + std::string("Zeilen: ") + std::to_string(zeilen) + ", FEIN-S\x84tze: " +
-                    std::to_string(fein) + "\n";
+// After the faults: the hints, the counts, the closing lines and the verdict.
+std::string ende(int zeilen, int fein, int fehlerhaft, const std::string& schlussZeilen,
+                 const std::string& hinweise = "") {
+    std::string r = (fehlerhaft ? "\n" : "") + hinweise + (hinweise.empty() ? "" : "\n") + "Zeilen: " +
+                    std::to_string(zeilen) + ", FEIN-S\x84tze: " + std::to_string(fein) + "\n" + schlussZeilen;
     if (fehlerhaft == 0) return r + "Die EDBS-Datei ist fehlerfrei.\n";
     return r + "Die EDBS-Datei hat Fehler in " + std::to_string(fehlerhaft) + (fehlerhaft == 1 ? " Zeile.\n" : " Zeilen.\n");
 }
@@ -171,53 +257,62 @@ TEST(Pkpruef, EdbsDatei) {
     const std::string gut = aknd + s1 + s2 + s3 + ref::aend;
     auto mit = [](std::string z, std::size_t spalte, const std::string& t) { return z.replace(spalte, t.size(), t); };
     pruefe(pkpruef(), {
-        {"a sound file, the name as pkrueck takes it", {"D"}, {{"D.EDB", gut}}, {}, befund("D.EDB", ende(5, 3, 0)), 0,
+        {"a sound file, the name as pkrueck takes it", {"D"}, {{"D.EDB", gut}}, {}, befund("D.EDB", ende(5, 3, 0, schluss("000 (2), 007 (1)", GK4, 2),
+                                "Zeile 3: Punkt -12.00037: " + AUSSERHALB + "\nZeile 4: Punkt 1.00001: Punktnummer schon in Zeile 2\n")),
+         0,
          {{"D.EDB", gut}}},
         {"a project name of eight moves the AKND columns", {"D.EDB"},
          {{"D.EDB", ref::aknd(3401, 4711, "ABCDEFGH") + s1 + ref::aend + "\r\n" + mit(s1, 16, "000000")}}, {},
-         befund("D.EDB", ende(5, 1, 0)), 0},
+         befund("D.EDB", ende(5, 1, 0, schluss("000 (1)", GK4, 0))), 0},
         {"cut after a FEIN record", {"D.EDB"}, {{"D.EDB", aknd + s1 + s2}}, {},
-         befund("D.EDB", "Zeile 3: Kein AEND-Satz nach Zeile 3: Datei unvollst\x84ndig!\n" + ende(3, 2, 1)), 20},
+         befund("D.EDB", "Zeile 3: Kein AEND-Satz nach Zeile 3: Datei unvollst\x84ndig!\n" + ende(3, 2, 1, schluss("000 (1), 007 (1)", KEINE, 0))), 30},
         {"an empty file", {"D.EDB"}, {{"D.EDB", ""}}, {},
-         befund("D.EDB", "Zeile 0: Kein AEND-Satz nach Zeile 0: Datei unvollst\x84ndig!\n" + ende(0, 0, 1)), 20},
+         befund("D.EDB", "Zeile 0: Kein AEND-Satz nach Zeile 0: Datei unvollst\x84ndig!\n" + ende(0, 0, 1, schluss("", "", 0))), 30},
         {"a gap in the counter, told once", {"D.EDB"}, {{"D.EDB", aknd + s1 + s3 + satz(4, P2) + ref::aend}}, {},
-         befund("D.EDB", "Zeile 3: Satznummer 000003 statt 000002\n" + ende(5, 3, 1)), 20},
+         befund("D.EDB", "Zeile 3: Satznummer 000003 statt 000002\n" +
+                             ende(5, 3, 1, schluss("000 (2), 007 (1)", GK4, 2),
+                                  "Zeile 3: Punkt 1.00001: Punktnummer schon in Zeile 2\nZeile 4: Punkt -12.00037: " + AUSSERHALB + "\n")), 30},
         {"a repeated record number", {"D.EDB"}, {{"D.EDB", aknd + s1 + s1 + ref::aend}}, {},
-         befund("D.EDB", "Zeile 3: Satznummer 000001 statt 000002\n" + ende(4, 2, 1)), 20},
+         befund("D.EDB", "Zeile 3: Satznummer 000001 statt 000002\n" +
+                             ende(4, 2, 1, schluss("000 (2)", GK4, 1), "Zeile 3: Punkt 1.00001: Punktnummer schon in Zeile 2\n")), 30},
         {"a short record", {"D.EDB"}, {{"D.EDB", aknd + s1 + s2.substr(0, 139) + "\r\n" + s3 + ref::aend}}, {},
          befund("D.EDB",
                 "Zeile 3: FEIN-Satz mit 139 statt 212 Zeichen: unvollst\x84ndig, die Punktfelder reichen bis Spalte 139\n" +
-                    ende(5, 3, 1)),
-         20},
+                    ende(5, 3, 1, schluss("000 (2)", GK4, 1), "Zeile 4: Punkt 1.00001: Punktnummer schon in Zeile 2\n")),
+         30},
         {"a letter in a digit field, a changed fixed text", {"D.EDB"},
          {{"D.EDB", aknd + mit(s1, 122, "x") + mit(s2, 24, "1") + ref::aend}}, {},
          befund("D.EDB", "Zeile 2: Feld yVk (Spalten 120-126) keine Zahl im Format: \"45x2345\"\n"
-                         "Zeile 3: FEIN-Satz, Spalte 24: \"1\" statt \"0\" des Formats\n" + ende(4, 2, 2)),
-         20},
+                         "Zeile 3: FEIN-Satz, Spalte 24: \"1\" statt \"0\" des Formats\n" +
+                             ende(4, 2, 2, schluss("000 (1), 007 (1)", KEINE, 0))),
+         30},
         {"a minus sign where pkwandl writes none, and a negative zero", {"D.EDB"},
          {{"D.EDB", aknd + mit(s1, 52, "-") + mit(s2, 71, "-00") + ref::aend}}, {},
          befund("D.EDB", "Zeile 2: Feld pa (Spalte 52) keine Zahl im Format: \"-\"\n"
-                         "Zeile 3: Feld va (Spalten 71-73) keine Zahl im Format: \"-00\"\n" + ende(4, 2, 2)),
-         20},
+                         "Zeile 3: Feld va (Spalten 71-73) keine Zahl im Format: \"-00\"\n" +
+                             ende(4, 2, 2, schluss("000 (1), 007 (1)", KEINE, 0))),
+         30},
         {"derived fields that do not fit the point", {"D.EDB"},
          {{"D.EDB", aknd + mit(mit(s1, 44, "46"), 59, "5") + mit(s2, 140, "2") + ref::aend}}, {},
          befund("D.EDB", "Zeile 2: ny (Spalten 44-45) passt nicht zu yVk\nZeile 2: ps (Spalte 59) ist nicht 0\n"
-                         "Zeile 3: Lagegenauigkeit (Spalte 140) passt nicht zu pa 7\n" + ende(4, 2, 2)),
-         20},
+                         "Zeile 3: Lagegenauigkeit (Spalte 140) passt nicht zu pa 7\n" +
+                             ende(4, 2, 2, schluss("000 (1), 007 (1)", KEINE, 0))),
+         30},
         {"the first record not AKND", {"D.EDB"}, {{"D.EDB", s1 + s2 + ref::aend}}, {},
-         befund("D.EDB", "Zeile 1: Der erste Satz ist kein AKND-Satz\n" + ende(3, 2, 1)), 20},
+         befund("D.EDB", "Zeile 1: Der erste Satz ist kein AKND-Satz\n" + ende(3, 2, 1, schluss("000 (1), 007 (1)", KEINE, 0))), 30},
         {"an office that differs from the AKND record", {"D.EDB"},
          {{"D.EDB", ref::aknd(3402, 4711, "ORT") + s1 + ref::aend}}, {},
-         befund("D.EDB", "Zeile 2: Amtsnummer 3401 statt 3402 des AKND-Satzes\n" + ende(3, 1, 1)), 20},
+         befund("D.EDB", "Zeile 2: Amtsnummer 3401 statt 3402 des AKND-Satzes\n" + ende(3, 1, 1, schluss("000 (1)", GK4, 0))), 30},
         {"a point after the AEND record, a blank line before it", {"D.EDB"},
          {{"D.EDB", aknd + s1 + "\r\n" + ref::aend + s2}}, {},
-         befund("D.EDB", "Zeile 3: Kein AKND-, FEIN- oder AEND-Satz\nZeile 5: Punkt nach dem AEND-Satz\n" + ende(5, 1, 2)),
-         20},
+         befund("D.EDB", "Zeile 3: Kein AKND-, FEIN- oder AEND-Satz\nZeile 5: Punkt nach dem AEND-Satz\n" +
+                             ende(5, 1, 2, schluss("000 (1), 007 (1)", KEINE, 0))),
+         30},
         {"a changed AEND record and a long line", {"D.EDB"},
          {{"D.EDB", aknd + std::string(500, '0') + "\r\n" + ohne(ref::aend) + "x\r\n"}}, {},
          befund("D.EDB", "Zeile 2: Zeile l\x84nger als 498 Zeichen\nZeile 3: AEND-Satz mit 37 statt 36 Zeichen\n" +
-                             ende(3, 0, 2)),
-         20},
+                             ende(3, 0, 2, schluss("", "", 0))),
+         30},
         {"missing file", {"FEHLT"}, {}, {}, "Kann Datei FEHLT.EDB nicht zum Lesen \x94" "ffnen!\n", 2},
     });
 }
@@ -244,4 +339,333 @@ TEST(Pkpruef, GesperrteDatei) {
     EXPECT_EQ(e.status, 18);
     EXPECT_EQ(e.aus, ref::bannerP + "Datei ORT.KDL wird gerade von einem anderen Programm benutzt!\n");
     ::close(fd);
+}
+
+// Every fault is printed as it is found and none is kept: ten million blank
+// lines, each a fault of the EDBS file, take no more memory than a few.
+TEST(Pkpruef, SpeicherBeiVielenFehlern) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own memory hides the program's";
+#endif
+    if (unterWine()) GTEST_SKIP() << "peak memory is measured natively";
+    Verzeichnis d;
+    {
+        std::string leer(20 << 20, '\n');
+        for (std::size_t i = 0; i < leer.size(); i += 2) leer[i] = '\r';
+        d.schreibe("LEER.EDB", leer);
+    }
+    const Programm p = pkpruef();
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        if (::chdir(d.pfad().c_str()) != 0) ::_exit(127);
+        ::execl(p.exe.c_str(), p.exe.c_str(), "LEER.EDB", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int st = 0;
+    struct rusage ru {};
+    ASSERT_EQ(::wait4(pid, &st, 0, &ru), pid);
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 30);
+    EXPECT_LT(ru.ru_maxrss, 16 * 1024) << "peak resident KiB";
+}
+
+namespace {
+
+// A spread of points in strip 4, 37 m and 53 m apart: point i (from 0) is
+// line i + 1 of its list, number 1.(i + 1).
+ref::Punkt punktNr(int i) { return {1, i + 1, 0, 10, 0, 0, 4512000 + 37L * i, 123, 5623000 + 53L * i, 456}; }
+
+std::vector<ref::Punkt> reihe(int n) {
+    std::vector<ref::Punkt> r;
+    for (int i = 0; i < n; ++i) r.push_back(punktNr(i));
+    return r;
+}
+
+ref::Punkt vertauscht(ref::Punkt p) {
+    std::swap(p.yVk, p.xVk);
+    std::swap(p.yNk, p.xNk);
+    return p;
+}
+
+std::string liste(const std::vector<ref::Punkt>& pp) {
+    std::string r;
+    for (const ref::Punkt& p : pp) r += ref::kdl(p);
+    return r;
+}
+
+std::string hinweis(int zeile, const ref::Punkt& p, const std::string& text) {
+    return ref::fmt("Zeile %d: Punkt %d.%05ld: ", zeile, p.nb, p.nr) + text + "\n";
+}
+
+const std::string VERTAUSCHT = "Rechts- und Hochwert vertauscht?";
+const std::string GANZ = "Rechts- und Hochwert in der ganzen Liste vertauscht?";
+
+std::string abseits(long d) { return std::to_string(d) + " m abseits der \x81" "brigen Punkte"; }
+
+}  // namespace
+
+// Each kind of hint alone, a point with two, the limits of the distance
+// rule, the strip vote, swapped lists, a list in another system, options
+// that pkwandl passes over, and -w. The distances follow from the spread:
+// of twelve points the lower median distance is 159 m (limit 2590 m), of
+// ten 106 m (limit 2060 m).
+TEST(Pkpruef, Hinweise) {
+    struct H {
+        std::string name;
+        std::vector<ref::Punkt> punkte;
+        std::string hinweise;  // the hint lines
+        std::string lagestatus, lage;
+        int anzahl;  // "Hinweise:"
+        std::vector<std::string> optionen = {};
+        int status = 0;
+    };
+    auto mit = [](std::vector<ref::Punkt> pp, int i, ref::Punkt p) {
+        pp[static_cast<std::size_t>(i)] = p;
+        return pp;
+    };
+    auto x = [](int i, long dx) {
+        ref::Punkt p = punktNr(i);
+        p.xVk += dx;
+        return p;
+    };
+    ref::Punkt streifen3 = punktNr(6), draussen = punktNr(6), doppelt = punktNr(11), zweiLs = punktNr(11);
+    streifen3.yVk -= 1000000;
+    draussen.yVk -= 3000000;
+    doppelt.yVk = punktNr(2).yVk;
+    doppelt.xVk = punktNr(2).xVk;
+    zweiLs.nr = 2;
+    zweiLs.ls = 100;
+    ref::Punkt beides = vertauscht(punktNr(3));
+    beides.nr = 1;
+    std::vector<ref::Punkt> gleichstand;  // four points in strip 3, four in strip 4
+    for (int i = 0; i < 8; ++i) {
+        ref::Punkt p = punktNr(i);
+        if (i % 2 == 0) p.yVk -= 1000000;
+        gleichstand.push_back(p);
+    }
+    std::vector<ref::Punkt> halb = reihe(12), ganz = reihe(12), utm = reihe(12);
+    for (int i = 0; i < 12; ++i) {
+        if (i % 2 == 1) halb[static_cast<std::size_t>(i)] = vertauscht(punktNr(i));
+        ganz[static_cast<std::size_t>(i)] = vertauscht(punktNr(i));
+        utm[static_cast<std::size_t>(i)].yVk -= 4000000;  // 512000 and on: an easting without its zone
+    }
+    const std::string unbekannt = "Unbekannte Option -s=OBVI: pkwandl \x81" "bergeht sie.\n";
+    const std::vector<H> faelle = {
+        {"a clean list", reihe(12), "", "000 (12)", GK4, 0},
+        {"a swapped point", mit(reihe(12), 3, vertauscht(punktNr(3))), hinweis(4, punktNr(3), VERTAUSCHT), "000 (12)", GK4, 1},
+        {"a point outside the strips", mit(reihe(12), 6, draussen), hinweis(7, draussen, AUSSERHALB), "000 (12)", GK4, 1},
+        {"a point in another strip, far off but told once", mit(reihe(12), 6, streifen3),
+         hinweis(7, streifen3, "Meridianstreifen 3 statt 4 der \x81" "brigen Punkte"), "000 (12)", GK4, 1},
+        {"a point far off", mit(reihe(12), 8, x(8, 10000)), hinweis(9, x(8, 10000), abseits(10159)), "000 (12)", GK4, 1},
+        {"a distance at the limit", mit(reihe(12), 8, x(8, 2590 - 53 * 3)), "", "000 (12)", GK4, 0},
+        {"a metre past it", mit(reihe(12), 8, x(8, 2591 - 53 * 3)), hinweis(9, x(8, 2591 - 53 * 3), abseits(2591)),
+         "000 (12)", GK4, 1},
+        {"nine points: no distance", mit(reihe(9), 8, x(8, 10000)), "", "000 (9)", GK4, 0},
+        {"ten points", mit(reihe(10), 8, x(8, 10000)), hinweis(9, x(8, 10000), abseits(10212)), "000 (10)", GK4, 1},
+        {"a number twice", mit(reihe(12), 9, punktNr(0)), hinweis(10, punktNr(0), "Punktnummer schon in Zeile 1"),
+         "000 (12)", GK4, 1},
+        {"the same number under another ls", mit(reihe(12), 11, zweiLs), "", "000 (11), 100 (1)", GK4, 0},
+        {"the same coordinates under another number", mit(reihe(12), 11, doppelt),
+         hinweis(12, doppelt, "gleiche Koordinaten wie Punkt 1.00003 in Zeile 3"), "000 (12)", GK4, 1},
+        {"a point with two hints", mit(reihe(12), 3, beides),
+         hinweis(4, beides, VERTAUSCHT) + hinweis(4, beides, "Punktnummer schon in Zeile 1"), "000 (12)", GK4, 2},
+        {"a tie in the strip vote: the lower strip", gleichstand,
+         hinweis(2, gleichstand[1], "Meridianstreifen 4 statt 3 der \x81" "brigen Punkte") +
+             hinweis(4, gleichstand[3], "Meridianstreifen 4 statt 3 der \x81" "brigen Punkte") +
+             hinweis(6, gleichstand[5], "Meridianstreifen 4 statt 3 der \x81" "brigen Punkte") +
+             hinweis(8, gleichstand[7], "Meridianstreifen 4 statt 3 der \x81" "brigen Punkte"),
+         "000 (8)", "Gau\xE1-Kr\x81ger, Meridianstreifen 3", 4},
+        {"exactly half swapped", halb, "", "000 (12)", KEINE, 0},
+        {"the whole list swapped", ganz, "", "000 (12)", GANZ, 1},
+        {"a list in another system", utm, "", "000 (12)", KEINE, 0},
+        {"options pkwandl passes over, a name of two words", reihe(12),
+         unbekannt + "Unbekannte Option -: pkwandl \x81" "bergeht sie.\n" +
+             "Option -I=ORT.INF  zweites: nur ORT.INF ist der Name der INF-Datei.\n",
+         "000 (12)", GK4, 3, {"-s=OBVI", "-", "-i=nicht", "-I=ORT.INF  zweites"}},
+        {"the -i that counts has one word", reihe(12), "", "000 (12)", GK4, 0, {"-i=zwei worte", "-i=ORT.INF  "}},
+        {"-w with a hint", reihe(12), unbekannt, "000 (12)", GK4, 1, {"-s=OBVI", "-w"}, 31},
+        {"-W first, without a hint", reihe(12), "", "000 (12)", GK4, 0, {"-W"}, 0},
+    };
+    std::vector<Fall> ff;
+    for (const H& h : faelle) {
+        std::vector<std::string> args = {"ORT", "4711"};
+        for (const std::string& o : h.optionen) args.insert(o == "-W" ? args.begin() : args.end(), o);
+        ff.push_back({h.name, args, {{"ORT.KDL", liste(h.punkte)}, {"ORT.INF", ref::INF}}, "ORT.INF",
+                      kopf() + h.hinweise + (h.hinweise.empty() ? "" : "\n") + zaehler(static_cast<int>(h.punkte.size()), 0, 0) +
+                          schluss(h.lagestatus, h.lage, h.anzahl) + "Die KDL-Liste ist fehlerfrei.\n",
+                      h.status});
+    }
+    // -w changes no other status; an option's hint comes before an invalid line's status
+    ff.push_back({"-w and an invalid line", {"ORT", "4711", "-w", "-s"}, {{"ORT.KDL", liste(reihe(12)) + "x\r\n"}, {"ORT.INF", ref::INF}},
+                  "ORT.INF",
+                  kopf() + ungueltig(13, "x", kurz(1)) + "\nUnbekannte Option -s: pkwandl \x81" "bergeht sie.\n\n" +
+                      zaehler(12, 0, 1) + schluss("000 (12)", GK4, 1),
+                  15});
+    pruefe(pkpruef(), ff);
+}
+
+// The EDBS file pkwandl writes from a list gives the same hints, with its
+// own line numbers (the AKND record is line 1); -w alone beside its name.
+TEST(Pkpruef, HinweiseDerEdbsDatei) {
+    std::vector<ref::Punkt> pp = reihe(12);
+    ref::Punkt doppelt = punktNr(10);
+    doppelt.xVk = punktNr(2).xVk;
+    doppelt.yVk = punktNr(2).yVk;
+    pp[3] = vertauscht(punktNr(3));
+    pp[8] = punktNr(0);
+    pp[10] = doppelt;
+    pp[11].ls = 7;
+    const std::string hinweise = hinweis(4, pp[3], VERTAUSCHT) + hinweis(9, pp[8], "Punktnummer schon in Zeile 1") +
+                                 hinweis(11, doppelt, "gleiche Koordinaten wie Punkt 1.00003 in Zeile 3");
+    auto versetzt = [&](std::string t) {  // each "Zeile n" one further
+        std::string r;
+        for (std::size_t i; (i = t.find("Zeile ")) != std::string::npos;) {
+            std::size_t e = t.find_first_not_of("0123456789", i + 6);
+            r += t.substr(0, i + 6) + std::to_string(std::stoi(t.substr(i + 6, e - i - 6)) + 1);
+            t.erase(0, e);
+        }
+        return r + t;
+    };
+    Verzeichnis d;
+    d.schreibe("ORT.KDL", liste(pp));
+    d.schreibe("ORT.INF", ref::INF);
+    Optionen o;
+    o.env["PKWANDL"] = "ORT.INF";
+    ASSERT_EQ(starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o).status, 0);
+    const std::string schlussZeilen = schluss("000 (11), 007 (1)", GK4, 3);
+    Ergebnis k = starte(pkpruef(), {"ORT", "4711", "-w"}, d.pfad(), o);
+    EXPECT_EQ(k.status, 31);
+    EXPECT_EQ(k.aus, konsole(ref::bannerP + kopf() + hinweise + "\n" + zaehler(12, 0, 0) + schlussZeilen +
+                             "Die KDL-Liste ist fehlerfrei.\n"));
+    const std::string edbs = befund("ORT.EDB", ende(14, 12, 0, schlussZeilen, versetzt(hinweise)));
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"ORT.EDB", "-w"}, {"-w", "ORT.EDB"}, {"ORT.EDB", "-W"}}) {
+        Ergebnis e = starte(pkpruef(), args, d.pfad());
+        EXPECT_EQ(e.status, 31) << args[0];
+        EXPECT_EQ(e.aus, konsole(ref::bannerP + edbs)) << args[0];
+    }
+    Ergebnis e = starte(pkpruef(), {"ORT.EDB"}, d.pfad());
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.aus, konsole(ref::bannerP + edbs));
+    // a fault of the file keeps its status under -w
+    std::string datei = *d.lies("ORT.EDB");
+    d.schreibe("ORT.EDB", datei.substr(0, datei.size() - ref::aend.size()));
+    EXPECT_EQ(starte(pkpruef(), {"ORT.EDB", "-w"}, d.pfad()).status, 30);
+}
+
+// Generated projects, spread over 200 m to 20 km somewhere in strips 2 to 5,
+// with faults put in: a swap, a strip changed, a digit typed at the 100 km
+// place, a number or coordinates of an earlier point given again. Each such
+// fault is hinted at its line, with its kind; a clean list gives no hint;
+// and without -w pkpruef ends as pkwandl ends (a 1 km or 10 km typo, put in
+// too, may lie within the distance rule's limit and is not looked for).
+TEST(Pkpruef, HinweiseAufEingestreuteFehler) {
+    std::mt19937 g(1917);
+    auto eins = [&](long n) { return static_cast<long>(g() % static_cast<unsigned long>(n)); };
+    const std::vector<std::pair<long, long>> mitten = {{2590000, 5600000}, {3500000, 5900000}, {4500000, 5400000},
+                                                       {5400000, 5750000}, {4380000, 5250000}};
+    Optionen o;
+    o.env["PKWANDL"] = "ORT.INF";
+    for (int lauf = 0; lauf < 40; ++lauf) {
+        const bool sauber = lauf % 2 == 0;
+        const auto [ym, xm] = mitten[static_cast<std::size_t>(eins(static_cast<long>(mitten.size())))];
+        const long weite = 200 + eins(20000);
+        const int n = 30 + static_cast<int>(eins(2000));
+        std::vector<ref::Punkt> pp;
+        std::set<std::tuple<long, int, long, int>> belegt;  // every point's coordinates once
+        for (int i = 0; i < n; ++i) {
+            ref::Punkt p{1, 1 + i, static_cast<int>(eins(10)), static_cast<int>(eins(1000)), static_cast<int>(eins(2) * 100),
+                         static_cast<int>(eins(10)), 0, 0, 0, 0};
+            do {
+                p.yVk = ym + eins(weite) - weite / 2;
+                p.xVk = xm + eins(weite) - weite / 2;
+                p.yNk = static_cast<int>(eins(1000));
+                p.xNk = static_cast<int>(eins(1000));
+            } while (!belegt.insert({p.yVk, p.yNk, p.xVk, p.xNk}).second);
+            pp.push_back(p);
+        }
+        // the faults, each at a point of its own; the earlier point a repeat copies stays as it is
+        enum Art { tausch, streifen, tippfehler, nummer, koordinaten, klein };
+        std::map<int, std::pair<Art, int>> fehler;  // point index: kind, earlier point
+        if (!sauber)
+            for (int k = 0; k < 1 + n / 200; ++k)
+                for (Art a : {tausch, streifen, tippfehler, nummer, koordinaten, klein}) {
+                    int i = 1 + static_cast<int>(eins(n - 1)), q = static_cast<int>(eins(i));
+                    if (fehler.count(i) || fehler.count(q)) continue;
+                    bool quelle = false;
+                    for (auto& [j, f] : fehler) quelle = quelle || f.second == i;
+                    if (quelle) continue;
+                    ref::Punkt& p = pp[static_cast<std::size_t>(i)];
+                    switch (a) {
+                        case tausch: std::swap(p.yVk, p.xVk), std::swap(p.yNk, p.xNk); break;
+                        case streifen: p.yVk += p.yVk < 3000000 || eins(2) ? 1000000 : -1000000; break;
+                        case tippfehler: (eins(2) ? p.yVk : p.xVk) += (eins(2) ? 1 : -1) * 100000 * (1 + eins(3)); break;
+                        case nummer: p.nb = pp[static_cast<std::size_t>(q)].nb, p.nr = pp[static_cast<std::size_t>(q)].nr,
+                                     p.ls = pp[static_cast<std::size_t>(q)].ls; break;
+                        case koordinaten: p.yVk = pp[static_cast<std::size_t>(q)].yVk, p.yNk = pp[static_cast<std::size_t>(q)].yNk,
+                                          p.xVk = pp[static_cast<std::size_t>(q)].xVk, p.xNk = pp[static_cast<std::size_t>(q)].xNk; break;
+                        case klein: p.xVk += (eins(2) ? 1000 : 10000); break;
+                    }
+                    fehler[i] = {a, q};
+                }
+        // blank lines between, now and then an invalid line
+        std::string text;
+        std::vector<int> zeilen;
+        int z = 0;
+        for (const ref::Punkt& p : pp) {
+            while (eins(20) == 0) text += "\r\n", ++z;
+            if (eins(400) == 0) text += "kaputt\r\n", ++z;
+            text += ref::kdl(p);
+            zeilen.push_back(++z);
+        }
+        Verzeichnis d;
+        d.schreibe("ORT.KDL", text);
+        d.schreibe("ORT.INF", ref::INF);
+        Ergebnis w = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
+        Ergebnis e = starte(pkpruef(), {"ORT", "4711"}, d.pfad(), o);
+        ASSERT_EQ(e.status, w.status) << "run " << lauf;
+        // the hints by line
+        std::map<int, std::vector<std::string>> hinweise;
+        std::istringstream aus(e.aus);
+        for (std::string l; std::getline(aus, l);)
+            if (l.rfind("Zeile ", 0) == 0 && l.find(": Punkt ") != std::string::npos) {
+                std::size_t t = l.find(": ", l.find(": Punkt ") + 8);
+                hinweise[std::stoi(l.substr(6))].push_back(l.substr(t + 2, l.find_last_not_of("\r") - t - 1));
+            }
+        if (sauber) {
+            EXPECT_NE(e.aus.find("Hinweise: 0"), std::string::npos) << "run " << lauf << e.aus;
+            continue;
+        }
+        for (auto [i, f] : fehler) {
+            const int zeile = zeilen[static_cast<std::size_t>(i)];
+            const ref::Punkt& q = pp[static_cast<std::size_t>(f.second)];
+            const std::vector<std::string>& h = hinweise[zeile];
+            auto hat = [&](const std::string& anfang) {
+                return std::any_of(h.begin(), h.end(), [&](const std::string& t) { return t.rfind(anfang, 0) == 0; });
+            };
+            switch (f.first) {
+                case tausch:
+                case streifen:
+                case tippfehler:
+                    // its position or its distance
+                    EXPECT_TRUE(std::any_of(h.begin(), h.end(), [](const std::string& t) {
+                        return t == VERTAUSCHT || t == AUSSERHALB || t.rfind("Meridianstreifen ", 0) == 0 ||
+                               t.find(" m abseits der ") != std::string::npos;
+                    })) << "run " << lauf << " line " << zeile << " kind " << f.first;
+                    break;
+                case nummer:
+                    EXPECT_TRUE(hat("Punktnummer schon in Zeile " + std::to_string(zeilen[static_cast<std::size_t>(f.second)])))
+                        << "run " << lauf << " line " << zeile;
+                    break;
+                case koordinaten:
+                    EXPECT_TRUE(hat(ref::fmt("gleiche Koordinaten wie Punkt %d.%05ld in Zeile %d", q.nb, q.nr,
+                                             zeilen[static_cast<std::size_t>(f.second)])))
+                        << "run " << lauf << " line " << zeile;
+                    break;
+                case klein: break;
+            }
+        }
+    }
 }

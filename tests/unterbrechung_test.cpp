@@ -662,7 +662,10 @@ TEST(Umgebung, KleinerStapel) {
     NUR_POSIX();
     const std::string ungueltig = kdl(20000) + "kaputt\r\n";
     int abgestuerzt = 0;
-    for (long k = 12; k <= 64; k += 4) {
+    // around 16 KiB the unwinding from the error crashes in some runs
+    // (where the stack starts varies from run to run)
+    for (int lauf = 0; lauf < 75; ++lauf) {
+        const long k = 14 + 2 * (lauf % 3);
         SCOPED_TRACE(k);
         Verzeichnis d;
         projekt(d, 0);
@@ -726,7 +729,7 @@ TEST(Stoerung, KeinSpeicher) {
         Verzeichnis d;
         Optionen o;
         o.stoerung = {{"PK_STOER_NEU", "1"}};
-        if (starte(pkrueck(), {"D", "L"}, d.pfad(), o).status != 9)
+        if (starte(pkrueck(), {"D", "L"}, d.pfad(), o).status == 2)  // no EDBS file: no allocation failed
             GTEST_SKIP() << "operator new is linked into the programs of this build";
     }
     struct Fall {

@@ -249,18 +249,18 @@ class Plugin(unittest.TestCase):
         self.assertEqual(lyr.GetFeatureCount(), 3)
         gdal, _ = gdal_laden()
         self.assertEqual(meldungen, [
-            (gdal.CE_Warning, 'Zeile 3: In Spalte 42 (ab 0 gezählt) steht nicht der Punkt "." des Formats.'),
+            (gdal.CE_Warning, "Zeile 3: Die Zeile hat nur 30 Zeichen; eine Punktzeile hat 58."),
             (gdal.CE_Warning, 'Zeile 4: In Spalte 42 (ab 0 gezählt) steht nicht der Punkt "." des Formats.'),
-            (gdal.CE_Warning, 'Zeile 6: In Spalte 42 (ab 0 gezählt) steht nicht der Punkt "." des Formats.'),
-            (gdal.CE_Warning, "Zeile 7: Weniger als zehn Felder: pa fehlt."),
+            (gdal.CE_Warning, "Zeile 6: Die Zeile hat nur 17 Zeichen; eine Punktzeile hat 58."),
+            (gdal.CE_Warning, 'Zeile 7: Feld pa ist keine Zahl: "X" (ab Spalte 12, ab 0 gezählt).'),
             (gdal.CE_Warning, "Zeile 8: Die Zeile ist länger als 253 Zeichen."),
         ])
         # the same through ogr2ogr: warnings, status 0; with UNGUELTIG=FEHLER the read fails at line 3
         p = tool("ogr2ogr", "-f", "CSV", "/vsistdout/", pfad)
-        self.assertIn("Warning 1: Zeile 7: Weniger als zehn Felder: pa fehlt.", p.stderr)
+        self.assertIn('Warning 1: Zeile 7: Feld pa ist keine Zahl: "X" (ab Spalte 12, ab 0 gezählt).', p.stderr)
         p = tool("ogr2ogr", "-oo", "UNGUELTIG=FEHLER", "-f", "CSV", "/vsistdout/", pfad, ok=False)
         self.assertNotEqual(p.returncode, 0)
-        self.assertIn('ERROR 1: Zeile 3: In Spalte 42', p.stderr)
+        self.assertIn('ERROR 1: Zeile 3: Die Zeile hat nur 30 Zeichen', p.stderr)
         self.assertNotIn("Zeile 4", p.stderr)
 
     def test_edbs_abgeschnitten(self):
