@@ -240,6 +240,7 @@ class Plugin(unittest.TestCase):
             zeilen[4][:12] + b"X" + zeilen[4][13:],
             b"   1.00001  0 010          000  0  4512345.123 5623456.789" + b" " * 300,  # 8 too long
             zeilen[5],
+            zeilen[4][:11] + b"\tX" + zeilen[4][13:],                  # 10 a tab, then a letter for pa
         ]) + b"\n"
         pfad = self.datei("FEHLER.KDL", inhalt)
         meldungen = []
@@ -254,6 +255,9 @@ class Plugin(unittest.TestCase):
             (gdal.CE_Warning, "Zeile 6: Die Zeile hat nur 17 Zeichen; eine Punktzeile hat 58."),
             (gdal.CE_Warning, 'Zeile 7: Feld pa ist keine Zahl: "X" (ab Spalte 12, ab 0 gezählt).'),
             (gdal.CE_Warning, "Zeile 8: Die Zeile ist länger als 253 Zeichen."),
+            (gdal.CE_Warning, 'Zeile 10: Feld pa ist keine Zahl: "X" (ab Spalte 12, ab 0 gezählt). Die Zeile '
+                              "enthält einen Tabulator (Spalte 11, ab 0 gezählt); die Felder stehen dann nicht in "
+                              "ihren Spalten."),
         ])
         # the same through ogr2ogr: warnings, status 0; with UNGUELTIG=FEHLER the read fails at line 3
         p = tool("ogr2ogr", "-f", "CSV", "/vsistdout/", pfad)
