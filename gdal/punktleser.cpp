@@ -77,6 +77,8 @@ Punktleser::Schritt Punktleser::naechster(Punkt& p, std::string& grund) {
             case pk::kdl::Ergebnis::ungueltig:
                 p.zeile = zeile_;
                 grund = pk::kdl::grundText(g, z.sicht(), zeile_ == 1);
+                // one line a warning: the tab's sentence after a blank
+                std::replace(grund.begin(), grund.end(), '\n', ' ');
                 return Schritt::ungueltig;
             case pk::kdl::Ergebnis::punkt: p.zeile = zeile_; return Schritt::punkt;
         }

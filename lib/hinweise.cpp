@@ -51,11 +51,16 @@ std::uint64_t rang(std::vector<std::uint64_t>& w, std::size_t k) {
 // the rank falls among them.
 class Fenster {
 public:
-    static constexpr std::int64_t breite = std::int64_t{1} << 17;
-    explicit Fenster(std::int64_t von) : von_(von), zellen_(static_cast<std::size_t>(breite)) {}
+    // For n values: 2^17 cells, fewer for a short list (where a pass of its
+    // own costs less than the cells).
+    static std::int64_t breite(std::size_t n) {
+        return static_cast<std::int64_t>(std::clamp<std::size_t>(std::bit_ceil(16 * n), 1024, std::size_t{1} << 17));
+    }
+    Fenster(std::int64_t von, std::int64_t breite)
+        : von_(von), breite_(breite), zellen_(static_cast<std::size_t>(breite)) {}
     void zaehle(std::int64_t v) {
         const std::uint64_t z = static_cast<std::uint64_t>(v - von_);
-        if (z < static_cast<std::uint64_t>(breite))
+        if (z < static_cast<std::uint64_t>(breite_))
             ++zellen_[z];
         else
             ++(v < von_ ? unter_ : ueber_);
@@ -75,7 +80,7 @@ public:
         return ausserhalb(k, false);
     }
     void nimm(std::int64_t v) {
-        if (unten_ ? v < von_ : v >= von_ + breite) rest_.push_back(static_cast<std::uint64_t>(v - (unten_ ? min_ : von_)));
+        if (unten_ ? v < von_ : v >= von_ + breite_) rest_.push_back(static_cast<std::uint64_t>(v - (unten_ ? min_ : von_)));
     }
     std::int64_t rest() { return static_cast<std::int64_t>(rang(rest_, k_)) + (unten_ ? min_ : von_); }
 
@@ -86,7 +91,7 @@ private:
         return false;
     }
     static constexpr std::int64_t min_ = -(std::int64_t{1} << 33);  // below every distance and coordinate
-    std::int64_t von_;
+    std::int64_t von_, breite_;
     std::vector<std::uint32_t> zellen_;  // (a list has fewer than 2^32 points)
     std::size_t unter_ = 0, ueber_ = 0, k_ = 0;
     bool unten_ = false;
@@ -388,17 +393,23 @@ Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
     // the coordinates counted for their medians, the hashes of the keys into
     // their sieves
     lage::Zaehlung position;
-    std::vector<std::int64_t> ls(65536);
+    // the values of ls: counted in a cell each, in a short list sorted
+    std::vector<std::uint32_t> ls(n < 4096 ? 0 : 65536);
+    std::vector<std::int16_t> lsWerte;
     const std::size_t mitte = (n - 1) / 2;  // the rank of the lower median
     {
         Sieb nummerSieb(n), koordSieb(n);
-        Fenster fy(pp[0].yVk - Fenster::breite / 2), fx(pp[0].xVk - Fenster::breite / 2);
+        const std::int64_t breite = Fenster::breite(n);
+        Fenster fy(pp[0].yVk - breite / 2, breite), fx(pp[0].xVk - breite / 2, breite);
         Vorlauf eins(pp, nummerSieb, koordSieb);
         for (std::size_t j = 0; j < n; ++j) {
             const auto [hn, hk] = eins.naechste(j);
             const Punkt& p = pp[j];
             position.punkt(p.yVk, p.xVk);
-            ++ls[static_cast<std::uint16_t>(p.ls)];
+            if (ls.empty())
+                lsWerte.push_back(p.ls);
+            else
+                ++ls[static_cast<std::uint16_t>(p.ls)];
             fy.zaehle(p.yVk);
             fx.zaehle(p.xVk);
             nummerSieb.setze(hn);
@@ -417,7 +428,7 @@ Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
             }
         }
         // second pass: the points that may repeat a key, the distances
-        Fenster fd(0);
+        Fenster fd(0, breite);
         Vorlauf zwei(pp, nummerSieb, koordSieb);
         for (std::size_t j = 0; j < n; ++j) {
             const auto [hn, hk] = zwei.naechste(j);
@@ -448,9 +459,17 @@ Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
         case lage::Zaehlung::Lage::keine: break;
     }
     std::vector<Abschluss::Anzahl> werte;
-    for (int w = -32768; w <= 32767; ++w)
-        if (std::int64_t c = ls[static_cast<std::uint16_t>(w)]; c != 0) werte.push_back({w, c});
-    std::vector<std::int64_t>().swap(ls);
+    if (ls.empty()) {
+        std::sort(lsWerte.begin(), lsWerte.end());
+        for (std::size_t i = 0, k; i < lsWerte.size(); i = k) {
+            for (k = i + 1; k < lsWerte.size() && lsWerte[k] == lsWerte[i];) ++k;
+            werte.push_back({lsWerte[i], static_cast<std::int64_t>(k - i)});
+        }
+    } else {
+        for (int w = -32768; w <= 32767; ++w)
+            if (std::uint32_t c = ls[static_cast<std::uint16_t>(w)]; c != 0) werte.push_back({w, c});
+        std::vector<std::uint32_t>().swap(ls);
+    }
     const std::size_t fuenf = std::min<std::size_t>(5, werte.size());
     std::partial_sort(werte.begin(), werte.begin() + static_cast<std::ptrdiff_t>(fuenf), werte.end(),
                       [](const Abschluss::Anzahl& x, const Abschluss::Anzahl& y) {

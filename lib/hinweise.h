@@ -19,9 +19,11 @@
 //
 // The hints come in the order they are printed: those of the arguments in
 // argument order, then those of the points by line, for one point in the
-// order position (or distance), number, coordinates. Each point costs 32
-// bytes; the work after the last point is linear (selection, hashing).
-// Texts are code page 437.
+// order position (or distance), number, coordinates. Each point is kept in
+// 32 bytes; after the last point two passes over them and the one that
+// gives the hints (medians by counting, repeats by hash sieves and a sort
+// of the few candidates: nothing quadratic), about 10 bytes a point more
+// while they run. Texts are code page 437.
 #pragma once
 
 #include "kdl.h"
@@ -147,7 +149,7 @@ public:
     void argumente(const std::vector<std::string>& getippt, std::string_view infName);
 
     // Room for about n points ahead (at most maxPunkte), so that the list
-    // is not copied as it grows.
+    // is not copied as it grows (on large pages where the system has them).
     void erwarte(std::size_t n);
 
     // The next point, in line order.

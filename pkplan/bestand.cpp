@@ -91,7 +91,7 @@ public:
 
 private:
     Bestand& b_;
-    pkp::EdbsPruefung pruefung_;
+    pk::edbs::Pruefung pruefung_;
     std::int64_t zeileNr_ = 0;
 };
 

@@ -8,7 +8,7 @@
 // the status pkwandl would end with on the same inputs (but for pkwandl's
 // own output: its EDBS file is never opened). With one argument it checks
 // an EDBS file record by record against the records pkwandl writes
-// (saetze.cpp) and reports every fault. Both then hint at what is valid but
+// (lib/saetze.h) and reports every fault. Both then hint at what is valid but
 // probably wrong in the points as a whole (hinweise.h); -w, anywhere, lets
 // a hint end an otherwise sound run with its own status.
 //
@@ -189,7 +189,7 @@ int edbsDatei(Konsole& kon, const char* arg, bool& hinweis) {
     kon.text("Eingabedatei: ").roh(inName).nl().nl();
 
     std::int64_t gemeldet = 0;
-    EdbsPruefung pruefung([&](std::int64_t zeile, std::string_view text) {
+    pk::edbs::Pruefung pruefung([&](std::int64_t zeile, std::string_view text) {
         kon.text("Zeile ").zahl(zeile).text(": ").text(text).nl();
         ++gemeldet;
     });

@@ -145,10 +145,11 @@ std::vector<std::string> bibliothek(const std::vector<Punkt>& pp) {
 TEST(Hinweise, WieDieRegeln) {
     std::mt19937 g(19);
     auto eins = [&](int n) { return static_cast<int>(g() % static_cast<unsigned>(n)); };
-    for (int lauf = 0; lauf < 3000; ++lauf) {
+    for (int lauf = 0; lauf < 3006; ++lauf) {
         // a project in one strip or two, some points of it swapped, off,
-        // in another strip or repeated; numbers and coordinates from small pools
-        const int n = eins(4) == 0 ? eins(12) : eins(80);
+        // in another strip or repeated; numbers and coordinates from small
+        // pools; the last few lists long enough for the counting by cells
+        const int n = lauf >= 3000 ? 4096 + eins(5000) : eins(4) == 0 ? eins(12) : eins(80);
         const long long y0 = 2500000 + 1000000LL * eins(4) + eins(3) * 5000, x0 = 5300000 + eins(5) * 100000;
         const int weite = 1 + eins(3000), gemischt = eins(4);
         std::vector<Punkt> pp;
@@ -158,7 +159,7 @@ TEST(Hinweise, WieDieRegeln) {
             zeile += 1 + eins(3);
             p.zeile = zeile;
             p.nb = static_cast<std::int16_t>(eins(3) - 1);
-            p.nr = eins(15);
+            p.nr = eins(n > 1000 ? 3000 : 15);
             p.ls = static_cast<std::int16_t>(eins(7) == 0 ? -eins(99) : eins(3) * 100 + eins(2));
             p.yVk = static_cast<std::int32_t>(y0 + eins(weite));
             p.xVk = static_cast<std::int32_t>(x0 + eins(weite));

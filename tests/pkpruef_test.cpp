@@ -1,7 +1,8 @@
 // pkpruef as a black box: a KDL list with its INF file, checked as pkwandl
 // reads them (every invalid line reported with its number and reason, the
-// status pkwandl would end with), and EDBS files with each kind of damage.
-// It writes nothing.
+// status pkwandl would end with), and EDBS files with each kind of damage;
+// the hints on the points of both and their closing lines, -w. It writes
+// nothing.
 #include "lauf.h"
 #include "referenz.h"
 

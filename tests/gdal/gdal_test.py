@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The GDAL plugin through GDAL's own tools and Python bindings.
 
-    tests/gdal/gdal_test.py --plugin DIR --pkwandl EXE --pkrueck EXE --beispiel DIR [--installiert]
+    tests/gdal/gdal_test.py --plugin DIR --pkwandl EXE --pkrueck EXE --pkpruef EXE --beispiel DIR [--installiert]
 
 DIR holds ogr_PKWANDL.so (GDAL_DRIVER_PATH is set to it); with --installiert
 GDAL_DRIVER_PATH stays unset, so the plugin must come from GDAL's own plugin
@@ -211,6 +211,14 @@ class Plugin(unittest.TestCase):
         }
         gelesen, _ = merkmale(kdl, ["HINWEISE=YES"])
         self.assertEqual({fid: m["hinweis"] for fid, m, _ in gelesen if m["hinweis"] is not None}, soll)
+        # pkpruef's hint lines for the same list: the same texts at the same lines
+        aus = subprocess.run([A.pkpruef, "HINWEIS", "4711", "-i=MUSTER.INF"], cwd=self.dir, capture_output=True).stdout
+        pruef = {}
+        for z in aus.decode("cp437").splitlines():
+            if z.startswith("Zeile ") and ": Punkt " in z:
+                nr, _, text = z[6:].split(": ", 2)
+                pruef[int(nr)] = pruef[int(nr)] + "; " + text if int(nr) in pruef else text
+        self.assertEqual(pruef, soll)
         self.assertNotIn("hinweis", merkmale(kdl)[0][0][1])
         # the EDBS file of the same list: the same hints at its own lines
         subprocess.run([A.pkwandl, "HINWEIS", "4711", "-i=MUSTER.INF"], cwd=self.dir, check=True,
@@ -245,6 +253,7 @@ class Plugin(unittest.TestCase):
             zeilen[4][:12] + b"X" + zeilen[4][13:],
             b"   1.00001  0 010          000  0  4512345.123 5623456.789" + b" " * 300,  # 8 too long
             zeilen[5],
+            zeilen[4][:11] + b"\tX" + zeilen[4][13:],                  # 10 a tab, then a letter for pa
         ]) + b"\n"
         pfad = self.datei("FEHLER.KDL", inhalt)
         meldungen = []
@@ -259,6 +268,9 @@ class Plugin(unittest.TestCase):
             (gdal.CE_Warning, "Zeile 6: Die Zeile hat nur 17 Zeichen; eine Punktzeile hat 58."),
             (gdal.CE_Warning, 'Zeile 7: Feld pa ist keine Zahl: "X" (ab Spalte 12, ab 0 gezählt).'),
             (gdal.CE_Warning, "Zeile 8: Die Zeile ist länger als 253 Zeichen."),
+            (gdal.CE_Warning, 'Zeile 10: Feld pa ist keine Zahl: "X" (ab Spalte 12, ab 0 gezählt). Die Zeile '
+                              "enthält einen Tabulator (Spalte 11, ab 0 gezählt); die Felder stehen dann nicht in "
+                              "ihren Spalten."),
         ])
         # the same through ogr2ogr: warnings, status 0; with UNGUELTIG=FEHLER the read fails at line 3
         p = tool("ogr2ogr", "-f", "CSV", "/vsistdout/", pfad)
@@ -367,6 +379,7 @@ def main():
     a.add_argument("--plugin")
     a.add_argument("--pkwandl")
     a.add_argument("--pkrueck")
+    a.add_argument("--pkpruef")
     a.add_argument("--beispiel", required=True)
     a.add_argument("--installiert", action="store_true")
     A, rest = a.parse_known_args()

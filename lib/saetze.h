@@ -1,5 +1,6 @@
 // The check of an EDBS file, record by record, against the records as
-// pkwandl writes them: the AKND record first, FEIN records numbered 000001,
+// pkwandl writes them (pkpruef's, and a plan of the points shows the same
+// faults): the AKND record first, FEIN records numbered 000001,
 // 000002, ... without a gap or a repeat, the AEND record last, and after it
 // only lines that give no point. Each record's fields are read by their
 // columns; the record pkwandl's own writers make of those values must then be
@@ -14,15 +15,15 @@
 #include <string_view>
 #include <utility>
 
-namespace pkp {
+namespace pk::edbs {
 
-class EdbsPruefung {
+class Pruefung {
 public:
     // Each fault goes to `melde` as soon as it is found, with the line it
     // stands in and what is wrong, in words for the console (code page
     // 437); none is kept, so a file of any length takes the same memory.
     using Melder = std::function<void(std::int64_t zeile, std::string_view text)>;
-    explicit EdbsPruefung(Melder melde) : melde_(std::move(melde)) {}
+    explicit Pruefung(Melder melde) : melde_(std::move(melde)) {}
 
     // The next line as the reader delivered it (lines numbered from 1).
     void zeile(const pk::Zeile& z, std::int64_t nr);
@@ -48,4 +49,4 @@ private:
     Melder melde_;
 };
 
-}  // namespace pkp
+}  // namespace pk::edbs

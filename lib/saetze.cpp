@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace pkp {
+namespace pk::edbs {
 
 namespace {
 
@@ -75,13 +75,13 @@ struct Zahlfeld {
 
 }  // namespace
 
-void EdbsPruefung::melde(std::int64_t nr, std::string_view t) {
+void Pruefung::melde(std::int64_t nr, std::string_view t) {
     if (nr != letzteFehlerhafte_) ++fehlerhaft_;
     letzteFehlerhafte_ = nr;
     melde_(nr, t);
 }
 
-void EdbsPruefung::zeile(const pk::Zeile& z, std::int64_t nr) {
+void Pruefung::zeile(const pk::Zeile& z, std::int64_t nr) {
     if (z.zuLang) {
         melde(nr, "Zeile l\x84nger als " + zahl(pk::edbs::grenze) + " Zeichen");
         if (stand_ == Stand::anfang) stand_ = Stand::saetze;
@@ -114,7 +114,7 @@ void EdbsPruefung::zeile(const pk::Zeile& z, std::int64_t nr) {
     }
 }
 
-void EdbsPruefung::aknd(const pk::Zeile& z, std::int64_t nr) {
+void Pruefung::aknd(const pk::Zeile& z, std::int64_t nr) {
     akndGelesen_ = true;
     const std::size_t l = static_cast<std::size_t>(pk::edbs::akndLaenge);
     if (z.laenge < l || z.laenge > l + 2) {
@@ -151,7 +151,7 @@ void EdbsPruefung::aknd(const pk::Zeile& z, std::int64_t nr) {
     if (!a.empty()) melde(nr, "AKND-Satz, " + a);
 }
 
-void EdbsPruefung::fein(const pk::Zeile& z, std::int64_t nr) {
+void Pruefung::fein(const pk::Zeile& z, std::int64_t nr) {
     ++fein_;
     // the record number first: a gap or a repeat is told once, the count
     // goes on from the number found
@@ -222,7 +222,7 @@ void EdbsPruefung::fein(const pk::Zeile& z, std::int64_t nr) {
     if (!a.empty()) melde(nr, "FEIN-Satz, " + a);
 }
 
-void EdbsPruefung::aend(const pk::Zeile& z, std::int64_t nr) {
+void Pruefung::aend(const pk::Zeile& z, std::int64_t nr) {
     const std::string_view soll = pk::edbs::aend.substr(0, pk::edbs::aend.size() - 2);
     if (z.laenge != soll.size()) {
         melde(nr, "AEND-Satz mit " + zahl(static_cast<std::int64_t>(z.laenge)) + " statt " +
@@ -233,9 +233,9 @@ void EdbsPruefung::aend(const pk::Zeile& z, std::int64_t nr) {
     if (!a.empty()) melde(nr, "AEND-Satz, " + a);
 }
 
-void EdbsPruefung::ende(std::int64_t zeilen) {
+void Pruefung::ende(std::int64_t zeilen) {
     if (stand_ != Stand::danach)
         melde(zeilen, pk::edbs::ohneAend(zeilen));
 }
 
-}  // namespace pkp
+}  // namespace pk::edbs
