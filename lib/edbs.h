@@ -18,7 +18,9 @@ namespace pk::edbs {
 using kdl::Spalten;
 
 namespace fein {
-inline constexpr Spalten satz{16, 21};  // record counter, 000001 to 999999
+inline constexpr Spalten satz{16, 21};  // record counter, 000001 to maxSaetze
+// The most FEIN records an EDBS file can hold: the counter's six columns.
+inline constexpr std::int32_t maxSaetze = 999999;
 inline constexpr Spalten ny{44, 45}, nx{46, 47}, nb{48, 51}, pa{52, 52}, nr{53, 57},
     ps{59, 59}, amt{60, 66}, va{71, 73}, gemName{78, 85}, gemNr{87, 92}, ls{117, 119},
     yVk{120, 126}, yNk{127, 129}, xVk{130, 136}, xNk{137, 139}, lga{140, 140}, jDb{150, 152};
