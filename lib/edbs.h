@@ -162,7 +162,7 @@ inline constexpr Ziffernspalten ziffernspalten = [] {
 // digits only. Gives its length with the line break, or 0 for any other text.
 inline std::size_t schlichterSatz(const char* c) {
     constexpr std::size_t l = fein::laenge;
-    std::size_t n = mitUmbruch<l>(c);
+    std::size_t n = zeileMitUmbruch<l>(c);
     if (n == 0 || std::memcmp(c + fein::satz.von, "000000", 6) == 0) return 0;
 #ifdef PK_SSE2
     // no byte below 0x20 (min(x, 0x1F) == x only for those)

@@ -87,9 +87,9 @@ void Pruefung::zeile(const pk::Zeile& z, std::int64_t nr) {
         if (stand_ == Stand::anfang) stand_ = Stand::saetze;
         return;
     }
-    std::string_view art = z.laenge > static_cast<std::size_t>(pk::edbs::art.bis)
-                               ? std::string_view(z.text + pk::edbs::art.von, pk::edbs::art.breite())
-                               : std::string_view();
+    std::string_view satzart = z.laenge > static_cast<std::size_t>(pk::edbs::art.bis)
+                                   ? std::string_view(z.text + pk::edbs::art.von, pk::edbs::art.breite())
+                                   : std::string_view();
     if (stand_ == Stand::danach) {
         // after the AEND record only what gives no point (pkrueck passes over it)
         pk::kdl::Felder f;
@@ -98,18 +98,18 @@ void Pruefung::zeile(const pk::Zeile& z, std::int64_t nr) {
     }
     if (stand_ == Stand::anfang) {
         stand_ = Stand::saetze;
-        if (art == "AKND") {
+        if (satzart == "AKND") {
             aknd(z, nr);
             return;
         }
         melde(nr, "Der erste Satz ist kein AKND-Satz");
     }
-    if (art == "FEIN") {
+    if (satzart == "FEIN") {
         fein(z, nr);
-    } else if (art == "AEND") {
+    } else if (satzart == "AEND") {
         aend(z, nr);
         stand_ = Stand::danach;
-    } else if (art == "AKND") {
+    } else if (satzart == "AKND") {
         melde(nr, "Ein zweiter AKND-Satz");
     } else {
         melde(nr, "Kein AKND-, FEIN- oder AEND-Satz");
