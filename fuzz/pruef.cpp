@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* d, std::size_t n) {
 
     const unsigned char* e = d + n;
     const long amt = wert(d, e, -999999, 9999999);
-    ref::Lauf lauf{amt, "G", wert(d, e, -99999, 999999), d < e && (*d & 1) ? 3 : 1, static_cast<int>(wert(d, e, 0, 999))};
+    ref::Vorgaben lauf{amt, "G", wert(d, e, -99999, 999999), d < e && (*d & 1) ? 3 : 1, static_cast<int>(wert(d, e, 0, 999))};
     std::string projekt(static_cast<std::size_t>(wert(d, e, 0, 8)), 'P');
     std::string datei = ref::aknd(amt, wert(d, e, 0, 999999), projekt);
     int saetze = static_cast<int>(wert(d, e, 0, 20));

@@ -91,7 +91,7 @@ std::optional<Punktleser::Schritt> Punktleser::edbs(Punkt& p, std::string& grund
     switch (pk::edbs::liesFein(z, p.f)) {
         case pk::edbs::Satz::uebergehen:
             if (pk::edbs::istAend(z)) aendSteht_ = true;
-            if (!kopf_ && z.laenge >= 16 && std::memcmp(z.text + 12, "AKND", 4) == 0)
+            if (!kopf_ && pk::edbs::istArt(z, "AKND"))
                 kopf_ = Kopf{pk::edbs::liesFeld(z, pk::edbs::aknd::amt), pk::edbs::liesFeld(z, pk::edbs::aknd::antrag),
                              std::string(pk::edbs::akndProjekt(z))};
             return std::nullopt;

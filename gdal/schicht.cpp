@@ -83,8 +83,8 @@ Schicht::Schicht(VSILFILE* fp, Art art, const std::string& name, OGRSpatialRefer
     defn_->Reference();
     defn_->SetGeomType(wkbPoint);
     defn_->GetGeomFieldDefn(0)->SetSpatialRef(srs_);
-    auto feld = [&](const char* name, OGRFieldType typ, int breite = 0, int stellen = 0) {
-        OGRFieldDefn f(name, typ);
+    auto feld = [&](const char* feldname, OGRFieldType typ, int breite = 0, int stellen = 0) {
+        OGRFieldDefn f(feldname, typ);
         f.SetWidth(breite);
         f.SetPrecision(stellen);
         defn_->AddFieldDefn(&f);

@@ -1,5 +1,6 @@
 #include "dateiart.h"
 
+#include "edbs.h"
 #include "zahl.h"
 
 #include <cstring>
@@ -13,9 +14,7 @@ bool leer(const Zeile& z) {
 }
 
 bool edbsSatz(const Zeile& z) {
-    if (z.laenge < 16) return false;
-    const char* art = z.text + 12;
-    return std::memcmp(art, "AKND", 4) == 0 || std::memcmp(art, "FEIN", 4) == 0 || std::memcmp(art, "AEND", 4) == 0;
+    return edbs::istArt(z, "AKND") || edbs::istArt(z, "FEIN") || edbs::istArt(z, "AEND");
 }
 
 Dateiart dateiart(Leser& l) {

@@ -75,7 +75,7 @@ Leser::Status Leser::liesWeiter(Zeile& z) {
         const char* q = detail::besonderes(p, bis);
         if (q < bis) {
             std::size_t n = static_cast<std::size_t>(q - p);
-            std::size_t weiter = umbruch(q, e);
+            std::size_t weiter = umbruchBei(q, e);
             if (weiter == 0 || n > grenze_) break;
             z.text = p;
             z.laenge = n;

@@ -95,19 +95,19 @@ private:
     bool eof_ = false, fehler_ = false;
 };
 
-// A line ends in LF or CR LF. The line break at q: its length, 1 or 2, or 0
-// for anything else; only the bytes before e are looked at (a CR whose LF
-// lies beyond e is no line break yet). The line of n characters at c, when
-// a line break follows it: its length with the line break, else 0 (two bytes
-// may be read after the line).
+// A line ends in LF or CR LF. zeileMitUmbruch: the line of n characters at
+// c, when a line break follows it, its length with the line break, else 0
+// (two bytes may be read after the line). umbruchBei: the line break at q,
+// its length, 1 or 2, or 0 for anything else; only the bytes before e are
+// looked at (a CR whose LF lies beyond e is no line break yet).
 template <std::size_t n>
-inline std::size_t mitUmbruch(const char* c) {
+inline std::size_t zeileMitUmbruch(const char* c) {
     static_assert(std::endian::native == std::endian::little, "the first byte is the low one");
     std::uint16_t w;  // the two bytes after the line, one load
     std::memcpy(&w, c + n, 2);
     return (w & 0xFF) == '\n' ? n + 1 : w == ('\r' | '\n' << 8) ? n + 2 : 0;
 }
-inline std::size_t umbruch(const char* q, const char* e) {
+inline std::size_t umbruchBei(const char* q, const char* e) {
     return q < e && *q == '\n' ? 1 : q + 1 < e && q[0] == '\r' && q[1] == '\n' ? 2 : 0;
 }
 
@@ -140,7 +140,7 @@ inline Leser::Status Leser::lies(Zeile& z) {
         const char* q = detail::besonderes(p, p + grenze_ + 1);
         std::size_t n = static_cast<std::size_t>(q - p);
         if (n <= grenze_) {
-            if (std::size_t weiter = umbruch(q, e); weiter != 0) {
+            if (std::size_t weiter = umbruchBei(q, e); weiter != 0) {
                 z.text = p;
                 z.laenge = n;
                 z.umbruch = true;

@@ -23,24 +23,39 @@ inline void setze(char* rec, Spalten f, std::int32_t v) { setzeFest(rec + f.von,
 
 }  // namespace
 
+// The AKND record from its start: its fixed texts and blanks between the
+// fields, each field where the column table places it (checked below).
+namespace aknd {
+constexpr std::string_view vorAmt = "EDBS03120287AKND000000  0000ULQA00000001";
+constexpr std::string_view vorProjekt = "    016NUTZ ";
+constexpr int nachProjekt = 1 + 40 + 4 + 95;  // "F", blanks, "8801", blanks
+constexpr std::string_view vorEnde = "GIAPKDL LK9802  DZENTRALLK9802    3STD172";
+constexpr std::string_view ende = "ASDLBE0005EQLVERMA XRT    \r\n";
+static_assert(vorAmt.size() == amt.von && art.von == 12 && vorAmt.substr(art.von, 4) == "AKND");
+static_assert(amt.bis + 1 + 7 == antrag.von && antrag.bis + 1 + static_cast<int>(vorProjekt.size()) == projekt.von);
+static_assert(projekt.bis + 1 + nachProjekt == amtText.von);
+static_assert(amtText.bis + 1 + 13 + static_cast<int>(vorEnde.size()) + 12 + static_cast<int>(ende.size()) - 2 ==
+              akndLaenge);
+}  // namespace aknd
+
 char* schreibeAknd(char* o, std::int32_t amtNr, std::int32_t aNr, std::string_view projekt) {
-    o = lit(o, "EDBS03120287AKND000000  0000ULQA00000001");
-    o = schreibeZahl(o, amtNr, 7, '0');
-    o = blanks(o, 7);
-    o = schreibeZahl(o, aNr, 6, '0');
-    o = lit(o, "    016NUTZ ");
-    o = schreibeLinks(o, projekt, 6);
+    o = lit(o, aknd::vorAmt);
+    o = schreibeZahl(o, amtNr, aknd::amt.breite(), '0');
+    o = blanks(o, aknd::antrag.von - aknd::amt.bis - 1);
+    o = schreibeZahl(o, aNr, aknd::antrag.breite(), '0');
+    o = lit(o, aknd::vorProjekt);
+    o = schreibeLinks(o, projekt, aknd::projekt.breite());
     o = lit(o, "F");
     o = blanks(o, 40);
     o = lit(o, "8801");
     o = blanks(o, 95);
     char nr[maxZahlLaenge];
     char* e = schreibeZahl(nr, amtNr, 0, ' ');
-    o = schreibeLinks(o, std::string_view(nr, static_cast<std::size_t>(e - nr)), 14);
+    o = schreibeLinks(o, std::string_view(nr, static_cast<std::size_t>(e - nr)), aknd::amtText.breite());
     o = blanks(o, 13);
-    o = lit(o, "GIAPKDL LK9802  DZENTRALLK9802    3STD172");
+    o = lit(o, aknd::vorEnde);
     o = blanks(o, 12);
-    o = lit(o, "ASDLBE0005EQLVERMA XRT    \r\n");
+    o = lit(o, aknd::ende);
     return o;
 }
 

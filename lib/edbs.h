@@ -18,7 +18,9 @@ namespace pk::edbs {
 using kdl::Spalten;
 
 namespace fein {
-inline constexpr Spalten satz{16, 21};  // record counter, 000001 to 999999
+inline constexpr Spalten satz{16, 21};  // record counter, 000001 to maxSaetze
+// The most FEIN records an EDBS file can hold: the counter's six columns.
+inline constexpr std::int32_t maxSaetze = 999999;
 inline constexpr Spalten ny{44, 45}, nx{46, 47}, nb{48, 51}, pa{52, 52}, nr{53, 57},
     ps{59, 59}, amt{60, 66}, va{71, 73}, gemName{78, 85}, gemNr{87, 92}, ls{117, 119},
     yVk{120, 126}, yNk{127, 129}, xVk{130, 136}, xNk{137, 139}, lga{140, 140}, jDb{150, 152};
@@ -50,12 +52,19 @@ inline constexpr Spalten punktfelder[10] = {nb, nr, pa, va, ls, ps, yVk, yNk, xV
 // The characters kept of an EDBS line.
 inline constexpr std::size_t grenze = 498;
 
+// The record type of every record: "AKND", "FEIN" or "AEND".
+inline constexpr Spalten art{12, 15};
+// Whether a line is the record of type t ("AKND", "FEIN", "AEND").
+inline bool istArt(const Zeile& z, const char (&t)[5]) {
+    return z.laenge > static_cast<std::size_t>(art.bis) && std::memcmp(z.text + art.von, t, 4) == 0;
+}
+
 inline constexpr int akndLaenge = 324;
 // The AKND record's fields as the writer places them. The project name takes
 // six columns, or all of its seven or eight characters: the record is then
-// one or two characters longer.
+// one or two characters longer, and so are the columns after it (amtText).
 namespace aknd {
-inline constexpr Spalten amt{40, 46}, antrag{54, 59}, projekt{72, 77};
+inline constexpr Spalten amt{40, 46}, antrag{54, 59}, projekt{72, 77}, amtText{218, 231};
 }
 inline constexpr std::string_view aend = "EDBS00240000AEND000000  0000        \r\n";
 
@@ -95,7 +104,7 @@ std::size_t strnncpy(char* dest, const Zeile& z, int a, int e);
 
 // The AEND record as a reader tells it: a line that gives no point (liesFein:
 // uebergehen) with "AEND" in columns 12-15.
-inline bool istAend(const Zeile& z) { return z.laenge >= 16 && std::memcmp(z.text + 12, "AEND", 4) == 0; }
+inline bool istAend(const Zeile& z) { return istArt(z, "AEND"); }
 
 // The project name of an AKND record as it stands in its columns, at most
 // eight characters, trailing blanks left out.
@@ -153,7 +162,7 @@ inline constexpr Ziffernspalten ziffernspalten = [] {
 // digits only. Gives its length with the line break, or 0 for any other text.
 inline std::size_t schlichterSatz(const char* c) {
     constexpr std::size_t l = fein::laenge;
-    std::size_t n = mitUmbruch<l>(c);
+    std::size_t n = zeileMitUmbruch<l>(c);
     if (n == 0 || std::memcmp(c + fein::satz.von, "000000", 6) == 0) return 0;
 #ifdef PK_SSE2
     // no byte below 0x20 (min(x, 0x1F) == x only for those)

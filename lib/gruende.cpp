@@ -29,7 +29,7 @@ Grundtext grund(const Grund& g, std::string_view t, bool ersteZeile) {
         case Art::punkt:
             r.vorn = "In Spalte " + std::to_string(g.spalte) + " (ab 0 gez\x84hlt) steht nicht der Punkt \".\" des Formats.";
             return r;
-        case Art::felder: r.vorn = std::string("Weniger als zehn Felder: ") + f.name + " fehlt."; break;
+        case Art::feldFehlt: r.vorn = std::string("Weniger als zehn Felder: ") + f.name + " fehlt."; break;
         case Art::keineZahl: {
             // as the reading splits the line, at most 20 characters
             const std::size_t n = static_cast<std::size_t>(g.bis - g.spalte);

@@ -26,6 +26,7 @@
 // while they run. Texts are code page 437.
 #pragma once
 
+#include "edbs.h"
 #include "kdl.h"
 
 #include <cstddef>
@@ -138,8 +139,9 @@ std::string hinweiseZeile(const Abschluss& a);    // "Hinweise: %lld"
 // when a.mitLage).
 void meldeAbschluss(Konsole& k, const Abschluss& a);
 
-// The greatest number of points kept (a KDL list with more is error 16).
-inline constexpr std::size_t maxPunkte = 999999;
+// The greatest number of points kept: as many as an EDBS file holds (a KDL
+// list with more is pkwandl's zuVielePunkte).
+inline constexpr std::size_t maxPunkte = edbs::fein::maxSaetze;
 
 class Sammlung {
 public:

@@ -7,8 +7,8 @@
 
 namespace pk::kdl {
 
-void nulltoBlank(char* buf, std::size_t laenge, int a, int e) {
-    for (int i = a; i <= e && static_cast<std::size_t>(i) < laenge; ++i) {
+void nulltoBlank(char* buf, std::size_t n, int a, int e) {
+    for (int i = a; i <= e && static_cast<std::size_t>(i) < n; ++i) {
         if (buf[i] != '0' && buf[i] != '.') break;
         buf[i] = ' ';
     }
@@ -48,7 +48,7 @@ Ergebnis liesPunktzeile(const Zeile& z, Felder& f, Grund* grund) {
     std::int64_t v[10];
     for (int i = 0; i < 10; ++i) {
         while (p < e && istLeer(static_cast<unsigned char>(*p))) ++p;
-        if (p == e) return ungueltig(Grund::Art::felder, static_cast<int>(n), i);
+        if (p == e) return ungueltig(Grund::Art::feldFehlt, static_cast<int>(n), i);
         const char* anfang = p;
         Zahl zahl;
         p = liesZahl(p, e, zahl, false);

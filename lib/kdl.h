@@ -147,7 +147,7 @@ inline bool schlicht(const char* c) {
 // A plain point line with its line break, LF or CR LF, at c (60 bytes may be
 // read): its length with the line break, or 0 for any other text.
 inline std::size_t schlichteZeile(const char* c) {
-    std::size_t n = mitUmbruch<laenge>(c);
+    std::size_t n = zeileMitUmbruch<laenge>(c);
     return n != 0 && schlicht(c) ? n : 0;
 }
 
@@ -183,7 +183,7 @@ inline Felder liesSchlicht(const char* c) {
 
 // Going from column a towards column e (included), every "0" and "." becomes
 // a blank; the first other character, or the end of the line, ends the work.
-void nulltoBlank(char* buf, std::size_t laenge, int a, int e);
+void nulltoBlank(char* buf, std::size_t n, int a, int e);
 
 enum class Ergebnis {
     leer,       // empty or whitespace only: no point
@@ -196,7 +196,7 @@ struct Grund {
     enum class Art : std::uint8_t {
         zuLang,     // more than `grenze` characters
         punkt,      // no "." in `spalte` (4, 42 or 54)
-        felder,     // the line ends (at `spalte`) before field `feld`, the first missing one
+        feldFehlt,  // the line ends (at `spalte`) before field `feld`, the first missing one
         keineZahl,  // field `feld` begins in `spalte` with no digit (after its sign);
                     // its text, as the reading splits the line, ends before `bis`
         bereich,    // felder[feld] holds a value outside felder[feld].lesbar

@@ -87,7 +87,9 @@ void Pruefung::zeile(const pk::Zeile& z, std::int64_t nr) {
         if (stand_ == Stand::anfang) stand_ = Stand::saetze;
         return;
     }
-    std::string_view art = z.laenge >= 16 ? std::string_view(z.text + 12, 4) : std::string_view();
+    std::string_view satzart = z.laenge > static_cast<std::size_t>(pk::edbs::art.bis)
+                                   ? std::string_view(z.text + pk::edbs::art.von, pk::edbs::art.breite())
+                                   : std::string_view();
     if (stand_ == Stand::danach) {
         // after the AEND record only what gives no point (pkrueck passes over it)
         pk::kdl::Felder f;
@@ -96,18 +98,18 @@ void Pruefung::zeile(const pk::Zeile& z, std::int64_t nr) {
     }
     if (stand_ == Stand::anfang) {
         stand_ = Stand::saetze;
-        if (art == "AKND") {
+        if (satzart == "AKND") {
             aknd(z, nr);
             return;
         }
         melde(nr, "Der erste Satz ist kein AKND-Satz");
     }
-    if (art == "FEIN") {
+    if (satzart == "FEIN") {
         fein(z, nr);
-    } else if (art == "AEND") {
+    } else if (satzart == "AEND") {
         aend(z, nr);
         stand_ = Stand::danach;
-    } else if (art == "AKND") {
+    } else if (satzart == "AKND") {
         melde(nr, "Ein zweiter AKND-Satz");
     } else {
         melde(nr, "Kein AKND-, FEIN- oder AEND-Satz");
@@ -124,22 +126,23 @@ void Pruefung::aknd(const pk::Zeile& z, std::int64_t nr) {
     }
     std::int32_t amt = 0, aNr = 0;
     bool gut = true;
-    if (!zahlFeld(z, {40, 46}, true, amt)) {
-        melde(nr, "Amtsnummer (Spalten 40-46) keine Zahl im Format: \"" + text(z, {40, 46}) + "\"");
+    namespace aknd = pk::edbs::aknd;
+    if (!zahlFeld(z, aknd::amt, true, amt)) {
+        melde(nr, "Amtsnummer (" + spalten(aknd::amt) + ") keine Zahl im Format: \"" + text(z, aknd::amt) + "\"");
         gut = false;
     }
-    if (!zahlFeld(z, {54, 59}, false, aNr)) {
-        melde(nr, "Antragsnummer (Spalten 54-59) keine Zahl im Format: \"" + text(z, {54, 59}) + "\"");
+    if (!zahlFeld(z, aknd::antrag, false, aNr)) {
+        melde(nr, "Antragsnummer (" + spalten(aknd::antrag) + ") keine Zahl im Format: \"" + text(z, aknd::antrag) + "\"");
         gut = false;
     }
     // the project name: six columns, one or two more for seven or eight
     const std::size_t mehr = z.laenge - l;
-    std::string_view projekt(z.text + 72, 6 + mehr);
+    std::string_view projekt(z.text + aknd::projekt.von, static_cast<std::size_t>(aknd::projekt.breite()) + mehr);
     if (mehr == 0)
         while (!projekt.empty() && projekt.back() == ' ') projekt.remove_suffix(1);
     for (char c : projekt)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-            melde(nr, "Steuerzeichen im Projektnamen (Spalten 72-77)");
+            melde(nr, "Steuerzeichen im Projektnamen (" + spalten(aknd::projekt) + ")");
             gut = false;
             break;
         }
@@ -157,7 +160,7 @@ void Pruefung::fein(const pk::Zeile& z, std::int64_t nr) {
     // goes on from the number found
     std::int32_t satz = 0;
     if (!zahlFeld(z, fein::satz, false, satz)) {
-        melde(nr, "Satznummer (Spalten 16-21) keine Zahl im Format: \"" + text(z, fein::satz) + "\"");
+        melde(nr, "Satznummer (" + spalten(fein::satz) + ") keine Zahl im Format: \"" + text(z, fein::satz) + "\"");
         ++naechste_;
     } else {
         if (satz != naechste_) melde(nr, "Satznummer " + zahl6(satz) + " statt " + zahl6(naechste_));
@@ -193,11 +196,11 @@ void Pruefung::fein(const pk::Zeile& z, std::int64_t nr) {
     const std::int32_t ny = v[0], nx = v[1], pa = v[3], ps = v[5], amt = v[6], gemNr = v[8], yVk = v[10],
                        xVk = v[12], lga = v[14], jDb = v[15];
     // what pkwandl derives from the point
-    if (ny != yVk / 100000) melde(nr, "ny (Spalten 44-45) passt nicht zu yVk");
-    if (nx != xVk / 100000) melde(nr, "nx (Spalten 46-47) passt nicht zu xVk");
-    if (ps != 0) melde(nr, "ps (Spalte 59) ist nicht 0");
+    if (ny != yVk / 100000) melde(nr, "ny (" + spalten(fein::ny) + ") passt nicht zu yVk");
+    if (nx != xVk / 100000) melde(nr, "nx (" + spalten(fein::nx) + ") passt nicht zu xVk");
+    if (ps != 0) melde(nr, "ps (" + spalten(fein::ps) + ") ist nicht 0");
     if (((pa == 0 || pa == 1) && lga != 1) || (pa == 7 && lga != 3))
-        melde(nr, "Lagegenauigkeit (Spalte 140) passt nicht zu pa " + zahl(pa));
+        melde(nr, "Lagegenauigkeit (" + spalten(fein::lga) + ") passt nicht zu pa " + zahl(pa));
     if (akndGelesen_ && amt != amt_) melde(nr, "Amtsnummer " + zahl(amt) + " statt " + zahl(amt_) + " des AKND-Satzes");
 
     // the record pkwandl writes for these values, fixed texts and blanks

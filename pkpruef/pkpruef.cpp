@@ -23,9 +23,11 @@
 #include "kdl.h"
 #include "konsole.h"
 #include "meldung.h"
+#include "pkpruef.h"
 #include "pkwandl.h"
 #include "plattform.h"
 #include "saetze.h"
+#include "zeilen.h"
 
 #include <cstdint>
 #include <cstring>
@@ -44,44 +46,6 @@ using pk::Konsole;
 
 // With -w, a run that would end 0 ends so when it printed a hint.
 constexpr int statusHinweise = 31;
-
-// The statuses of the check of an EDBS file (a KDL list ends with pkwandl's).
-enum class Fehler : std::uint8_t {
-    aufruf,       // 1: the usage text
-    nichtLesbar,  // 2: text the EDBS file's name
-    belegt,       // 18: text the EDBS file's name
-    fehlerhaft,   // 30: zahl the faulty lines
-    konsole,      // 21: text the name of the file standard output goes into
-    speicher,     // 22
-    anzahl
-};
-using Meldung = pk::Meldung<Fehler>;
-
-constexpr pk::Ausgang<Fehler> tabelle[] = {
-    {Fehler::aufruf, 1,
-     [](Konsole& k, const Angaben&) {
-         static const char* const zeilen[] = {
-             "Version 1.01",
-             "Aufruf: PKPRUEF <Projekt> <AntrNr> [-optionen]",
-             "        pr\x81" "ft KDL-Liste und INF-Datei wie PKWANDL",
-             "        PKPRUEF <quelle>",
-             "        pr\x81" "ft eine EDBS-Datei (ohne \".\": .EDB)",
-             "        -w: Hinweise ergeben den Status 31",
-         };
-         for (const char* z : zeilen) k.text(z).nl();
-     }},
-    {Fehler::nichtLesbar, 2, pk::texte::nichtLesbar},
-    {Fehler::belegt, 18, pk::texte::belegt},
-    {Fehler::fehlerhaft, 30,
-     [](Konsole& k, const Angaben& a) {
-         k.text("Die EDBS-Datei hat Fehler in ").zahl(a.zahl).text(a.zahl == 1 ? " Zeile." : " Zeilen.").nl();
-     }},
-    {Fehler::konsole, 21, pk::texte::konsoleInDatei},
-    {Fehler::speicher, 22, pk::texte::speicher},
-};
-static_assert(pk::vollstaendig<Fehler>(tabelle));
-
-[[noreturn]] void fehler(Fehler f, Angaben a = {}) { throw Meldung{f, std::move(a)}; }
 
 // Why a KDL line is not a point line, each line of the reason indented by
 // four blanks; what it quotes of the line as its bytes.
@@ -127,45 +91,37 @@ int kdlListe(Konsole& kon, int argc, char** argv, bool& hinweis) {
     sammlung.erwarte(zeilen(a.inName, pk::kdl::laenge));
 
     // every line; the first fault in reading order is the run's status:
-    // an invalid line (15), or the point line that would be record 1000000
-    std::int64_t zeileNr = 0, punkte = 0, leer = 0, ungueltig = 0;
+    // an invalid line (punktzeile), or the point line one past the records
+    // an EDBS file holds (zuVielePunkte)
+    std::int64_t punkte = 0, leer = 0, ungueltig = 0;
     std::optional<pkw::Fehler> erster;
-    pk::Zeile z;
-    pk::kdl::Felder f;
-    for (;;) {
-        const char* c = inFile.vorrat(pk::kdl::laenge + 2);
-        if (std::size_t n = c != nullptr ? pk::kdl::schlichteZeile(c) : 0; n != 0) {
-            inFile.weiter(n);
-            f = pk::kdl::liesSchlicht(c);
-            ++zeileNr;
-        } else {
-            pk::Leser::Status st = inFile.lies(z);
-            if (st == pk::Leser::Status::ende) break;
-            if (st == pk::Leser::Status::fehler) pkw::fehler(pkw::Fehler::nichtLesbar, {a.inName});
-            ++zeileNr;
-            pk::kdl::Grund g;
-            pk::kdl::Ergebnis e = pk::kdl::liesPunktzeile(z, f, &g);
-            if (e == pk::kdl::Ergebnis::leer) {
-                ++leer;
-                continue;
-            }
-            if (e == pk::kdl::Ergebnis::ungueltig) {
-                ++ungueltig;
-                kon.text("Ung\x81ltige Punktzeile in Zeile ").zahl(zeileNr).text(": ");
-                pk::texte::zeile(kon, z.mitUmbruch());
-                if (!z.umbruch) kon.nl();
-                grund(kon, z, zeileNr, g);
-                if (!erster) erster = pkw::Fehler::punktzeile;
-                continue;
-            }
-        }
+    auto punkt = [&](const pk::kdl::Felder& f, std::int64_t nr) {
         // the points of a list too long for an EDBS file are not kept
-        if (++punkte == 1000000) {
+        if (++punkte == pk::edbs::fein::maxSaetze + 1) {
             sammlung.verwirf();
             if (!erster) erster = pkw::Fehler::zuVielePunkte;
         }
-        sammlung.punkt(pk::hinweise::aus(f, zeileNr));
-    }
+        sammlung.punkt(pk::hinweise::aus(f, nr));
+    };
+    pk::kdl::Felder f;
+    const pk::Zeilen gelesen = pk::jedeZeile<pk::kdl::laenge + 2>(
+        inFile, pk::kdl::schlichteZeile, [&](const char* c, std::int64_t nr) { punkt(pk::kdl::liesSchlicht(c), nr); },
+        [&](const pk::Zeile& z, std::int64_t nr) {
+            pk::kdl::Grund g;
+            switch (pk::kdl::liesPunktzeile(z, f, &g)) {
+                case pk::kdl::Ergebnis::leer: ++leer; return;
+                case pk::kdl::Ergebnis::ungueltig:
+                    ++ungueltig;
+                    kon.text("Ung\x81ltige Punktzeile in Zeile ").zahl(nr).text(": ");
+                    pk::texte::zeile(kon, z.mitUmbruch());
+                    if (!z.umbruch) kon.nl();
+                    grund(kon, z, nr, g);
+                    if (!erster) erster = pkw::Fehler::punktzeile;
+                    return;
+                case pk::kdl::Ergebnis::punkt: punkt(f, nr); return;
+            }
+        });
+    if (!gelesen.ganz) pkw::fehler(pkw::Fehler::nichtLesbar, {a.inName});
 
     if (ungueltig != 0) kon.nl();
     const pk::hinweise::Abschluss abschluss = hinweise(kon, sammlung);
@@ -220,8 +176,6 @@ int edbsDatei(Konsole& kon, const char* arg, bool& hinweis) {
 // A lone argument that asks for the usage text rather than names a file.
 bool hilfe(std::string_view a) { return a == "-h" || a == "--help" || a == "-?" || a == "/?"; }
 
-int melde(Konsole& kon, const Meldung& m) { return pk::Tabelle<Fehler>(tabelle).melde(kon, m); }
-
 int lauf(Konsole& kon, int argc, char** argv) {
     kon.text("PKPRUEF Pr\x81" "fung von KDL-Listen und EDBS-Dateien").nl().nl();
     try {
@@ -241,12 +195,12 @@ int lauf(Konsole& kon, int argc, char** argv) {
         int status = n == 2 ? edbsDatei(kon, args[1], hinweis) : kdlListe(kon, n, args.data(), hinweis);
         return status == 0 && w && hinweis ? statusHinweise : status;
     } catch (const Meldung& m) {
-        return melde(kon, m);
+        return meldungen.melde(kon, m);
     } catch (const pkw::Meldung& m) {
         pkw::melde(kon, m);
         return pkw::status(m.fehler);
     } catch (const std::bad_alloc&) {
-        return melde(kon, Meldung{Fehler::speicher, {}});
+        return meldungen.melde(kon, Meldung{Fehler::speicher, {}});
     }
 }
 

@@ -2,6 +2,8 @@
 // its text.
 #include "pkrueck.h"
 
+#include "gruende.h"
+
 namespace pkr {
 
 namespace {
@@ -30,7 +32,7 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::ohneAend, 7,
      [](Konsole& k, const Angaben& a) {
          k.text("Fehler in EDBS-Datei").nl();
-         k.text("Kein AEND-Satz nach Zeile ").zahl(a.zahl).text(": Datei unvollst\x84ndig!").nl();
+         k.text(pk::edbs::ohneAend(a.zahl)).nl();
      }},
     {Fehler::konsole, 8, pk::texte::konsoleInDatei},
     {Fehler::speicher, 9, pk::texte::speicher},

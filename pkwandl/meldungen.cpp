@@ -1,5 +1,6 @@
 // pkwandl's messages: one row per kind of failure, its exit status beside
 // its text.
+#include "edbs.h"
 #include "pkwandl.h"
 
 #include <iterator>
@@ -86,7 +87,7 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
      [](Konsole& k, const Angaben& a) { pk::texte::zeilenfehler(k, "KDL-Datei", "Ung\x81ltige Punktzeile in Zeile", a); }},
     {Fehler::zuVielePunkte, 16,
      [](Konsole& k, const Angaben&) {
-         k.text("Zu viele Punkte: h\x94" "chstens 999999 in einer EDBS-Datei!").nl();
+         k.text("Zu viele Punkte: h\x94" "chstens ").zahl(pk::edbs::fein::maxSaetze).text(" in einer EDBS-Datei!").nl();
      }},
     {Fehler::schreibfehler, 17, pk::texte::schreibfehler},
     {Fehler::belegt, 18, pk::texte::belegt},

@@ -59,12 +59,12 @@ void ableiten(Punkt& p, const Klassen& k) {
     p.lga = k.fuer(p.pa);
 }
 
-struct Lauf {
+struct Stand {
     pk::Konsole& kon;
     bool punkte = false;  // the point loop has begun: a message first ends its progress text
 };
 
-int umsetzen(Lauf& l, int argc, char** argv) {
+int umsetzen(Stand& l, int argc, char** argv) {
     pk::Konsole& kon = l.kon;
     kon.text("PKWANDL Umsetzung von KDL nach EDBS").nl().nl();
 
@@ -137,7 +137,7 @@ int umsetzen(Lauf& l, int argc, char** argv) {
 }
 
 int lauf(pk::Konsole& kon, int argc, char** argv) {
-    Lauf l{kon};
+    Stand l{kon};
     auto beende = [&](const Meldung& m) {
         if (l.punkte) {
             kon.nl();

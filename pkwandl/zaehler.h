@@ -2,6 +2,7 @@
 // progress text "%5i Punkte bearbeitet", counted in their own texts.
 #pragma once
 
+#include "edbs.h"
 #include "pkwandl.h"
 
 #include <bit>
@@ -20,7 +21,7 @@ class Zaehler {
 public:
     // The next record; there is none after the last number (zuVielePunkte).
     void weiter() {
-        if (wert_ == maxSatz) fehler(Fehler::zuVielePunkte);
+        if (wert_ == pk::edbs::fein::maxSaetze) fehler(Fehler::zuVielePunkte);
         ++wert_;
         std::uint64_t z = wort(satz_);
         // one more: the digits as values, each byte biased by 246 so that a
@@ -53,7 +54,6 @@ private:
         return w;
     }
     static void setze(char* c, std::uint64_t w) { std::memcpy(c, &w, 8); }
-    static constexpr std::int32_t maxSatz = 999999;  // FEIN columns 16-21
     static constexpr std::uint64_t rest = 0xFFFFULL << 48;  // the two bytes after the digits
     static constexpr std::size_t laenge = 25;  // with the carriage return
     std::int32_t wert_ = 0;

@@ -5,6 +5,7 @@
 #include "kdl.h"
 #include "konsole.h"
 #include "lauf.h"
+#include "pkpruef.h"
 #include "pkrueck.h"
 #include "pkwandl.h"
 #include "zaehler.h"
@@ -183,10 +184,10 @@ TEST(Plattform, Geraetenamen) {
 }
 
 // Every row of a program's table: its message printed (on standard output;
-// the console going into a file of the run is told on standard error), its
-// status between 1 and the highest; together the rows reach every status.
+// the console going into a file of the run is told on standard error);
+// together the rows give exactly the program's statuses.
 template <typename Fehler>
-void jedeZeile(const pk::Tabelle<Fehler>& t, Fehler konsole, int hoechster) {
+void jedeZeile(const pk::Tabelle<Fehler>& t, Fehler konsole, const std::set<int>& soll) {
     std::set<int> statusse;
     for (std::size_t i = 0; i < t.n; ++i) {
         const auto f = static_cast<Fehler>(i);
@@ -205,21 +206,29 @@ void jedeZeile(const pk::Tabelle<Fehler>& t, Fehler konsole, int hoechster) {
             EXPECT_EQ(n, 0);
         else
             EXPECT_GT(n, 0);
-        const int s = t[f].status;
-        EXPECT_TRUE(s >= 1 && s <= hoechster) << s;
-        statusse.insert(s);
+        statusse.insert(t[f].status);
     }
-    EXPECT_EQ(statusse.size(), static_cast<std::size_t>(hoechster));
+    EXPECT_EQ(statusse, soll);
+}
+
+std::set<int> bis(int n) {
+    std::set<int> s;
+    for (int i = 1; i <= n; ++i) s.insert(i);
+    return s;
 }
 
 TEST(Meldungen, JedeZeileJedesProgramms) {
     {
         SCOPED_TRACE("pkwandl");
-        jedeZeile(pkw::meldungen, pkw::Fehler::konsole, 22);
+        jedeZeile(pkw::meldungen, pkw::Fehler::konsole, bis(22));
     }
     {
         SCOPED_TRACE("pkrueck");
-        jedeZeile(pkr::meldungen, pkr::Fehler::konsole, 9);
+        jedeZeile(pkr::meldungen, pkr::Fehler::konsole, bis(9));
+    }
+    {
+        SCOPED_TRACE("pkpruef");  // its own failures; a KDL list's are pkwandl's
+        jedeZeile(pkp::meldungen, pkp::Fehler::konsole, {1, 2, 18, 21, 22, 30});
     }
 }
 

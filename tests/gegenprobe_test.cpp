@@ -53,7 +53,7 @@ pk::Zeile alsZeile(std::string& t, bool umbruch) {
 
 TEST(Gegenprobe, KdlZeileUndFeinSatz) {
     const pk::edbs::FeinSatz vorlage(3402001, "BERGHEIM", 1235, 994);
-    const ref::Lauf lauf{3402001, "BERGHEIM", 1235, 3, 994};
+    const ref::Vorgaben lauf{3402001, "BERGHEIM", 1235, 3, 994};
     int punkte = 0, schlichte = 0, schlichteSaetze = 0;
     for (int runde = 0; runde < 200000; ++runde) {
         std::string z = ref::kdl(punkt());

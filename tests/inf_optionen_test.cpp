@@ -179,7 +179,7 @@ TEST(Optionen, KlasseInDenSaetzen) {
     o.env["PKWANDL"] = "ORT.INF";
     Ergebnis e = starte(pkwandl(), {"ORT", "4711", "-a=obvi", "-l=3", "-j=994"}, d.pfad(), o);
     EXPECT_EQ(e.status, 0);
-    ref::Lauf l{3402001, "ALTDORF", 1234, 3, 994};
+    ref::Vorgaben l{3402001, "ALTDORF", 1234, 3, 994};
     EXPECT_EQ(d.lies("ORT.EDB"), ref::edb(3402001, 4711, "ORT", {p, q}, l));
 }
 

@@ -231,7 +231,7 @@ TEST(Pkpruef, ZuVielePunkte) {
 
 namespace {
 
-const ref::Lauf LAUF{3401, "ALTDORF", 1234, 1, 26};
+const ref::Vorgaben LAUF{3401, "ALTDORF", 1234, 1, 26};
 
 std::string satz(int s, const ref::Punkt& p) { return ref::fein(s, p, LAUF); }
 

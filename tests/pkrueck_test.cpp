@@ -12,7 +12,7 @@ using namespace pktest;
 
 namespace {
 
-const ref::Lauf LAUF{3401, "ALTDORF", 1234, 3, 26};
+const ref::Vorgaben LAUF{3401, "ALTDORF", 1234, 3, 26};
 const ref::Punkt P1{1, 1, 0, 10, 0, 0, 4512345, 123, 5623456, 789};
 const ref::Punkt P2{-12, 37, 7, 100, 7, 0, 4512987, 50, -562401, -5};
 
@@ -174,7 +174,7 @@ void rundlauf(const std::vector<ref::Punkt>& pp, std::mt19937& g) {
     Ergebnis w = starte(pkwandl(), {"R", "1", "-g=BERGHEIM"}, d.pfad(), o);
     ASSERT_EQ(w.status, 0) << w.aus.substr(w.aus.size() > 400 ? w.aus.size() - 400 : 0);
     const std::string edb = d.lies("R.EDB").value_or("");
-    const std::string soll = ref::edb(3401, 1, "R", pp, ref::Lauf{3401, "BERGHEIM", 1235, 3, jahr() % 1000});
+    const std::string soll = ref::edb(3401, 1, "R", pp, ref::Vorgaben{3401, "BERGHEIM", 1235, 3, jahr() % 1000});
     ASSERT_EQ(edb.size(), soll.size());
     for (std::size_t i = 0; i < edb.size(); i += 214)
         ASSERT_EQ(edb.substr(i, 214), soll.substr(i, 214)) << "at byte " << i;

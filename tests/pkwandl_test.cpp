@@ -28,7 +28,7 @@ std::string liste(const std::vector<ref::Punkt>& pp, const std::string& nlz = "\
 
 int jdb() { return jahr() % 1000; }
 
-ref::Lauf standardLauf() { return ref::Lauf{3401, "ALTDORF", 1234, 1, jdb()}; }
+ref::Vorgaben standardLauf() { return ref::Vorgaben{3401, "ALTDORF", 1234, 1, jdb()}; }
 
 ref::Kopf standardKopf(const std::string& projekt = "ORT", long aNr = 4711) {
     return ref::Kopf{projekt, "ORT.INF", aNr, "VAMUS", 3401, "ALTDORF", 1234, jahr(), 1};
@@ -40,7 +40,7 @@ std::string erfolg(const ref::Kopf& k, int punkte) {
 }
 
 std::string edb(const std::vector<ref::Punkt>& pp, const std::string& projekt = "ORT",
-                long aNr = 4711, ref::Lauf l = standardLauf(), long amt = 3401) {
+                long aNr = 4711, ref::Vorgaben l = standardLauf(), long amt = 3401) {
     return ref::edb(amt, aNr, projekt, pp, l);
 }
 
@@ -131,7 +131,7 @@ TEST(Pkwandl, FelderUndKlassen) {
         o.env["PKWANDL"] = "ORT.INF";
         Ergebnis e = starte(pkwandl(), {"ORT", "4711", std::string("-g=") + gem}, d.pfad(), o);
         ASSERT_EQ(e.status, 0) << e.aus;
-        ref::Lauf l = drei ? ref::Lauf{3401, "BERGHEIM", 1235, 3, jdb()} : standardLauf();
+        ref::Vorgaben l = drei ? ref::Vorgaben{3401, "BERGHEIM", 1235, 3, jdb()} : standardLauf();
         EXPECT_EQ(d.lies("ORT.EDB"), edb(pp, "ORT", 4711, l));
         std::string satz = d.lies("ORT.EDB").value_or("");
         // a record of exactly 212 characters each, lga in column 140

@@ -36,7 +36,9 @@ inline std::string aknd(long amt, long aNr, const std::string& projekt) {
                amt, aNr, projekt.c_str(), amt);
 }
 
-struct Lauf {
+// What a run puts into every FEIN record: the office, the district with its
+// class, the year of computation.
+struct Vorgaben {
     long amtNr = 0;
     std::string gemName;
     long gemNr = 0;
@@ -50,7 +52,7 @@ inline int klasse(int pa, int gemLga) { return (pa == 0 || pa == 1) ? 1 : pa == 
 // The year of computation, four digits, from its last three (jDb).
 inline int jahrAus(int jDb) { return jDb > 900 ? jDb + 1000 : jDb + 2000; }
 
-inline std::string fein(int s, const Punkt& p, const Lauf& l) {
+inline std::string fein(int s, const Punkt& p, const Vorgaben& l) {
     int ny = static_cast<int>(p.yVk / 100000), nx = static_cast<int>(p.xVk / 100000);
     int lga = klasse(p.pa, l.gemLga);
     return fmt("EDBS01850000FEIN%06i  0000ULPUNN  00010001%02i%02i%04i%01i%05li %01i%07li    %03i    %-8s %06li                00000001%03i%07li%03i%07li%03i%1i         %03i         0001000   0000      0                 000000000000\r\n",
@@ -61,7 +63,7 @@ inline std::string fein(int s, const Punkt& p, const Lauf& l) {
 inline const std::string aend = "EDBS00240000AEND000000  0000        \r\n";
 
 inline std::string edb(long amt, long aNr, const std::string& projekt, const std::vector<Punkt>& pp,
-                       const Lauf& l) {
+                       const Vorgaben& l) {
     std::string r = aknd(amt, aNr, projekt);
     int s = 1;
     for (const Punkt& p : pp) r += fein(s++, p, l);

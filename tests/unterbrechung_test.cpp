@@ -24,7 +24,7 @@ using namespace pktest;
 
 namespace {
 
-const ref::Lauf LAUF{3401, "ALTDORF", 1234, 1, 0};
+const ref::Vorgaben LAUF{3401, "ALTDORF", 1234, 1, 0};
 const std::string ALT = "an earlier file\r\n";
 
 ref::Punkt punkt(int i) { return ref::Punkt{i % 10000, i % 100000, i % 10, 1, 2, 0, 4500000 + i, 5, 5600000 + i, 7}; }
@@ -38,7 +38,7 @@ std::string kdl(int n) {
 std::string edb(int n) {
     std::vector<ref::Punkt> pp;
     for (int i = 1; i <= n; ++i) pp.push_back(punkt(i));
-    ref::Lauf l = LAUF;
+    ref::Vorgaben l = LAUF;
     l.jDb = jahr() % 1000;
     return ref::edb(3401, 4711, "ORT", pp, l);
 }

@@ -1,0 +1,40 @@
+// pkpruef's messages: one row per kind of its own failures, its exit status
+// beside its text.
+#include "pkpruef.h"
+
+namespace pkp {
+
+namespace {
+
+using pk::Angaben;
+using pk::Konsole;
+
+constexpr pk::Ausgang<Fehler> tabelle[] = {
+    {Fehler::aufruf, 1,
+     [](Konsole& k, const Angaben&) {
+         static const char* const zeilen[] = {
+             "Version 1.01",
+             "Aufruf: PKPRUEF <Projekt> <AntrNr> [-optionen]",
+             "        pr\x81" "ft KDL-Liste und INF-Datei wie PKWANDL",
+             "        PKPRUEF <quelle>",
+             "        pr\x81" "ft eine EDBS-Datei (ohne \".\": .EDB)",
+             "        -w: Hinweise ergeben den Status 31",
+         };
+         for (const char* z : zeilen) k.text(z).nl();
+     }},
+    {Fehler::nichtLesbar, 2, pk::texte::nichtLesbar},
+    {Fehler::belegt, 18, pk::texte::belegt},
+    {Fehler::fehlerhaft, 30,
+     [](Konsole& k, const Angaben& a) {
+         k.text("Die EDBS-Datei hat Fehler in ").zahl(a.zahl).text(a.zahl == 1 ? " Zeile." : " Zeilen.").nl();
+     }},
+    {Fehler::konsole, 21, pk::texte::konsoleInDatei},
+    {Fehler::speicher, 22, pk::texte::speicher},
+};
+static_assert(pk::vollstaendig<Fehler>(tabelle));
+
+}  // namespace
+
+const pk::Tabelle<Fehler> meldungen(tabelle);
+
+}  // namespace pkp

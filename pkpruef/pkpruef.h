@@ -1,0 +1,30 @@
+// pkpruef: checks a KDL list and its INF file as pkwandl reads them, or an
+// EDBS file against the records pkwandl writes, and hints at what is valid
+// but probably wrong. The run lives in pkpruef.cpp, the statuses and
+// messages of its own failures in meldungen.cpp (a KDL list's failures are
+// pkwandl's).
+#pragma once
+
+#include "meldung.h"
+
+#include <cstdint>
+
+namespace pkp {
+
+// The statuses of the check of an EDBS file (a KDL list ends with pkwandl's).
+enum class Fehler : std::uint8_t {
+    aufruf,       // 1: the usage text
+    nichtLesbar,  // 2: text the EDBS file's name
+    belegt,       // 18: text the EDBS file's name
+    fehlerhaft,   // 30: zahl the faulty lines
+    konsole,      // 21: text the name of the file standard output goes into
+    speicher,     // 22
+    anzahl
+};
+using Meldung = pk::Meldung<Fehler>;
+
+[[noreturn]] inline void fehler(Fehler f, pk::Angaben a = {}) { throw Meldung{f, std::move(a)}; }
+
+extern const pk::Tabelle<Fehler> meldungen;
+
+}  // namespace pkp
