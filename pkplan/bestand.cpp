@@ -95,31 +95,15 @@ private:
     std::int64_t zeileNr_ = 0;
 };
 
-// A blank line read before the kind of file was known.
-struct Vorweg {
-    std::string text;
-    bool umbruch, zuLang;
-};
-
+// The rest of the file in one reading, then its closing lines.
 template <typename Art>
-bool bisZumEnde(pk::Leser& in, Art& art, std::vector<Vorweg>& vorweg, const pk::Zeile* erste) {
-    for (Vorweg& v : vorweg) {
-        pk::Zeile z;
-        z.text = v.text.data();
-        z.laenge = v.text.size();
-        z.umbruch = v.umbruch;
-        z.zuLang = v.zuLang;
+bool bisZumEnde(pk::Leser& in, Art& art) {
+    pk::Zeile z;
+    for (;;) {
+        pk::Leser::Status st = in.lies(z);
+        if (st == pk::Leser::Status::ende) break;
+        if (st == pk::Leser::Status::fehler) return false;
         art.zeile(z);
-    }
-    if (erste != nullptr) {
-        art.zeile(*erste);
-        pk::Zeile z;
-        for (;;) {
-            pk::Leser::Status st = in.lies(z);
-            if (st == pk::Leser::Status::ende) break;
-            if (st == pk::Leser::Status::fehler) return false;
-            art.zeile(z);
-        }
     }
     art.ende();
     return true;
@@ -128,28 +112,40 @@ bool bisZumEnde(pk::Leser& in, Art& art, std::vector<Vorweg>& vorweg, const pk::
 }  // namespace
 
 bool lies(pk::Leser& in, Bestand& b) {
-    // the blank lines before the first other one count in either kind of
-    // file; a blank line that was too long counts as blank all the same
-    std::vector<Vorweg> vorweg;
+    // Until the first line that is not blank tells the kind of file, each
+    // line goes to both readings (a blank line counts in either kind, a
+    // blank line too long too); then the one that fits reads on alone. So
+    // nothing is kept of the lines before, however many there are.
+    Bestand alsKdl, alsEdbs;
+    alsEdbs.edbs = true;
+    KdlListe kdl(alsKdl);
+    EdbsDatei edbs(alsEdbs);
     pk::Zeile z;
-    const pk::Zeile* erste = nullptr;
+    bool gut = true, istEdbs = false;
     for (;;) {
         pk::Leser::Status st = in.lies(z);
         if (st == pk::Leser::Status::fehler) return false;
-        if (st == pk::Leser::Status::ende) break;
-        if (!pk::leer(z)) {
-            erste = &z;
+        if (st == pk::Leser::Status::ende) {
+            kdl.ende();
             break;
         }
-        vorweg.push_back({std::string(z.sicht()), z.umbruch, z.zuLang});
+        if (pk::leer(z)) {
+            kdl.zeile(z);
+            edbs.zeile(z);
+            continue;
+        }
+        istEdbs = pk::edbsSatz(z);
+        if (istEdbs) {
+            edbs.zeile(z);
+            gut = bisZumEnde(in, edbs);
+        } else {
+            kdl.zeile(z);
+            gut = bisZumEnde(in, kdl);
+        }
+        break;
     }
-    b.edbs = erste != nullptr && pk::edbsSatz(*erste);
-    if (b.edbs) {
-        EdbsDatei d(b);
-        return bisZumEnde(in, d, vorweg, erste);
-    }
-    KdlListe l(b);
-    return bisZumEnde(in, l, vorweg, erste);
+    b = std::move(istEdbs ? alsEdbs : alsKdl);
+    return gut;
 }
 
 }  // namespace pkl

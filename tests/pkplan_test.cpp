@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <sstream>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -345,4 +347,44 @@ TEST(Pkplan, Raster) {
         EXPECT_EQ(zellen == 0, n == 20000);
         EXPECT_LE(zellen, 500u * 320u);
     }
+}
+
+// Memory does not grow with the lines before the kind of file is known:
+// 20 MB of blank lines alone (a KDL list), and before an EDBS file (each one
+// a fault there).
+TEST(Pkplan, SpeicherBeiVielenLeerzeilen) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own memory hides the program's";
+#endif
+    if (unterWine()) GTEST_SKIP() << "peak memory is measured natively";
+    Verzeichnis d;
+    {
+        std::string leer(20 << 20, '\n');
+        for (std::size_t i = 0; i < leer.size(); i += 2) leer[i] = '\r';
+        d.schreibe("LEER.KDL", leer);
+        d.schreibe("VORN.EDB", leer + edb(2));
+    }
+    const Programm p = pkplan();
+    for (const char* datei : {"LEER.KDL", "VORN.EDB"}) {
+        SCOPED_TRACE(datei);
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            if (::chdir(d.pfad().c_str()) != 0) ::_exit(127);
+            ::execl(p.exe.c_str(), p.exe.c_str(), datei, static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int st = 0;
+        struct rusage ru {};
+        ASSERT_EQ(::wait4(pid, &st, 0, &ru), pid);
+        ASSERT_TRUE(WIFEXITED(st));
+        EXPECT_EQ(WEXITSTATUS(st), 0);
+        EXPECT_LT(ru.ru_maxrss, 16 * 1024) << "peak resident KiB";
+    }
+    const std::string s = d.lies("VORN.html").value_or("");
+    EXPECT_EQ(anzahl(s, "class=\"pkt"), 2u);
+    EXPECT_EQ(anzahl(s, "<tr class=\"f\">"), 1000u);
+    EXPECT_NE(s.find("weitere (pkpruef listet alle)"), std::string::npos);
 }
