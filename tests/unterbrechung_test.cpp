@@ -121,6 +121,24 @@ private:
 #define NUR_POSIX() \
     if (unterWine()) GTEST_SKIP() << "signals, FIFOs, locks between processes and preloading are tested natively"
 
+// pkrueck with its EDBS file half read from a FIFO, past its first written
+// block, ended by sig: the KDL list is empty, the status shows the signal.
+void pkrueckMitten(int sig, const Optionen& o) {
+    std::string saetze = ref::aknd(3401, 4711, "ORT");
+    for (int i = 1; i <= 6000; ++i) saetze += ref::fein(i, punkt(i), LAUF);
+    Verzeichnis d;
+    d.schreibe("L.KDL", ALT);
+    ASSERT_EQ(::mkfifo((d / "D.EDB").c_str(), 0600), 0);
+    Prozess p(pkrueck(), {"D", "L"}, d.pfad(), o);
+    Fifo f(d / "D.EDB");
+    ASSERT_TRUE(f.offen());
+    f.schreibe(saetze);
+    ASSERT_TRUE(warteAuf(d / "L.KDL", 1 << 18));
+    p.signal(sig);
+    EXPECT_EQ(p.warte().status, 128 + sig);
+    EXPECT_EQ(d.lies("L.KDL"), "");
+}
+
 const int SIGNALE[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 }  // namespace
@@ -184,21 +202,9 @@ TEST(Signale, ImLaufWirdDieAusgabeGeleert) {
 
 TEST(Signale, PkrueckLeertDieKdlListe) {
     NUR_POSIX();
-    std::string saetze;
-    for (int i = 1; i <= 6000; ++i) saetze += ref::fein(i, punkt(i), LAUF);
     for (int sig : SIGNALE) {
         SCOPED_TRACE(sig);
-        Verzeichnis d;
-        d.schreibe("L.KDL", ALT);
-        ASSERT_EQ(::mkfifo((d / "D.EDB").c_str(), 0600), 0);
-        Prozess p(pkrueck(), {"D", "L"}, d.pfad());
-        Fifo f(d / "D.EDB");
-        ASSERT_TRUE(f.offen());
-        f.schreibe(ref::aknd(3401, 4711, "ORT") + saetze);
-        ASSERT_TRUE(warteAuf(d / "L.KDL", 1 << 18));
-        p.signal(sig);
-        EXPECT_EQ(p.warte().status, 128 + sig);
-        EXPECT_EQ(d.lies("L.KDL"), "");
+        pkrueckMitten(sig, {});
     }
 }
 
@@ -590,8 +596,6 @@ TEST(Signale, AlleLeerenDieAusgabe) {
     std::vector<int> signale = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM,
                                 SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGSTKFLT, SIGSEGV, SIGBUS, SIGFPE,
                                 SIGILL,  SIGABRT, SIGTRAP, SIGSYS,  SIGRTMIN, SIGRTMIN + 1, SIGRTMAX};
-    std::string saetze;
-    for (int i = 1; i <= 6000; ++i) saetze += ref::fein(i, punkt(i), LAUF);
     for (int sig : signale) {
         SCOPED_TRACE(sig);
         Optionen o = mitInf();
@@ -610,19 +614,7 @@ TEST(Signale, AlleLeerenDieAusgabe) {
             EXPECT_EQ(p.warte().status, 128 + sig);
             EXPECT_EQ(d.lies("ORT.EDB"), "");
         }
-        {
-            Verzeichnis d;
-            d.schreibe("L.KDL", ALT);
-            ASSERT_EQ(::mkfifo((d / "D.EDB").c_str(), 0600), 0);
-            Prozess p(pkrueck(), {"D", "L"}, d.pfad(), o);
-            Fifo f(d / "D.EDB");
-            ASSERT_TRUE(f.offen());
-            f.schreibe(ref::aknd(3401, 4711, "ORT") + saetze);
-            ASSERT_TRUE(warteAuf(d / "L.KDL", 1 << 18));
-            p.signal(sig);
-            EXPECT_EQ(p.warte().status, 128 + sig);
-            EXPECT_EQ(d.lies("L.KDL"), "");
-        }
+        pkrueckMitten(sig, o);
     }
 }
 
