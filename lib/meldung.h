@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,6 +68,21 @@ struct Tabelle {
         return a.status;
     }
 };
+
+// A run and its report: a failure the run throws is printed from the table,
+// memory that runs out is the program's own failure `speicher`; either way
+// the status is the table's. (Owned files have emptied themselves on the
+// way here.)
+template <typename Fehler, typename Lauf>
+int berichte(Konsole& k, const Tabelle<Fehler>& t, Fehler speicher, Lauf lauf) {
+    try {
+        return lauf();
+    } catch (const Meldung<Fehler>& m) {
+        return t.melde(k, m);
+    } catch (const std::bad_alloc&) {
+        return t.melde(k, Meldung<Fehler>{speicher, {}});
+    }
+}
 
 // The texts the programs print alike; those with a file name (a.text) stand
 // in the tables as they are.

@@ -28,7 +28,6 @@
 #include "seite.h"
 
 #include <cstdint>
-#include <new>
 #include <string>
 #include <string_view>
 
@@ -85,14 +84,7 @@ int planen(Konsole& kon, int argc, char** argv) {
 }
 
 int lauf(Konsole& kon, int argc, char** argv) {
-    try {
-        return planen(kon, argc, argv);
-    } catch (const Meldung& m) {
-        return meldungen.melde(kon, m);
-    } catch (const std::bad_alloc&) {
-        // the page, once begun, has emptied itself on the way here
-        return meldungen.melde(kon, Meldung{Fehler::speicher, {}});
-    }
+    return pk::berichte(kon, meldungen, Fehler::speicher, [&] { return planen(kon, argc, argv); });
 }
 
 }  // namespace

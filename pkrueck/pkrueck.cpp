@@ -21,7 +21,6 @@
 #include "zeilen.h"
 
 #include <cstdint>
-#include <new>
 #include <string>
 #include <string_view>
 
@@ -95,13 +94,7 @@ int umsetzen(Konsole& kon, int argc, char** argv) {
 }
 
 int lauf(Konsole& kon, int argc, char** argv) {
-    try {
-        return umsetzen(kon, argc, argv);
-    } catch (const Meldung& m) {
-        return meldungen.melde(kon, m);
-    } catch (const std::bad_alloc&) {
-        return meldungen.melde(kon, Meldung{Fehler::speicher, {}});
-    }
+    return pk::berichte(kon, meldungen, Fehler::speicher, [&] { return umsetzen(kon, argc, argv); });
 }
 
 }  // namespace
