@@ -147,8 +147,14 @@ void Schreiber::schliesseZweit() {
 }
 
 bool Schreiber::oeffne(const char* name) {
+    name_ = name;  // here, not when it is emptied: that must not allocate
     fd_ = os::oeffneSchreiben(name);
     return fd_ >= 0;
+}
+
+Geleert& geleert() {
+    static Geleert g;
+    return g;
 }
 
 // The second descriptor comes first: without it a failed close could not
@@ -156,7 +162,11 @@ bool Schreiber::oeffne(const char* name) {
 bool Schreiber::beginne() {
     zweit_ = os::dupliziere(fd_);
     if (zweit_ < 0) return false;
-    if (os::istRegulaer(fd_) && !os::kuerze(fd_)) return false;
+    const os::DateiId id = os::idVon(fd_);
+    if (id.art == os::DateiId::Art::regulaer) {
+        if (!os::kuerze(fd_)) return false;
+        vorher_ = static_cast<std::int64_t>(id.groesse);
+    }
     os::schuetze(zweit_);
     begonnen_ = true;
     return true;
@@ -202,6 +212,10 @@ void Schreiber::verwirf() {
         os::kuerze(zweit_);
     else if (fd_ >= 0)
         os::kuerze(fd_);
+    if (vorher_ > 0 && geleert().name.empty()) {
+        geleert().name.swap(name_);
+        geleert().bytes = vorher_;
+    }
 }
 
 bool Schreiber::schliesse() {

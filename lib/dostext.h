@@ -153,6 +153,14 @@ inline Leser::Status Leser::lies(Zeile& z) {
     return liesWeiter(z);
 }
 
+// The output that a failed run has emptied though it held data, with the
+// bytes it held: the run says so after its message. Empty name: none.
+struct Geleert {
+    std::string name;
+    std::int64_t bytes = 0;
+};
+Geleert& geleert();
+
 class Schreiber {
 public:
     Schreiber();
@@ -201,6 +209,8 @@ private:
     static constexpr std::size_t groesse = 1 << 18;
     int fd_ = -1;
     int zweit_ = -1;  // the same open file, for emptying it after a failed close
+    std::string name_;
+    std::int64_t vorher_ = 0;  // the bytes it held before it was emptied
     bool begonnen_ = false, geschlossen_ = false;
     char* puffer_;
     std::size_t belegt_ = 0;

@@ -8,9 +8,9 @@
 namespace pk {
 
 Konsole::Konsole(int fd, bool utf8) : fd_(fd), utf8_(utf8), interaktiv_(fd >= 0 && os::istTerminal(fd)) {
-    if (fd >= 0 && os::istRegulaer(fd)) {
-        datei_ = os::idVon(fd);
-        zurueck_ = datei_.gueltig;
+    if (fd == 1) {
+        wacht_ = true;
+        zurueck_ = os::idVon(1).art == os::DateiId::Art::regulaer;
     }
 }
 
@@ -18,9 +18,44 @@ Konsole::~Konsole() { freigeben(); }
 
 bool Konsole::utf8Fuer(int fd) { return os::utf8Terminal(fd); }
 
-bool Konsole::gehtIn(const char* name) const { return zurueck_ && os::idVon(name) == datei_; }
+void Konsole::merke(const os::DateiId& id) {
+    if (id.gueltig && laufN_ < maxLauf) lauf_[laufN_++] = id;
+}
 
-bool Konsole::gehtIn(int fd) const { return zurueck_ && os::idVon(fd) == datei_; }
+namespace {
+
+// A file of the run is standard output's or standard error's: a regular
+// file of either always; the output also the pipe, socket or terminal
+// either is (a device such as the null device mixes nothing).
+bool trifft(const os::DateiId& id, bool ausgabe) {
+    for (int k = 1; k <= 2; ++k) {
+        const os::DateiId kanal = os::idVon(k);
+        const bool zaehlt = kanal.art == os::DateiId::Art::regulaer ||
+                            (ausgabe && kanal.art != os::DateiId::Art::sonst);
+        if (zaehlt && id == kanal) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Konsole::gehtIn(const char* name) {
+    if (!wacht_) return false;
+    const os::DateiId id = os::idVon(name);
+    merke(id);
+    return trifft(id, false);
+}
+
+bool Konsole::gehtIn(int fd, bool ausgabe) {
+    if (!wacht_) return false;
+    const os::DateiId id = os::idVon(fd);
+    merke(id);
+    return trifft(id, ausgabe);
+}
+
+void Konsole::gehoertZumLauf(const char* name) {
+    if (wacht_) merke(os::idVon(name));
+}
 
 void Konsole::freigeben() {
     zurueck_ = false;
@@ -29,9 +64,12 @@ void Konsole::freigeben() {
 
 void Konsole::aufFehlerkanal() {
     belegt_ = 0;
-    fd_ = os::idVon(2) == datei_ ? -1 : 2;
     zurueck_ = false;
-    utf8_ = os::utf8Terminal(2);
+    fd_ = 2;
+    const os::DateiId fehler = os::idVon(2);
+    for (std::size_t i = 0; i < laufN_; ++i)
+        if (fehler == lauf_[i]) fd_ = -1;
+    utf8_ = fd_ >= 0 && os::utf8Terminal(fd_);
     interaktiv_ = fd_ >= 0 && os::istTerminal(fd_);
 }
 

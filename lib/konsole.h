@@ -8,6 +8,8 @@
 // While standard output is a regular file, it may be one of the run's own
 // files (a shell's "> ORT.EDB"): the texts are held back until the run has
 // opened and compared all its files, and dropped when one of them is it.
+// Standard error ("2>> ORT.INF") is compared alike, though nothing is held
+// for it: the programs write to it only at the end of a run.
 #pragma once
 
 #include "plattform.h"
@@ -20,7 +22,8 @@ namespace pk {
 
 class Konsole {
 public:
-    // fd -1: a sink that keeps nothing (for tests and fuzzing).
+    // fd -1: a sink that keeps nothing (for tests and fuzzing). Only the
+    // console on standard output (fd 1) holds its texts back and compares.
     explicit Konsole(int fd, bool utf8 = false);
     ~Konsole();
     Konsole(const Konsole&) = delete;
@@ -36,16 +39,22 @@ public:
     Konsole& zahl(std::int64_t v, int breite = 0, char fuell = ' ');
     Konsole& nl();                                 // the platform's line break
 
-    // Standard output's file is this file (by name, or an open descriptor):
-    // false when standard output is no regular file.
-    bool gehtIn(const char* name) const;
-    bool gehtIn(int fd) const;
+    // Standard output or standard error, while a regular file, is this file
+    // of the run (by name, or an open descriptor). `ausgabe`: the run's
+    // output, which may not even be the very pipe, socket or terminal one
+    // of them is, or the console texts would mix with it. Every file asked
+    // about counts as one of the run's.
+    bool gehtIn(const char* name);
+    bool gehtIn(int fd, bool ausgabe = false);
+    // A file the run opens later, whose name is known already: one of the
+    // run's, though not compared yet.
+    void gehoertZumLauf(const char* name);
     // Every file of the run is open and compared: the held texts are
     // written, the console goes on as usual.
     void freigeben();
-    // One of them is standard output's file: the held texts are dropped and
-    // the console goes to standard error from here, or nowhere when that is
-    // the same file.
+    // One of them is standard output's or standard error's file: the held
+    // texts are dropped and the console goes to standard error from here,
+    // or nowhere when that is a file of the run.
     void aufFehlerkanal();
     // A progress text, ending in CR, of at most 32 bytes; `text` may be read
     // up to 32 bytes whatever its length.
@@ -66,7 +75,11 @@ private:
     bool utf8_;
     bool interaktiv_;           // a terminal: show lines and progress as they come
     bool zurueck_ = false;      // holding its texts back
-    os::DateiId datei_;         // standard output's file, while held
+    bool wacht_ = false;        // standard output's console: compared with the run's files
+    static constexpr std::size_t maxLauf = 8;
+    os::DateiId lauf_[maxLauf];  // the run's files so far
+    std::size_t laufN_ = 0;
+    void merke(const os::DateiId& id);
     unsigned fortschritte_ = 0;
     std::size_t belegt_ = 0;
     static constexpr std::size_t groesse = 1 << 16;

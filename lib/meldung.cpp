@@ -1,5 +1,6 @@
 #include "meldung.h"
 
+#include "dostext.h"
 #include "plattform.h"
 
 
@@ -27,6 +28,18 @@ void konsoleInDatei(Konsole& k, const Angaben& a) {
 }
 
 void speicher(Konsole& k, const Angaben&) { k.text("Nicht genug Arbeitsspeicher!").nl(); }
+
+void istEingabe(Konsole& k, const Angaben& a) { k.text("Datei ").roh(a.text).text(" ist die Eingabedatei!").nl(); }
+
+void jetztLeer(Konsole& kon) {
+    Geleert& g = geleert();
+    if (g.name.empty()) return;
+    kon.freigeben();
+    static Konsole fehler(2, Konsole::utf8Fuer(2));  // not on the heap, as the console
+    fehler.text("Die Datei ").roh(g.name).text(" ist jetzt leer; vorher hielt sie ").zahl(g.bytes).text(" Bytes.").nl();
+    fehler.freigeben();
+    g.name.clear();
+}
 
 void zeile(Konsole& k, std::string_view t) {
     bool umbruch = !t.empty() && t.back() == '\n';

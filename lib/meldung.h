@@ -69,19 +69,29 @@ struct Tabelle {
     }
 };
 
+namespace texte {
+// After a failed run's message, when it emptied an output that held data:
+// "Die Datei ... ist jetzt leer; vorher hielt sie ... Bytes." on standard
+// error only, after what the console has written so far.
+void jetztLeer(Konsole& kon);
+}  // namespace texte
+
 // A run and its report: a failure the run throws is printed from the table,
 // memory that runs out is the program's own failure `speicher`; either way
 // the status is the table's. (Owned files have emptied themselves on the
 // way here.)
 template <typename Fehler, typename Lauf>
 int berichte(Konsole& k, const Tabelle<Fehler>& t, Fehler speicher, Lauf lauf) {
+    int status;
     try {
         return lauf();
     } catch (const Meldung<Fehler>& m) {
-        return t.melde(k, m);
+        status = t.melde(k, m);
     } catch (const std::bad_alloc&) {
-        return t.melde(k, Meldung<Fehler>{speicher, {}});
+        status = t.melde(k, Meldung<Fehler>{speicher, {}});
     }
+    texte::jetztLeer(k);
+    return status;
 }
 
 // The texts the programs print alike; those with a file name (a.text) stand
@@ -95,6 +105,7 @@ void belegt(Konsole& k, const Angaben& a);           // "Datei ... wird gerade .
 // console texts are dropped.
 void konsoleInDatei(Konsole& k, const Angaben& a);
 void speicher(Konsole& k, const Angaben& a);         // "Nicht genug Arbeitsspeicher!"
+void istEingabe(Konsole& k, const Angaben& a);       // "Datei ... ist die Eingabedatei!"
 // A line of an input as a message repeats it: its own line break (the
 // reader's "\n") becomes the console's.
 void zeile(Konsole& k, std::string_view text);

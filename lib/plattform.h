@@ -65,18 +65,27 @@ void schuetze(int fd);
 void fortschrittSteht(bool ja);
 
 // Identity of a file (device and inode, or their equivalent). Two names or
-// descriptors with equal, valid ids are the same file, links included.
+// descriptors with equal, valid ids are the same file, links included. One
+// file reached through two mounts (a bind view, a share mounted twice, a
+// local folder also reached over the network) has its inode on two devices:
+// two regular files are one also when inode, size and modification time (to
+// the nanosecond) agree though the devices differ.
 struct DateiId {
+    enum class Art : std::uint8_t { sonst, regulaer, strom, terminal };  // strom: a pipe, FIFO or socket
     std::uint64_t geraet = 0;
     std::uint64_t knoten = 0;
     std::uint64_t knotenHoch = 0;  // Windows file ids have 128 bits
+    std::uint64_t groesse = 0;
+    std::int64_t zeit = 0;  // modification time in nanoseconds
+    Art art = Art::sonst;
     bool gueltig = false;
     // Windows: a handle that reports volume 0 (wine's handles of an inherited
     // standard output do) is compared by its file id alone
     bool geraetUnbekannt = false;
     bool operator==(const DateiId& o) const {
-        return gueltig && o.gueltig && (geraet == o.geraet || geraetUnbekannt || o.geraetUnbekannt) &&
-               knoten == o.knoten && knotenHoch == o.knotenHoch;
+        if (!gueltig || !o.gueltig || knoten != o.knoten || knotenHoch != o.knotenHoch) return false;
+        if (geraet == o.geraet || geraetUnbekannt || o.geraetUnbekannt) return true;
+        return art == Art::regulaer && o.art == Art::regulaer && groesse == o.groesse && zeit == o.zeit;
     }
 };
 DateiId idVon(int fd);

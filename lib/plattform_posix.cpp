@@ -178,6 +178,11 @@ static DateiId ausStat(const struct stat& st) {
     DateiId id;
     id.geraet = static_cast<std::uint64_t>(st.st_dev);
     id.knoten = static_cast<std::uint64_t>(st.st_ino);
+    id.groesse = static_cast<std::uint64_t>(st.st_size);
+    id.zeit = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    id.art = S_ISREG(st.st_mode)                            ? DateiId::Art::regulaer
+             : S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ? DateiId::Art::strom
+                                                            : DateiId::Art::sonst;
     id.gueltig = true;
     return id;
 }
@@ -185,7 +190,9 @@ static DateiId ausStat(const struct stat& st) {
 DateiId idVon(int fd) {
     struct stat st;
     if (::fstat(fd, &st) != 0) return {};
-    return ausStat(st);
+    DateiId id = ausStat(st);
+    if (S_ISCHR(st.st_mode) && ::isatty(fd)) id.art = DateiId::Art::terminal;
+    return id;
 }
 
 DateiId idVon(const char* name) {

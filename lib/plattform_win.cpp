@@ -152,6 +152,18 @@ static DateiId ausHandle(HANDLE h) {
     } else {
         return {};
     }
+    // size and time of writing, for one file seen through two volumes
+    if (::GetFileInformationByHandle(h, &info)) {
+        id.groesse = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+        id.zeit = static_cast<std::int64_t>(
+                      (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                      info.ftLastWriteTime.dwLowDateTime) * 100;
+        if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && ::GetFileType(h) == FILE_TYPE_DISK)
+            id.art = DateiId::Art::regulaer;
+    }
+    if (::GetFileType(h) == FILE_TYPE_PIPE) id.art = DateiId::Art::strom;
+    DWORD modus;
+    if (::GetConsoleMode(h, &modus)) id.art = DateiId::Art::terminal;
     id.gueltig = true;
     return id;
 }

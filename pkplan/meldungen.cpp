@@ -26,6 +26,7 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::belegt, 5, pk::texte::belegt},
     {Fehler::konsole, 6, pk::texte::konsoleInDatei},
     {Fehler::speicher, 7, pk::texte::speicher},
+    {Fehler::istEingabe, 3, pk::texte::istEingabe},
 };
 static_assert(pk::vollstaendig<Fehler>(tabelle));
 

@@ -58,7 +58,7 @@ int planen(Konsole& kon, int argc, char** argv) {
 
     // the input, read with the longer line limit of the two kinds of file,
     // and the page, which may be neither the input nor standard output's file
-    pk::Oeffner<Fehler> dateien(kon, {Fehler::nichtLesbar, Fehler::nichtSchreibbar, Fehler::belegt, Fehler::konsole});
+    pk::Oeffner<Fehler> dateien(kon, {Fehler::nichtLesbar, Fehler::nichtSchreibbar, Fehler::belegt, Fehler::konsole, Fehler::istEingabe});
     dateien.vorab(inName);
     dateien.vorab(outName);
     pk::Leser inFile(pk::edbs::grenze);

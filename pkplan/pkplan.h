@@ -20,6 +20,7 @@ enum class Fehler : std::uint8_t {
     belegt,           // 5: text the file's name
     konsole,          // 6: text the name of the file standard output goes into
     speicher,         // 7
+    istEingabe,       // 3: text the page's name
     anzahl
 };
 using Meldung = pk::Meldung<Fehler>;

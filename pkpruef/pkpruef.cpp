@@ -136,7 +136,7 @@ int kdlListe(Konsole& kon, int argc, char** argv, bool& hinweis) {
 int edbsDatei(Konsole& kon, const char* arg, bool& hinweis) {
     std::string inName = arg;
     if (inName.find('.') == std::string::npos) inName += ".EDB";
-    pk::Oeffner<Fehler> dateien(kon, {Fehler::nichtLesbar, Fehler::nichtLesbar, Fehler::belegt, Fehler::konsole});
+    pk::Oeffner<Fehler> dateien(kon, {Fehler::nichtLesbar, Fehler::nichtLesbar, Fehler::belegt, Fehler::konsole, Fehler::nichtLesbar});
     dateien.vorab(inName);
     pk::Leser inFile(pk::edbs::grenze);
     dateien.lies(inFile, inName);

@@ -36,6 +36,7 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
      }},
     {Fehler::konsole, 8, pk::texte::konsoleInDatei},
     {Fehler::speicher, 9, pk::texte::speicher},
+    {Fehler::istEingabe, 3, pk::texte::istEingabe},
 };
 static_assert(pk::vollstaendig<Fehler>(tabelle));
 

@@ -20,6 +20,7 @@ enum class Fehler : std::uint8_t {
     ohneAend,         // 7: zahl the lines read
     konsole,          // 8: text the name of the file standard output goes into
     speicher,         // 9
+    istEingabe,       // 3: text the KDL list's name
     anzahl
 };
 using Meldung = pk::Meldung<Fehler>;

@@ -6,6 +6,24 @@
 
 namespace pkw {
 
+namespace {
+
+// The INF file's name as the run will take it, told before its turn (""
+// when the run will fail on it).
+std::string vorausInf(const Auftrag& a) {
+    if (a.o[optI].i == 0) {
+        const char* env = pk::os::umgebung("PKWANDL");
+        return env != nullptr ? env : "";
+    }
+    try {
+        return infWert(a.o, a.arg, a.getippt);
+    } catch (const Meldung&) {
+        return {};
+    }
+}
+
+}  // namespace
+
 Auftrag auftrag(int argc, char** argv, const Oeffner& oeffner, bool mitAusgabe) {
     Auftrag a;
     // the positional arguments, then only options
@@ -28,6 +46,7 @@ Auftrag auftrag(int argc, char** argv, const Oeffner& oeffner, bool mitAusgabe) 
     if (pk::os::geraetenamen && pk::os::istGeraetename(a.projekt)) fehler(Fehler::geraetename, {argv[1]});
     a.inName = a.projekt + ".KDL";
     a.outName = a.projekt + ".EDB";
+    oeffner.auch(vorausInf(a));
     oeffner.vorab(a.inName);
     if (mitAusgabe) oeffner.vorab(a.outName);
 

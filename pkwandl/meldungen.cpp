@@ -100,6 +100,7 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
      }},
     {Fehler::konsole, 21, pk::texte::konsoleInDatei},
     {Fehler::speicher, 22, pk::texte::speicher},
+    {Fehler::istEingabe, 3, pk::texte::istEingabe},
 };
 static_assert(pk::vollstaendig<Fehler>(tabelle));
 

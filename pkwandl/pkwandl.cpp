@@ -144,6 +144,7 @@ int lauf(pk::Konsole& kon, int argc, char** argv) {
             pk::os::fortschrittSteht(false);
         }
         melde(kon, m);
+        pk::texte::jetztLeer(kon);
         return status(m.fehler);
     };
     try {

@@ -83,6 +83,7 @@ enum class Fehler : std::uint8_t {
     infLeer,          // 20: text the section without an entry, "[AMT]" or "[GEMARKUNG]"
     konsole,          // 21: text the name of the file standard output goes into
     speicher,         // 22
+    istEingabe,       // 3: text the EDBS file's name
     anzahl
 };
 using Meldung = pk::Meldung<Fehler>;
@@ -90,7 +91,7 @@ using Meldung = pk::Meldung<Fehler>;
 // Opening the files, each failure as its own kind.
 using Oeffner = pk::Oeffner<Fehler>;
 inline Oeffner oeffner(pk::Konsole& kon) {
-    return Oeffner(kon, {Fehler::nichtLesbar, Fehler::nichtSchreibbar, Fehler::belegt, Fehler::konsole});
+    return Oeffner(kon, {Fehler::nichtLesbar, Fehler::nichtSchreibbar, Fehler::belegt, Fehler::konsole, Fehler::istEingabe});
 }
 
 // Ends the run with f: throws the Meldung that the run catches and reports.

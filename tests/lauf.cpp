@@ -272,7 +272,7 @@ void pruefe(const Programm& prog, const std::vector<Fall>& faelle) {
         Ergebnis e = starte(prog, f.args, d.pfad(), o);
         EXPECT_EQ(e.status, f.status);
         EXPECT_EQ(e.aus, konsole(prog.banner + f.aus));
-        EXPECT_EQ(e.err, "");
+        EXPECT_EQ(e.err, konsole(f.err));
         for (const auto& [n, inhalt] : f.danach) {
             if (inhalt)
                 EXPECT_EQ(d.lies(n).value_or("<absent>"), *inhalt) << n;
@@ -280,6 +280,10 @@ void pruefe(const Programm& prog, const std::vector<Fall>& faelle) {
                 EXPECT_FALSE(d.gibt(n)) << n << " must not exist";
         }
     }
+}
+
+std::string jetztLeer(const std::string& name, long long bytes) {
+    return "Die Datei " + name + " ist jetzt leer; vorher hielt sie " + std::to_string(bytes) + " Bytes.\n";
 }
 
 int jahr() {

@@ -121,7 +121,12 @@ struct Fall {
     int status = 0;
     std::map<std::string, std::optional<std::string>> danach = {};  // nullopt: must not exist
     bool nurPosix = false;  // Windows strips trailing dots, has no empty variables, ...
+    std::string err = {};   // standard error, "\n" line breaks
 };
+
+// What a failed run says on standard error when it emptied an output that
+// held data.
+std::string jetztLeer(const std::string& name, long long bytes);
 
 // Runs each case in a new directory (with a folder dir.d in it) and checks
 // exit status, console, an empty standard error and the files.

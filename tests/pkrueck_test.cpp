@@ -64,7 +64,7 @@ TEST(Pkrueck, Faelle) {
         {.name = "EDBS file is a directory", .args = {"dir.d", "LISTE"}, .dateien = {}, .aus = "Kann Datei dir.d nicht zum Lesen \x94" "ffnen!\n", .status = 2, .danach = {{"LISTE.KDL", std::nullopt}}},
         {.name = "unwritable target", .args = {"DATEN", "nix/LISTE"}, .dateien = {{"DATEN.EDB", edb}}, .aus = "Kann Datei nix/LISTE.KDL nicht zum Schreiben \x94" "ffnen!\n", .status = 3, .danach = {{"DATEN.EDB", edb}}},
         {.name = "target is a directory", .args = {"DATEN", "dir.d"}, .dateien = {{"DATEN.EDB", edb}}, .aus = "Kann Datei dir.d nicht zum Schreiben \x94" "ffnen!\n", .status = 3},
-        {.name = "empty EDBS file", .args = {"DATEN", "LISTE"}, .dateien = {{"DATEN.EDB", ""}, {"LISTE.KDL", "old"}}, .aus = namen("DATEN.EDB", "LISTE.KDL") + ohneAend(0), .status = 7, .danach = {{"LISTE.KDL", ""}}},
+        {.name = "empty EDBS file", .args = {"DATEN", "LISTE"}, .dateien = {{"DATEN.EDB", ""}, {"LISTE.KDL", "old"}}, .aus = namen("DATEN.EDB", "LISTE.KDL") + ohneAend(0), .status = 7, .danach = {{"LISTE.KDL", ""}}, .err = jetztLeer("LISTE.KDL", 3)},
         {.name = "cut after a FEIN record", .args = {"D.E", "L.K"}, .dateien = {{"D.E", edb.substr(0, edb.size() - ref::aend.size())}}, .aus = namen("D.E", "L.K") + ohneAend(3), .status = 7, .danach = {{"L.K", ""}}},
         {.name = "a point after the AEND record", .args = {"D.E", "L.K"}, .dateien = {{"D.E", edb + s1}}, .aus = namen("D.E", "L.K") + ohneAend(5), .status = 7, .danach = {{"L.K", ""}}},
         {.name = "after the AEND record: blank lines and records numbered 0", .args = {"D.E", "L.K"}, .dateien = {{"D.E", edb + "\r\n  \r\n" + mit(s1, 16, "000000") + mit(s1, 16, "  x   ")}}, .aus = namen("D.E", "L.K") + "\n", .status = 0, .danach = {{"L.K", kdl}}},

@@ -98,7 +98,7 @@ TEST(Pkwandl, Faelle) {
          "Geben Sie mit der Option -i=<infdatei> die INF-Datei an,\n"
          "oder sprechen Sie mit Ihrem Systembetreuer!\n", .status = 4, .danach = {{"ORT.EDB", std::nullopt}}},
         {.name = "missing KDL list", .args = {"ORT", "1"}, .dateien = {{"ORT.INF", ref::INF}}, .aus = "Kann Datei ORT.KDL nicht zum Lesen \x94" "ffnen!\n", .status = 2, .danach = {{"ORT.EDB", std::nullopt}}},
-        {.name = "missing INF file empties an old EDBS file", .args = {"ORT", "1"}, .dateien = {{"ORT.KDL", kdl3}, {"ORT.EDB", alt}}, .pkwandl = "FEHLT.INF", .aus = "Kann Datei FEHLT.INF nicht zum Lesen \x94" "ffnen!\n", .status = 2, .danach = {{"ORT.EDB", ""}}},
+        {.name = "missing INF file empties an old EDBS file", .args = {"ORT", "1"}, .dateien = {{"ORT.KDL", kdl3}, {"ORT.EDB", alt}}, .pkwandl = "FEHLT.INF", .aus = "Kann Datei FEHLT.INF nicht zum Lesen \x94" "ffnen!\n", .status = 2, .danach = {{"ORT.EDB", ""}}, .err = jetztLeer("ORT.EDB", static_cast<long long>(alt.size()))},
         {.name = "empty INF name", .args = {"ORT", "1"}, .dateien = {{"ORT.KDL", kdl3}}, .pkwandl = "", .aus = "Kann Datei  nicht zum Lesen \x94" "ffnen!\n", .status = 2, .danach = {{"ORT.EDB", ""}}, .nurPosix = true},
         {.name = "empty KDL list", .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", ""}, {"ORT.INF", ref::INF}}, .aus = erfolg(k, 0), .status = 0, .danach = {{"ORT.EDB", edb({})}}},
         {.name = "LF input, last line without line break", .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", liste({P1, P2}, "\n") + liste({P3}).substr(0, 58)}, {"ORT.INF", ref::INF}}, .aus = erfolg(k, 3), .status = 0, .danach = {{"ORT.EDB", edb({P1, P2, P3})}}},
