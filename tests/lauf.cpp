@@ -44,6 +44,7 @@ Programm aus(const char* var, const char* standard, const std::string& banner) {
 Programm pkwandl() { return aus("PK_PKWANDL", PK_PKWANDL, ref::bannerW); }
 Programm pkrueck() { return aus("PK_PKRUECK", PK_PKRUECK, ref::bannerR); }
 Programm pkpruef() { return aus("PK_PKPRUEF", PK_PKPRUEF, ref::bannerP); }
+Programm pkplan() { return aus("PK_PKPLAN", PK_PKPLAN, "PKPLAN Plan der Punkte von KDL-Listen und EDBS-Dateien\n\n"); }
 
 const std::string& nl() {
     static const std::string z = [] {
@@ -132,6 +133,12 @@ Prozess::Prozess(const Programm& prog, const std::vector<std::string>& args, con
             if (fd < 0) ::_exit(125);
             ::dup2(fd, 1);
             if (opt.fehlerDorthin) ::dup2(fd, 2);
+            ::close(fd);
+        }
+        if (!opt.fehlerIn.empty()) {
+            int fd = ::open(opt.fehlerIn.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+            if (fd < 0) ::_exit(125);
+            ::dup2(fd, 2);
             ::close(fd);
         }
         if (opt.eigeneFehlerbehandlung) {

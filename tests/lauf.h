@@ -2,7 +2,7 @@
 //
 // The programs under test come from the environment, so that the same cases
 // run against a native build and against Windows builds under wine:
-//   PK_PKWANDL, PK_PKRUECK, PK_PKPRUEF   the executables
+//   PK_PKWANDL, PK_PKRUECK, PK_PKPRUEF, PK_PKPLAN   the executables
 //   PK_PREFIX                a runner in front of them, e.g. "wine" (optional)
 //   PK_NL                    the console line break, "\n" or "\r\n" (optional)
 #pragma once
@@ -24,6 +24,7 @@ struct Programm {
 Programm pkwandl();
 Programm pkrueck();
 Programm pkpruef();
+Programm pkplan();
 
 // The console line break of the programs under test.
 const std::string& nl();
@@ -58,6 +59,7 @@ struct Optionen {
     std::string ausIn;
     bool anhaengen = false;
     bool fehlerDorthin = false;
+    std::string fehlerIn;       // standard error appended to this file, "2>> name"
     bool ausUngelesen = false;  // standard output a pipe that nobody reads
     long stapelGrenze = -1;     // RLIMIT_STACK in bytes
     long offeneGrenze = -1;     // RLIMIT_NOFILE

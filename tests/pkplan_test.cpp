@@ -26,16 +26,6 @@ namespace {
 const std::string BANNER = "PKPLAN Plan der Punkte von KDL-Listen und EDBS-Dateien\n\n";
 const std::string ALT = "an earlier page\r\n";
 
-Programm pkplan() {
-    Programm p;
-    std::istringstream vorne(std::getenv("PK_PREFIX") != nullptr ? std::getenv("PK_PREFIX") : "");
-    for (std::string w; vorne >> w;) p.vorne.push_back(w);
-    const char* exe = std::getenv("PK_PKPLAN");
-    p.exe = exe != nullptr ? exe : PK_PKPLAN;
-    p.banner = BANNER;
-    return p;
-}
-
 ref::Punkt punkt(int i) {
     // a project of a few hundred metres in strip 4, every point on a spot of
     // its own (a block of 500 points per 300 m of Hochwert)

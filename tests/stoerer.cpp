@@ -10,6 +10,11 @@
 //                    the file between a program's check and its open
 //   PK_STOER_NEU     n: the n-th operator new of the process throws
 //                    std::bad_alloc, as when the memory is used up
+//   PK_STOER_ANSICHT descriptors opened by a name with this end, and stat of
+//                    such a name, report another device and a modification
+//                    time a second later: one file seen through a second
+//                    mount that keeps times of its own (with PK_STOER_RUF
+//                    flock, the locks through the two views do not meet)
 //
 // The file is told by device and inode, so its duplicated descriptors count.
 #include <cerrno>
@@ -36,23 +41,37 @@ const char* wert(const char* name) {
     return w != nullptr && *w != '\0' ? w : nullptr;
 }
 
-bool gemeint(const char* pfad) {
-    const char* d = wert("PK_STOER_DATEI");
+bool endetMit(const char* pfad, const char* variable) {
+    const char* d = wert(variable);
     if (d == nullptr || pfad == nullptr) return false;
     std::size_t n = std::strlen(pfad), k = std::strlen(d);
     return n >= k && std::strcmp(pfad + n - k, d) == 0 && (n == k || pfad[n - k - 1] == '/');
 }
 
-bool stoert(const char* ruf, int fd) {
-    const char* r = wert("PK_STOER_RUF");
-    if (!bekannt || r == nullptr || std::strcmp(r, ruf) != 0) return false;
-    struct stat st;
-    return ::fstat(fd, &st) == 0 && st.st_dev == geraet && st.st_ino == knoten;
-}
+bool gemeint(const char* pfad) { return endetMit(pfad, "PK_STOER_DATEI"); }
 
 template <typename F>
 F echt(const char* name) {
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+
+// The kernel's answer, whatever the second view makes of it.
+int echtesFstat(int fd, struct stat* st) { return echt<int (*)(int, struct stat*)>("fstat")(fd, st); }
+
+bool stoert(const char* ruf, int fd) {
+    const char* r = wert("PK_STOER_RUF");
+    if (!bekannt || r == nullptr || std::strcmp(r, ruf) != 0) return false;
+    struct stat st;
+    return echtesFstat(fd, &st) == 0 && st.st_dev == geraet && st.st_ino == knoten;
+}
+
+// The descriptors opened through the second view.
+constexpr int maxFd = 1024;
+bool ansicht[maxFd];
+
+void alsAnsicht(struct stat* st) {
+    st->st_dev ^= 0x5A5A;
+    st->st_mtim.tv_sec += 1;
 }
 
 void vorDemOeffnen(const char* pfad) {
@@ -65,7 +84,8 @@ void vorDemOeffnen(const char* pfad) {
 
 void nachDemOeffnen(const char* pfad, int fd) {
     struct stat st;
-    if (fd >= 0 && gemeint(pfad) && ::fstat(fd, &st) == 0) {
+    if (fd >= 0 && fd < maxFd) ansicht[fd] = endetMit(pfad, "PK_STOER_ANSICHT");
+    if (fd >= 0 && gemeint(pfad) && echtesFstat(fd, &st) == 0) {
         geraet = st.st_dev;
         knoten = st.st_ino;
         bekannt = true;
@@ -127,7 +147,32 @@ int open64(const char* pfad, int flags, ...) {
 int __open_2(const char* pfad, int flags) { return oeffne("open", pfad, flags, 0); }
 int __open64_2(const char* pfad, int flags) { return oeffne("open64", pfad, flags, 0); }
 
+int fstat(int fd, struct stat* st) {
+    int r = echtesFstat(fd, st);
+    if (r == 0 && fd >= 0 && fd < maxFd && ansicht[fd]) alsAnsicht(st);
+    return r;
+}
+
+int fstat64(int fd, struct stat64* st) {
+    int r = echt<int (*)(int, struct stat64*)>("fstat64")(fd, st);
+    if (r == 0 && fd >= 0 && fd < maxFd && ansicht[fd]) alsAnsicht(reinterpret_cast<struct stat*>(st));
+    return r;
+}
+
+int stat(const char* pfad, struct stat* st) {
+    int r = echt<int (*)(const char*, struct stat*)>("stat")(pfad, st);
+    if (r == 0 && endetMit(pfad, "PK_STOER_ANSICHT")) alsAnsicht(st);
+    return r;
+}
+
+int stat64(const char* pfad, struct stat64* st) {
+    int r = echt<int (*)(const char*, struct stat64*)>("stat64")(pfad, st);
+    if (r == 0 && endetMit(pfad, "PK_STOER_ANSICHT")) alsAnsicht(reinterpret_cast<struct stat*>(st));
+    return r;
+}
+
 int close(int fd) {
+    if (fd >= 0 && fd < maxFd) ansicht[fd] = false;
     if (stoert("close", fd)) {
         echt<int (*)(int)>("close")(fd);
         errno = EIO;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <csignal>
 #include <fcntl.h>
+#include <map>
 #include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -584,6 +585,181 @@ TEST(Konsole, InEineDateiDesLaufs) {
         EXPECT_EQ(soll.status, 0);
         EXPECT_EQ(d.lies(o.ausIn), soll.aus);
         EXPECT_EQ(d.lies("ORT.KDL"), kdl3);
+    }
+}
+
+// Standard error into a file of the run ("2>> ORT.INF") ends the run as
+// standard output does, and no text reaches the file: not the message that
+// the console goes into a file of the run, through either stream.
+TEST(Konsole, FehlerkanalInEineDateiDesLaufs) {
+    NUR_POSIX();
+    struct Fall {
+        std::string name;
+        Programm prog;
+        std::vector<std::string> args;
+        std::string ausIn = {}, fehlerIn = {};
+        int status = 0;
+        std::map<std::string, std::string> danach = {};
+    };
+    const std::string edb3 = edb(3), kdl3 = kdl(3), seite = "<!DOCTYPE html>\r\n";
+    const std::vector<Fall> faelle = {
+        {.name = "pkwandl >> ORT.EDB 2>> ORT.INF", .prog = pkwandl(), .args = {"ORT", "4711"}, .ausIn = "ORT.EDB",
+         .fehlerIn = "ORT.INF", .status = 21, .danach = {{"ORT.EDB", ALT}, {"ORT.INF", ref::INF}}},
+        {.name = "pkwandl > ORT.KDL 2>> ORT.INF: the INF file named before its turn", .prog = pkwandl(),
+         .args = {"ORT", "4711"}, .ausIn = "ORT.KDL", .fehlerIn = "ORT.INF", .status = 21,
+         .danach = {{"ORT.INF", ref::INF}, {"ORT.EDB", ALT}}},
+        {.name = "pkwandl 2>> ORT.INF", .prog = pkwandl(), .args = {"ORT", "4711"}, .fehlerIn = "ORT.INF",
+         .status = 21, .danach = {{"ORT.INF", ref::INF}, {"ORT.EDB", ALT}}},
+        {.name = "pkwandl 2>> ORT.KDL", .prog = pkwandl(), .args = {"ORT", "4711"}, .fehlerIn = "ORT.KDL",
+         .status = 21, .danach = {{"ORT.KDL", kdl3}, {"ORT.EDB", ALT}}},
+        {.name = "pkwandl 2>> ORT.EDB", .prog = pkwandl(), .args = {"ORT", "4711"}, .fehlerIn = "ORT.EDB",
+         .status = 21, .danach = {{"ORT.EDB", ALT}}},
+        {.name = "pkrueck 2>> D.EDB", .prog = pkrueck(), .args = {"D", "L"}, .fehlerIn = "D.EDB", .status = 8,
+         .danach = {{"D.EDB", edb3}, {"L.KDL", ALT}}},
+        {.name = "pkrueck 2>> L.KDL", .prog = pkrueck(), .args = {"D", "L"}, .fehlerIn = "L.KDL", .status = 8,
+         .danach = {{"D.EDB", edb3}, {"L.KDL", ALT}}},
+        {.name = "pkpruef 2>> ORT.INF", .prog = pkpruef(), .args = {"ORT", "4711"}, .fehlerIn = "ORT.INF",
+         .status = 21, .danach = {{"ORT.INF", ref::INF}}},
+        {.name = "pkplan 2>> ORT.KDL", .prog = pkplan(), .args = {"ORT.KDL", "P.html"}, .fehlerIn = "ORT.KDL",
+         .status = 6, .danach = {{"ORT.KDL", kdl3}, {"P.html", seite}}},
+        {.name = "pkplan 2>> P.html", .prog = pkplan(), .args = {"ORT.KDL", "P.html"}, .fehlerIn = "P.html",
+         .status = 6, .danach = {{"ORT.KDL", kdl3}, {"P.html", seite}}},
+        {.name = "into a file of no run", .prog = pkwandl(), .args = {"ORT", "4711"}, .fehlerIn = "log.txt",
+         .status = 0, .danach = {{"log.txt", ""}, {"ORT.EDB", edb3}}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Verzeichnis d;
+        projekt(d, 3);
+        d.schreibe("D.EDB", edb3);
+        d.schreibe("L.KDL", ALT);
+        d.schreibe("P.html", seite);
+        Optionen o = mitInf();
+        o.ausIn = f.ausIn;
+        o.anhaengen = true;
+        o.fehlerIn = f.fehlerIn;
+        Ergebnis e = starte(f.prog, f.args, d.pfad(), o);
+        EXPECT_EQ(e.status, f.status);
+        for (const auto& [n, inhalt] : f.danach) EXPECT_EQ(d.lies(n).value_or("<absent>"), inhalt) << n;
+    }
+}
+
+// The output that is standard output's own pipe ("/dev/stdout | ...") or
+// standard error's: nothing is written into it, the console's texts least.
+TEST(Konsole, AusgabeIstDieKonsole) {
+    NUR_POSIX();
+    auto geht = [](const std::string& n) { return "Die Konsolenausgabe geht in die Datei " + n + "!\n"; };
+    struct Fall {
+        std::string name;
+        Programm prog;
+        std::vector<std::string> args;
+        std::string link;  // a name of the run made a link to /dev/stdout
+        int status;
+        std::string err;
+    };
+    const std::vector<Fall> faelle = {
+        {"pkplan ORT.KDL /dev/stdout", pkplan(), {"ORT.KDL", "/dev/stdout"}, "", 6, geht("/dev/stdout")},
+        {"pkplan ORT.KDL /dev/stderr: the message goes nowhere", pkplan(), {"ORT.KDL", "/dev/stderr"}, "", 6, ""},
+        {"pkrueck into L.KDL, a link to /dev/stdout", pkrueck(), {"D", "L"}, "L.KDL", 8, geht("L.KDL")},
+        {"pkwandl into ORT.EDB, a link to /dev/stdout", pkwandl(), {"ORT", "4711"}, "ORT.EDB", 21, geht("ORT.EDB")},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Verzeichnis d;
+        projekt(d, 3);
+        d.schreibe("D.EDB", edb(3));
+        if (!f.link.empty()) {
+            std::filesystem::remove(d / f.link);
+            std::filesystem::create_symlink("/dev/stdout", d / f.link);
+        }
+        Ergebnis e = starte(f.prog, f.args, d.pfad(), mitInf());
+        EXPECT_EQ(e.status, f.status);
+        EXPECT_EQ(e.aus, "");  // neither a page, a list nor a record, nor the banner
+        EXPECT_EQ(e.err, konsole(f.err));
+        EXPECT_EQ(d.lies("ORT.KDL"), kdl(3));
+    }
+}
+
+// One file seen through two mounts: the same inode on two devices. A bind
+// view (FUSE) shows size and time as they are: the file is found before
+// anything changes. A view that keeps times of its own, whose locks do not
+// meet the other's, is found by the input that shrank when the output was
+// emptied: the run says so, and that the file is empty now.
+TEST(Umgebung, ZweiEinhaengungen) {
+    NUR_POSIX();
+    const std::string kdl3 = kdl(3), edb3 = edb(3);
+    struct Fall {
+        std::string name;
+        Programm prog;
+        std::vector<std::string> args;
+        std::string link, ziel;  // a link of the run, made to the other view
+        std::string geaendert;   // the file that must stay as it was
+        int status;
+        std::string aus;  // in the console
+    };
+    auto schreib = [](const std::string& n) { return "Kann Datei " + n + " nicht zum Schreiben \x94" "ffnen!\n"; };
+    auto eingabe = [](const std::string& n) { return "Datei " + n + " ist die Eingabedatei!\n"; };
+    const std::vector<Fall> bind = {
+        {"pkplan", pkplan(), {"src/ORT.KDL", "mnt/ORT.KDL"}, "", "", "src/ORT.KDL", 3, schreib("mnt/ORT.KDL")},
+        {"pkrueck", pkrueck(), {"src/D.EDB", "mnt/D.EDB"}, "", "", "src/D.EDB", 3, schreib("mnt/D.EDB")},
+        {"pkwandl, ORT.EDB a link to the list's other view", pkwandl(), {"src/ORT", "4711"}, "src/ORT.EDB",
+         "../mnt/ORT.KDL", "src/ORT.KDL", 3, schreib("src/ORT.EDB")},
+        {"pkwandl, the INF file the EDBS file's other view", pkwandl(), {"mnt/ORT", "4711", "-i=src/ORT.EDB"}, "", "",
+         "src/ORT.EDB", 3, schreib("mnt/ORT.EDB")},
+    };
+    Verzeichnis werkzeug;
+    const bool fuse = std::system("command -v bindfs >/dev/null && test -w /dev/fuse") == 0;
+    if (!fuse) std::fprintf(stderr, "[bindfs] kein FUSE: die Faelle mit bindfs werden uebergangen\n");
+    auto vorbereiten = [&](const Verzeichnis& d, const Fall& f) {
+        std::filesystem::create_directory(d / "src");
+        std::filesystem::create_directory(d / "mnt");
+        d.schreibe("src/ORT.INF", ref::INF);
+        d.schreibe("src/ORT.KDL", kdl3);
+        d.schreibe("src/ORT.EDB", ALT);
+        d.schreibe("src/D.EDB", edb3);
+        if (!f.link.empty()) {
+            std::filesystem::remove(d / f.link);
+            std::filesystem::create_symlink(f.ziel, d / f.link);
+        }
+    };
+    for (const Fall& f : fuse ? bind : std::vector<Fall>{}) {
+        SCOPED_TRACE("bindfs: " + f.name);
+        Verzeichnis d;
+        vorbereiten(d, f);
+        const std::string vorher = *d.lies(f.geaendert);
+        ASSERT_EQ(std::system(("bindfs --no-allow-other " + d / "src" + " " + d / "mnt").c_str()), 0);
+        Optionen o;
+        o.env["PKWANDL"] = "src/ORT.INF";
+        Ergebnis e = starte(f.prog, f.args, d.pfad(), o);
+        std::system(("fusermount -u " + d / "mnt").c_str());
+        EXPECT_EQ(e.status, f.status);
+        EXPECT_NE(e.aus.find(konsole(f.aus)), std::string::npos) << e.aus;
+        EXPECT_EQ(e.err, "");
+        EXPECT_EQ(d.lies(f.geaendert), vorher);
+    }
+    // the second view with times of its own: mnt a link to src, the
+    // descriptors opened through it on another device, a second later
+    const std::vector<Fall> eigen = {
+        {"pkplan", pkplan(), {"src/ORT.KDL", "mnt/ORT.KDL"}, "", "", "mnt/ORT.KDL", 3, eingabe("mnt/ORT.KDL")},
+        {"pkrueck", pkrueck(), {"src/D.EDB", "mnt/D.EDB"}, "", "", "mnt/D.EDB", 3, eingabe("mnt/D.EDB")},
+        {"pkwandl", pkwandl(), {"src/ORT", "4711"}, "src/ORT.EDB", "../mnt/ORT.KDL", "src/ORT.EDB", 3,
+         eingabe("src/ORT.EDB")},
+    };
+    for (const Fall& f : eigen) {
+        SCOPED_TRACE("own times: " + f.name);
+        Verzeichnis d;
+        vorbereiten(d, f);
+        std::filesystem::remove(d / "mnt");
+        std::filesystem::create_directory_symlink("src", d / "mnt");
+        const std::string datei = f.args[0].find("D.EDB") != std::string::npos ? "D.EDB" : "ORT.KDL";
+        const long long bytes = static_cast<long long>(d.lies("src/" + datei)->size());
+        Optionen o;
+        o.env["PKWANDL"] = "src/ORT.INF";
+        o.stoerung = {{"PK_STOER_ANSICHT", f.geaendert}, {"PK_STOER_DATEI", "src/" + datei}, {"PK_STOER_RUF", "flock"}};
+        Ergebnis e = starte(f.prog, f.args, d.pfad(), o);
+        EXPECT_EQ(e.status, f.status);
+        EXPECT_NE(e.aus.find(konsole(f.aus)), std::string::npos) << e.aus;
+        EXPECT_EQ(e.err, konsole(jetztLeer(f.geaendert, bytes)));
     }
 }
 
