@@ -158,12 +158,15 @@ static DateiId ausHandle(HANDLE h) {
         id.zeit = static_cast<std::int64_t>(
                       (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
                       info.ftLastWriteTime.dwLowDateTime) * 100;
-        if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && ::GetFileType(h) == FILE_TYPE_DISK)
-            id.art = DateiId::Art::regulaer;
     }
-    if (::GetFileType(h) == FILE_TYPE_PIPE) id.art = DateiId::Art::strom;
+    const DWORD typ = ::GetFileType(h);
     DWORD modus;
-    if (::GetConsoleMode(h, &modus)) id.art = DateiId::Art::terminal;
+    if (typ == FILE_TYPE_DISK)
+        id.art = DateiId::Art::regulaer;
+    else if (typ == FILE_TYPE_PIPE)
+        id.art = DateiId::Art::strom;
+    else if (::GetConsoleMode(h, &modus))
+        id.art = DateiId::Art::terminal;
     id.gueltig = true;
     return id;
 }
