@@ -44,7 +44,6 @@ circle.pkt{r:calc(2.5px / var(--z));fill:var(--blau)}
 .aus:target path{stroke:#000;stroke-width:2}
 .r rect{width:2px;height:2px}
 .r0{fill:#c6dbef}.r1{fill:#9ecae1}.r2{fill:#6baed6}.r3{fill:#4292c6}.r4{fill:#2171b5}.r5{fill:#08306b}
-.rh{fill:#e0413a}
 .kasten{fill:#fff;fill-opacity:.85;stroke:#888;stroke-width:.5}
 #massstab text,.nord text{font-size:11px;fill:#222}
 .balken{stroke:#222;stroke-width:1}
@@ -367,7 +366,11 @@ void plan(std::string& s, const Bestand& b, const Marken& l, const Ansicht& a) {
             s += "</g>\n";
         }
         if (l.hinweiseImRaster > 0) {
-            s += "<g class=\"r rh\"><title>Zelle mit weiteren Punkten mit Hinweis</title>\n";
+            // its colour here, not in the style sheet, which stays as it is
+            // for every other page; edges on whole pixels, so that the
+            // cells of a red area show no light seams between them
+            s += "<g class=\"r rh\" fill=\"#e0413a\" shape-rendering=\"crispEdges\"><title>Zelle mit weiteren Punkten mit "
+                 "Hinweis</title>\n";
             for (std::size_t k = 0; k < anzahl; ++k)
                 if (rot[k]) zellenText(k);
             s += "</g>\n";

@@ -501,7 +501,7 @@ TEST(Pkplan, VieleHinweise) {
         ASSERT_EQ(starte(pkplan(), {"ORT.KDL"}, d.pfad()).status, 0);
         const std::string s = d.lies("ORT.html").value_or("");
         const auto [zellen, summe] = raster(s);
-        const auto [rot, imRot] = raster(gruppe(s, "<g class=\"r rh\">"));
+        const auto [rot, imRot] = raster(gruppe(s, "<g class=\"r rh\""));
         EXPECT_EQ(anzahl(s, "<g class=\"pkt hw\""), 5000u);
         EXPECT_EQ(anzahl(s, "<circle class=\"pkt\""), 1u);
         EXPECT_NE(s.find("<g class=\"pkt hw\" id=\"z5001\">"), std::string::npos);
@@ -572,7 +572,7 @@ TEST(Pkplan, GrosseListenVollerHinweise) {
         EXPECT_EQ(anzahl(s, "<g class=\"pkt hw\"") + anzahl(s, "<g class=\"pkt aus\""), 5000u);
         EXPECT_EQ(anzahl(s, "class=\"pkt") + summe, static_cast<std::size_t>(n));
         EXPECT_LE(zellen, 500u * 320u);
-        EXPECT_GE(raster(gruppe(s, "<g class=\"r rh\">")).second, f.hinweisPunkte - 5000);
+        EXPECT_GE(raster(gruppe(s, "<g class=\"r rh\"")).second, f.hinweisPunkte - 5000);
         EXPECT_NE(s.find("<p class=\"mehr\" id=\"imraster\">Weitere " + std::to_string(f.hinweisPunkte - 5000) +
                          " Punkte mit Hinweis sind nur im Raster gezeigt (rote Zellen)"),
                   std::string::npos);
