@@ -56,8 +56,12 @@ public:
         if (n_ < maxDateien) eingaben_[n_++] = {id, l.fd()};
     }
 
-    // `spaeter`: the inputs still to be opened after the output.
-    void schreibe(Schreiber& s, const std::string& name, std::initializer_list<const std::string*> spaeter = {}) {
+    // `spaeter`: the inputs still to be opened after the output. `pruefe`:
+    // a look at the opened output, before it is locked (a second handle
+    // cannot read a region locked through the first on Windows) and emptied;
+    // it throws to keep the file as it is.
+    void schreibe(Schreiber& s, const std::string& name, std::initializer_list<const std::string*> spaeter = {},
+                  void (*pruefe)(int fd, const std::string& name) = nullptr) {
         if (!s.oeffne(name.c_str())) fehler(arten_.nichtSchreibbar, name);
         if (kon_.gehtIn(s.fd(), true)) fehler(arten_.konsole, name);
         const os::DateiId id = os::idVon(s.fd());
@@ -65,6 +69,7 @@ public:
             if (id == eingaben_[i].id) fehler(arten_.nichtSchreibbar, name);
         for (const std::string* n : spaeter)
             if (id == os::idVon(n->c_str())) fehler(arten_.nichtSchreibbar, name);
+        if (pruefe != nullptr) pruefe(s.fd(), name);
         if (s.sperre() == os::Sperre::gehalten) fehler(arten_.belegt, name);
         if (!s.beginne()) fehler(arten_.nichtSchreibbar, name);
         // where two views of one file differ in their times, only this

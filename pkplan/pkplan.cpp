@@ -11,7 +11,8 @@
 //
 // The page is written as pkwandl writes its EDBS file: opened unchanged,
 // compared with the input, locked, then emptied; never partial; never the
-// file that standard output goes to.
+// file that standard output goes to. It replaces only an empty file or a
+// page: a list typed as the second name stays as it is.
 //
 // The run, in this order: banner; arguments and names; opening both files;
 // the whole input; the names on the console; the hints; the page; the
@@ -49,6 +50,28 @@ std::string seitenName(std::string_view datei) {
     return n + ".html";
 }
 
+// What pkplan may empty: a file that holds no byte or begins as its pages
+// begin; any other regular file is kept (pkplan ORT.EDB ORT.KDL). The
+// descriptor opened for writing cannot read, so a second one reads the
+// first bytes, of the same file only; a file that cannot be read is no page
+// either. Devices and pipes are never emptied and are not looked at.
+void nurSeite(int fd, const std::string& name) {
+    if (!pk::os::istRegulaer(fd)) return;
+    constexpr std::string_view kopf = "<!DOCTYPE html>";
+    bool seite = false;
+    if (const int r = pk::os::oeffneLesen(name.c_str()); r >= 0) {
+        if (pk::os::idVon(r) == pk::os::idVon(fd)) {
+            char b[kopf.size()];
+            std::size_t n = 0;
+            long k = 0;
+            while (n < sizeof b && (k = pk::os::lies(r, b + n, sizeof b - n)) > 0) n += static_cast<std::size_t>(k);
+            seite = k >= 0 && (n == 0 || std::string_view(b, n) == kopf);
+        }
+        pk::os::schliesse(r);
+    }
+    if (!seite) fehler(Fehler::keineSeite, {name});
+}
+
 int planen(Konsole& kon, int argc, char** argv) {
     kon.text("PKPLAN Plan der Punkte von KDL-Listen und EDBS-Dateien").nl().nl();
 
@@ -64,12 +87,15 @@ int planen(Konsole& kon, int argc, char** argv) {
     pk::Leser inFile(pk::edbs::grenze);
     dateien.lies(inFile, inName);
     pk::Schreiber outFile;
-    dateien.schreibe(outFile, outName);
+    dateien.schreibe(outFile, outName, {}, nurSeite);
     dateien.fertig();
 
     Bestand b;
     if (!lies(inFile, b)) fehler(Fehler::nichtLesbar, {inName});
-    kon.text("Eingabedatei: ").roh(inName).text(b.edbs ? " (EDBS-Datei)" : " (KDL-Liste)").nl();
+    // a file of no kind: its page and its verdict say so
+    const bool ohneArt = leer(b);
+    if (ohneArt) b.urteil = leerText;
+    kon.text("Eingabedatei: ").roh(inName).text(ohneArt ? " (leer)" : b.edbs ? " (EDBS-Datei)" : " (KDL-Liste)").nl();
     kon.text("Ausgabedatei: ").roh(outName).nl().nl();
 
     hinweise(b);

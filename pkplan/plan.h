@@ -59,6 +59,9 @@ inline constexpr int rasterZeilen = static_cast<int>(rahmenHoehe / zelle);
 static_assert(rasterSpalten <= 500 && rasterZeilen <= 500);
 // Above this many points those without a hint go into the raster.
 inline constexpr std::size_t einzelnBis = 20000;
+// Up to this many points with a hint are drawn one by one, the first in
+// line order; those after go into the raster in a shade of their own.
+inline constexpr std::size_t hinweiseEinzeln = 5000;
 // Up to this many points every point is labelled; above it only those with a hint.
 inline constexpr std::size_t beschriftetBis = 500;
 

@@ -127,6 +127,12 @@ void attr(std::string& s, const char* name, double v) {
 struct Marken {
     std::vector<std::size_t> hinweise;  // per point: index of its first hint, npos: none
     std::vector<bool> ohne;            // a position hint: not in the view
+    // Drawn in the raster: above einzelnBis points those without a hint,
+    // and the points with a hint after the first hinweiseEinzeln in line
+    // order (so that a list whose points nearly all have one still gives a
+    // page a browser opens).
+    std::vector<bool> raster;
+    std::size_t hinweiseImRaster = 0;
 };
 
 Marken marken(const Bestand& b) {
@@ -139,6 +145,16 @@ Marken marken(const Bestand& b) {
         if (l.hinweise[h.punkt] == std::string::npos) l.hinweise[h.punkt] = i;
         if (h.lage) l.ohne[h.punkt] = true;
     }
+    const bool ohneEinzeln = b.punkte.size() <= einzelnBis;
+    l.raster.assign(b.punkte.size(), false);
+    std::size_t mit = 0;
+    for (std::size_t i = 0; i < b.punkte.size(); ++i) {
+        if (l.hinweise[i] == std::string::npos)
+            l.raster[i] = !ohneEinzeln;
+        else if (++mit > hinweiseEinzeln)
+            l.raster[i] = true;
+    }
+    l.hinweiseImRaster = mit > hinweiseEinzeln ? mit - hinweiseEinzeln : 0;
     return l;
 }
 
@@ -192,7 +208,7 @@ void kopf(std::string& s, const Bestand& b, std::string_view datei) {
     s += "</h1><dl><dt>Datei</dt><dd>";
     name(s, datei);
     s += "</dd><dt>Art</dt><dd>";
-    s += b.edbs ? "EDBS-Datei" : "KDL-Liste";
+    s += leer(b) ? "leere Datei" : b.edbs ? "EDBS-Datei" : "KDL-Liste";
     s += "</dd><dt>Punkte</dt><dd id=\"anzahl\">";
     zahl(s, static_cast<std::int64_t>(b.punkte.size()));
     s += "</dd>";
@@ -304,46 +320,65 @@ void plan(std::string& s, const Bestand& b, const Marken& l, const Ansicht& a) {
     s += "\" />\n";
     zahlen += "</g>\n";
 
-    const bool raster = b.punkte.size() > einzelnBis;
+    const bool raster = b.punkte.size() > einzelnBis;  // the points without a hint
     const bool alleNamen = b.punkte.size() <= beschriftetBis;
     std::vector<std::size_t> markiert, aussen;  // drawn last, above the others
     std::string namen = "<g class=\"namen\">";
-    if (raster) {
-        // the points without a hint: per cell their number, each cell a
-        // square in the shade of its number
-        std::vector<std::uint32_t> zellen(static_cast<std::size_t>(rasterSpalten) * rasterZeilen, 0);
+    if (raster || l.hinweiseImRaster > 0) {
+        // per cell the number of its points, each cell a square in the
+        // shade of that number; a cell that holds a point with a hint is
+        // red, whatever else it holds, with the count of all its points (a
+        // point outside the frame counts in the cell at its edge)
+        const std::size_t anzahl = static_cast<std::size_t>(rasterSpalten) * rasterZeilen;
+        std::vector<std::uint32_t> zellen(anzahl, 0);
+        std::vector<bool> rot(anzahl, false);
         for (std::size_t i = 0; i < b.punkte.size(); ++i) {
-            if (l.hinweise[i] != std::string::npos) continue;
+            if (!l.raster[i]) continue;
             const double y = rechts(b.punkte[i].f), x = hoch(b.punkte[i].f);
-            int sp = static_cast<int>((a.sx(y) - rl) / zelle), ze = static_cast<int>((a.sy(x) - ro) / zelle);
-            sp = std::clamp(sp, 0, rasterSpalten - 1);
-            ze = std::clamp(ze, 0, rasterZeilen - 1);
-            ++zellen[static_cast<std::size_t>(ze) * rasterSpalten + static_cast<std::size_t>(sp)];
+            int sp = static_cast<int>(std::clamp((a.sx(y) - rl) / zelle, 0.0, rasterSpalten - 1.0));
+            int ze = static_cast<int>(std::clamp((a.sy(x) - ro) / zelle, 0.0, rasterZeilen - 1.0));
+            const std::size_t k = static_cast<std::size_t>(ze) * rasterSpalten + static_cast<std::size_t>(sp);
+            ++zellen[k];
+            if (l.hinweise[i] != std::string::npos) rot[k] = true;
         }
+        auto zellenText = [&](std::size_t k) {
+            s += "<rect x=";
+            zahl(s, static_cast<std::int64_t>(rl + static_cast<double>(k % rasterSpalten) * zelle));
+            s += " y=";
+            zahl(s, static_cast<std::int64_t>(ro + static_cast<double>(k / rasterSpalten) * zelle));
+            s += " data-n=";
+            zahl(s, zellen[k]);
+            s += " />\n";
+        };
         static const char* const stufen[6] = {"1 Punkt", "2 bis 3 Punkte", "4 bis 7 Punkte", "8 bis 15 Punkte",
                                               "16 bis 31 Punkte", "32 und mehr Punkte"};
-        for (int stufe = 0; stufe < 6; ++stufe) {
+        for (int stufe = 0; raster && stufe < 6; ++stufe) {
             s += "<g class=\"r r";
             zahl(s, stufe);
             s += "\"><title>";
             s += stufen[stufe];
             s += " je Zelle</title>\n";
-            for (std::size_t k = 0; k < zellen.size(); ++k) {
+            for (std::size_t k = 0; k < anzahl; ++k) {
                 const std::uint32_t n = zellen[k];
-                if (n == 0 || std::min(static_cast<int>(std::bit_width(n)) - 1, 5) != stufe) continue;
-                s += "<rect x=";
-                zahl(s, static_cast<std::int64_t>(rl + static_cast<double>(k % rasterSpalten) * zelle));
-                s += " y=";
-                zahl(s, static_cast<std::int64_t>(ro + static_cast<double>(k / rasterSpalten) * zelle));
-                s += " data-n=";
-                zahl(s, n);
-                s += " />\n";
+                if (n == 0 || rot[k] || std::min(static_cast<int>(std::bit_width(n)) - 1, 5) != stufe) continue;
+                zellenText(k);
             }
+            s += "</g>\n";
+        }
+        if (l.hinweiseImRaster > 0) {
+            // its colour here, not in the style sheet, which stays as it is
+            // for every other page; edges on whole pixels, so that the
+            // cells of a red area show no light seams between them
+            s += "<g class=\"r rh\" fill=\"#e0413a\" shape-rendering=\"crispEdges\"><title>Zelle mit weiteren Punkten mit "
+                 "Hinweis</title>\n";
+            for (std::size_t k = 0; k < anzahl; ++k)
+                if (rot[k]) zellenText(k);
             s += "</g>\n";
         }
     }
     s += "<g class=\"punkte\">\n";
     for (std::size_t i = 0; i < b.punkte.size(); ++i) {
+        if (l.raster[i]) continue;
         const Punkt& p = b.punkte[i];
         const double y = rechts(p.f), x = hoch(p.f);
         if (!a.drin(y, x)) {
@@ -354,7 +389,6 @@ void plan(std::string& s, const Bestand& b, const Marken& l, const Ansicht& a) {
             markiert.push_back(i);
             continue;
         }
-        if (raster) continue;
         s += "<circle class=\"pkt\"";
         id(s, p);
         attr(s, "cx", a.sx(y));
@@ -470,6 +504,9 @@ void plan(std::string& s, const Bestand& b, const Marken& l, const Ansicht& a) {
     if (raster)
         s += " <svg width=\"12\" height=\"12\"><rect width=\"12\" height=\"12\" fill=\"#4292c6\" /></svg> Zelle mit "
              "Punkten ohne Hinweis, je dunkler, desto mehr";
+    if (l.hinweiseImRaster > 0)
+        s += " <svg width=\"12\" height=\"12\"><rect width=\"12\" height=\"12\" fill=\"#e0413a\" /></svg> Zelle mit "
+             "weiteren Punkten mit Hinweis";
     s += " &middot; Gitter ";
     laenge(s, a.gitter);
     s += "<span class=\"hilfe\"> &middot; Mausrad: vergr\u00f6\u00dfern, Ziehen: verschieben, Doppelklick: ganzer Plan</span>"
@@ -484,7 +521,7 @@ void mehr(std::string& s, std::int64_t n, int spalten) {
     s += " weitere (pkpruef listet alle)</td></tr>\n";
 }
 
-void tabellen(std::string& s, const Bestand& b) {
+void tabellen(std::string& s, const Bestand& b, const Marken& l) {
     s += "<section class=\"tabellen\">\n<h2>";
     s += b.edbs ? "Fehler der EDBS-Datei" : "Ung\u00fcltige Zeilen";
     s += " (";
@@ -520,6 +557,19 @@ void tabellen(std::string& s, const Bestand& b) {
     s += "<h2>Hinweise (";
     zahl(s, static_cast<std::int64_t>(b.hinweise.size()));
     s += ")</h2>\n";
+    if (l.hinweiseImRaster > 0) {
+        s += "<p class=\"mehr\" id=\"imraster\">";
+        if (l.hinweiseImRaster == 1) {
+            s += "Ein weiterer Punkt mit Hinweis ist nur im Raster gezeigt (rote Zelle)";
+        } else {
+            s += "Weitere ";
+            zahl(s, static_cast<std::int64_t>(l.hinweiseImRaster));
+            s += " Punkte mit Hinweis sind nur im Raster gezeigt (rote Zellen)";
+        }
+        s += "; einzeln gezeichnet sind die ersten ";
+        zahl(s, static_cast<std::int64_t>(hinweiseEinzeln));
+        s += ".</p>\n";
+    }
     if (b.hinweise.empty()) {
         s += "<p class=\"leer\">Kein Hinweis zu einzelnen Punkten.</p>\n";
     } else {
@@ -559,12 +609,18 @@ std::string seite(const Bestand& b, std::string_view datei) {
     s += "</style>\n</head>\n<body>\n";
     kopf(s, b, datei);
     const Marken l = marken(b);
-    if (b.punkte.empty()) {
+    if (leer(b)) {
+        // nothing to draw and nothing to list
+        s += "<p class=\"plan leer\" id=\"leer\">";
+        s += leerText;
+        s += "</p>\n";
+    } else if (b.punkte.empty()) {
         s += "<p class=\"plan leer\" id=\"keinpunkt\">Die Datei enth\u00e4lt keinen Punkt.</p>\n";
+        tabellen(s, b, l);
     } else {
         plan(s, b, l, ansicht(b.punkte, l.ohne));
+        tabellen(s, b, l);
     }
-    tabellen(s, b);
     s += "<footer>Erstellt von pkplan " PK_RELEASE ". Rechtswert nach rechts, Hochwert nach oben, ein Ma\u00dfstab in "
          "beiden Richtungen; Koordinaten in Metern.</footer>\n<script>";
     std::string sk(skript);

@@ -10,6 +10,12 @@
 
 namespace pkl {
 
+// A file with no line that is not blank has no kind: read as a list it
+// has neither a point nor an invalid line. Its page says so where the plan
+// would be, and so does its verdict.
+inline bool leer(const Bestand& b) { return !b.edbs && b.punkte.empty() && b.fehlerAnzahl == 0; }
+inline constexpr const char* leerText = "Die Datei ist leer.";
+
 // The page for the file `datei` (its name as typed) and what was read from it.
 std::string seite(const Bestand& b, std::string_view datei);
 

@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <sstream>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,7 +27,8 @@ using namespace pktest;
 namespace {
 
 const std::string BANNER = "PKPLAN Plan der Punkte von KDL-Listen und EDBS-Dateien\n\n";
-const std::string ALT = "an earlier page\r\n";
+// a page of an earlier run: pkplan replaces it
+const std::string ALT = "<!DOCTYPE html>\n<p>an earlier page</p>\n";
 
 ref::Punkt punkt(int i) {
     // a project of a few hundred metres in strip 4, every point on a spot of
@@ -54,6 +58,24 @@ std::size_t anzahl(const std::string& s, const std::string& was) {
     std::size_t n = 0;
     for (std::size_t i = s.find(was); i != std::string::npos; i = s.find(was, i + was.size())) ++n;
     return n;
+}
+
+// The raster's cells in s (a page or a part of it): how many, and the sum
+// of their counts.
+std::pair<std::size_t, std::size_t> raster(std::string_view s) {
+    std::size_t zellen = 0, summe = 0;
+    for (std::size_t i = s.find(" data-n="); i != std::string::npos; i = s.find(" data-n=", i + 1)) {
+        ++zellen;
+        summe += std::stoul(std::string(s.substr(i + 8, 8)));
+    }
+    return {zellen, summe};
+}
+
+// The part of the page from `von` to the next "</g>", empty when it is absent.
+std::string_view gruppe(const std::string& s, const std::string& von) {
+    const std::size_t a = s.find(von);
+    if (a == std::string::npos) return {};
+    return std::string_view(s).substr(a, s.find("</g>", a) - a);
 }
 
 std::string namen(const std::string& ein, const std::string& aus, const char* art) {
@@ -113,6 +135,74 @@ TEST(Pkplan, Fehler) {
     });
 }
 
+// The page replaces only an empty file or a page as pkplan writes it; any
+// other file that holds a byte stays as it is, the KDL list typed as the
+// second name above all.
+TEST(Pkplan, NurEigeneSeiten) {
+    const std::string liste = kdl(3);
+    struct Fall {
+        std::string name, ziel, vorher;
+        bool ersetzt;
+    };
+    const std::vector<Fall> faelle = {
+        {"the list typed after the EDBS file", "ORT.KDL", liste, false},
+        {"a text", "NOTIZ.TXT", "Notiz\r\n", false},
+        {"one byte", "ORT.html", "<", false},
+        {"the first line of a page cut short", "ORT.html", "<!DOCTYPE htm", false},
+        {"another program's page", "ORT.html", "<!doctype html>\n<html></html>\n", false},
+        {"a page", "ORT.html", ALT, true},
+        {"a page of its first line alone", "ORT.html", "<!DOCTYPE html>", true},
+        {"an empty file", "ORT.KDL", "", true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Verzeichnis d;
+        d.schreibe("ORT.EDB", edb(3));
+        d.schreibe(f.ziel, f.vorher);
+        Ergebnis e = starte(pkplan(), {"ORT.EDB", f.ziel}, d.pfad());
+        EXPECT_EQ(e.err, "");
+        EXPECT_EQ(d.lies("ORT.EDB"), edb(3));
+        if (f.ersetzt) {
+            EXPECT_EQ(e.status, 0) << e.aus;
+            const std::string s = d.lies(f.ziel).value_or("");
+            EXPECT_TRUE(s.starts_with("<!DOCTYPE html>\n<html lang=\"de\">") && s.ends_with("</html>\n"));
+            EXPECT_EQ(s.find("an earlier page"), std::string::npos);
+        } else {
+            EXPECT_EQ(e.status, 3);
+            EXPECT_EQ(e.aus, konsole(BANNER + "Datei " + f.ziel + " ist keine HTML-Seite: pkplan \x81" "berschreibt sie nicht!\n"));
+            EXPECT_EQ(d.lies(f.ziel), f.vorher);
+        }
+    }
+}
+
+// A file of no byte or of blank lines only has no kind: the page says so
+// where the plan would be, the verdict too, and the run ends 0.
+TEST(Pkplan, LeereDatei) {
+    struct Fall {
+        std::string datei, inhalt;
+        int leerzeilen;
+    };
+    for (const Fall& f : std::vector<Fall>{{"ORT.EDB", "", 0},  // what a failed pkwandl run leaves
+                                           {"ORT.KDL", "", 0},
+                                           {"ORT.KDL", "\r\n \t\r\n" + std::string(600, ' ') + "\r\n  ", 4}}) {
+        SCOPED_TRACE(f.datei + " of " + std::to_string(f.inhalt.size()) + " bytes");
+        Verzeichnis d;
+        d.schreibe(f.datei, f.inhalt);
+        Ergebnis e = starte(pkplan(), {f.datei}, d.pfad());
+        EXPECT_EQ(e.status, 0);
+        EXPECT_EQ(e.aus, konsole(BANNER + "Eingabedatei: " + f.datei + " (leer)\nAusgabedatei: ORT.html\n\n" +
+                                 zaehler(0, f.leerzeilen, 0) + "Hinweise: 0\nDie Datei ist leer.\n"));
+        EXPECT_EQ(e.err, "");
+        const std::string s = d.lies("ORT.html").value_or("");
+        for (const std::string t : {"<dt>Art</dt><dd>leere Datei</dd>", "\nHinweise: 0\nDie Datei ist leer.</pre>",
+                                    "<p class=\"plan leer\" id=\"leer\">Die Datei ist leer.</p>\n"})
+            EXPECT_NE(s.find(t), std::string::npos) << t;
+        for (const std::string t : {"KDL-Liste", "EDBS-Datei", "<svg class=\"plan\"", "<section class=\"tabellen\">"})
+            EXPECT_EQ(s.find(t), std::string::npos) << t;
+        EXPECT_TRUE(s.ends_with("</html>\n"));
+    }
+}
+
 // The page's name: the extension after the last path separator replaced,
 // or added; a page that stands there already is replaced whole.
 TEST(Pkplan, Seitenname) {
@@ -130,7 +220,7 @@ TEST(Pkplan, Seitenname) {
         Verzeichnis d;
         std::filesystem::create_directory(d / "a.b");
         d.schreibe(f.datei, f.datei.ends_with(".EDB") ? edb(2) : kdl(2));
-        d.schreibe(f.seite, std::string(100000, 'x'));
+        d.schreibe(f.seite, "<!DOCTYPE html>" + std::string(100000, 'x'));
         Ergebnis e = starte(pkplan(), {f.datei}, d.pfad());
         EXPECT_EQ(e.status, 0) << e.aus;
         EXPECT_EQ(e.err, "");
@@ -162,9 +252,6 @@ TEST(Pkplan, Seiten) {
     std::string edbFehler = edb(3);
     edbFehler.replace(edbFehler.find("FEIN000002"), 10, "FEIN000005");
     const std::vector<Fall> faelle = {
-        {"an empty list", "ORT.KDL", "", namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(0, 0, 0) + lage(0, 0) +
-                                              "Die KDL-Liste ist fehlerfrei.\n",
-         0, 0, {"id=\"keinpunkt\">Die Datei enth\u00e4lt keinen Punkt.", "<dd id=\"anzahl\">0</dd>"}},
         {"one point", "ORT.KDL", kdl(1), namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(1, 0, 0) + lage(1, 0) +
                                              "Die KDL-Liste ist fehlerfrei.\n",
          1, 0, {"<dd id=\"anzahl\">1</dd>", "<dt>Rechtswert</dt><dd>4512037.001 bis 4512037.001</dd>", ">1.00001</text>"}},
@@ -190,7 +277,8 @@ TEST(Pkplan, Seiten) {
           "<td class=\"z\">5</td><td><code>" + z1.substr(0, 40) + "</code></td><td>"}},
         {"more invalid lines than rows", "ORT.KDL", viele,
          namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(0, 0, 1005) + lage(0, 0), 0, 1000,
-         {"Ung\u00fcltige Zeilen (1005)", "\u2026 und 5 weitere (pkpruef listet alle)"}},
+         {"Ung\u00fcltige Zeilen (1005)", "\u2026 und 5 weitere (pkpruef listet alle)",
+          "id=\"keinpunkt\">Die Datei enth\u00e4lt keinen Punkt.", "<dd id=\"anzahl\">0</dd>"}},
         {"an EDBS file", "ORT.EDB", edb(3),
          namen("ORT.EDB", "ORT.html", "EDBS-Datei") + "Zeilen: 5, FEIN-S\x84tze: 3\n" + lage(3, 0) +
              "Die EDBS-Datei ist fehlerfrei.\n",
@@ -328,11 +416,7 @@ TEST(Pkplan, Raster) {
         d.schreibe("ORT.KDL", kdl(n));
         ASSERT_EQ(starte(pkplan(), {"ORT.KDL"}, d.pfad()).status, 0);
         const std::string s = d.lies("ORT.html").value_or("");
-        std::size_t zellen = 0, summe = 0;
-        for (std::size_t i = s.find(" data-n="); i != std::string::npos; i = s.find(" data-n=", i + 1)) {
-            ++zellen;
-            summe += std::stoul(s.substr(i + 8));
-        }
+        const auto [zellen, summe] = raster(s);
         EXPECT_EQ(anzahl(s, "class=\"pkt") + summe, static_cast<std::size_t>(n));
         EXPECT_EQ(zellen == 0, n == 20000);
         EXPECT_LE(zellen, 500u * 320u);
@@ -377,4 +461,111 @@ TEST(Pkplan, SpeicherBeiVielenLeerzeilen) {
     EXPECT_EQ(anzahl(s, "class=\"pkt"), 2u);
     EXPECT_EQ(anzahl(s, "<tr class=\"f\">"), 1000u);
     EXPECT_NE(s.find("weitere (pkpruef listet alle)"), std::string::npos);
+}
+
+// Points with a hint are drawn one by one up to 5000, in line order; those
+// after go into the raster, in red, and the page says how many. Every point
+// is numbered 0.00000, so each after the first has a hint; up to 20000
+// points those without a hint stay single dots.
+TEST(Pkplan, VieleHinweise) {
+    struct Fall {
+        int punkte;
+        std::string satz;  // "" none
+    };
+    const std::string rest = "; einzeln gezeichnet sind die ersten 5000.</p>";
+    for (const Fall& f : std::vector<Fall>{
+             {5001, ""},
+             {5002, "Ein weiterer Punkt mit Hinweis ist nur im Raster gezeigt (rote Zelle)" + rest},
+             {5003, "Weitere 2 Punkte mit Hinweis sind nur im Raster gezeigt (rote Zellen)" + rest},
+         }) {
+        SCOPED_TRACE(f.punkte);
+        std::string liste;
+        for (int i = 1; i <= f.punkte; ++i) {
+            ref::Punkt p = punkt(i);
+            p.nb = 0;
+            p.nr = 0;
+            liste += ref::kdl(p);
+        }
+        Verzeichnis d;
+        d.schreibe("ORT.KDL", liste);
+        ASSERT_EQ(starte(pkplan(), {"ORT.KDL"}, d.pfad()).status, 0);
+        const std::string s = d.lies("ORT.html").value_or("");
+        const auto [zellen, summe] = raster(s);
+        const auto [rot, imRot] = raster(gruppe(s, "<g class=\"r rh\""));
+        EXPECT_EQ(anzahl(s, "<g class=\"pkt hw\""), 5000u);
+        EXPECT_EQ(anzahl(s, "<circle class=\"pkt\""), 1u);
+        EXPECT_NE(s.find("<g class=\"pkt hw\" id=\"z5001\">"), std::string::npos);
+        EXPECT_EQ(s.find("id=\"z5002\""), std::string::npos);
+        EXPECT_EQ(imRot, static_cast<std::size_t>(f.punkte - 5001));
+        EXPECT_EQ(zellen, rot);  // no raster of the points without a hint
+        EXPECT_EQ(anzahl(s, "class=\"pkt") + summe, static_cast<std::size_t>(f.punkte));
+        EXPECT_EQ(anzahl(s, "id=\"imraster\""), f.satz.empty() ? 0u : 1u);
+        if (!f.satz.empty()) {
+            EXPECT_NE(s.find("<h2>Hinweise (" + std::to_string(f.punkte - 1) + ")</h2>\n<p class=\"mehr\" id=\"imraster\">" +
+                             f.satz),
+                      std::string::npos);
+            EXPECT_NE(s.find("</svg> Zelle mit weiteren Punkten mit Hinweis &middot; Gitter"), std::string::npos);
+        }
+    }
+}
+
+// 999999 points whose nearly every one has a hint: all numbered 0.00000 on
+// a square kilometre, or spread over four strips. The page stays small and
+// quick (its time is measured in the release build, the median of three
+// runs), the first 5000 hinted points are drawn alone, all others counted
+// in the raster.
+TEST(Pkplan, GrosseListenVollerHinweise) {
+    constexpr int n = 999999;
+    struct Fall {
+        std::string name;
+        ref::Punkt (*punkt)(int);
+        std::size_t hinweisPunkte;
+    };
+    const std::vector<Fall> faelle = {
+        {"every point 0.00000",
+         [](int i) { return ref::Punkt{0, 0, 0, 10, 0, 0, 4512000 + i % 1000, i % 7, 5623000 + i / 1000, i % 11}; },
+         n - 1},
+        // a quarter in each of strips 2 to 5: those off strip 2 have a hint
+        {"four strips",
+         [](int i) {
+             return ref::Punkt{1 + i / 100000, i % 100000, 0, 10, 0, 0, (2 + (i - 1) % 4) * 1000000 + 512000 + i % 997,
+                               i % 1000, 5623000 + (i * 7) % 2000, 0};
+         },
+         n - (n + 3) / 4},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Verzeichnis d;
+        {
+            std::string liste;
+            liste.reserve(60u * n);
+            for (int i = 1; i <= n; ++i) liste += ref::kdl(f.punkt(i));
+            d.schreibe("ORT.KDL", liste);
+        }
+        std::vector<double> zeiten;
+        for (int lauf = 0; lauf < 3; ++lauf) {
+            const auto t = std::chrono::steady_clock::now();
+            Ergebnis e = starte(pkplan(), {"ORT.KDL"}, d.pfad());
+            zeiten.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count());
+            ASSERT_EQ(e.status, 0) << e.aus;
+        }
+        std::sort(zeiten.begin(), zeiten.end());
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+        if (!unterWine()) {
+            EXPECT_LE(zeiten[1], 1.0) << "seconds";
+        }
+#endif
+        const std::string s = d.lies("ORT.html").value_or("");
+        EXPECT_LE(s.size(), 10'000'000u);
+        EXPECT_TRUE(s.ends_with("</html>\n"));
+        const auto [zellen, summe] = raster(s);
+        EXPECT_EQ(anzahl(s, "<g class=\"pkt hw\"") + anzahl(s, "<g class=\"pkt aus\""), 5000u);
+        EXPECT_EQ(anzahl(s, "class=\"pkt") + summe, static_cast<std::size_t>(n));
+        EXPECT_LE(zellen, 500u * 320u);
+        EXPECT_GE(raster(gruppe(s, "<g class=\"r rh\"")).second, f.hinweisPunkte - 5000);
+        EXPECT_NE(s.find("<p class=\"mehr\" id=\"imraster\">Weitere " + std::to_string(f.hinweisPunkte - 5000) +
+                         " Punkte mit Hinweis sind nur im Raster gezeigt (rote Zellen)"),
+                  std::string::npos);
+        EXPECT_EQ(anzahl(s, "<tr class=\"h\">"), 1000u);
+    }
 }

@@ -739,8 +739,10 @@ TEST(Umgebung, ZweiEinhaengungen) {
     }
     // the second view with times of its own: mnt a link to src, the
     // descriptors opened through it on another device, a second later
+    // (pkplan overwrites no KDL list anyway: the list stays as it was)
     const std::vector<Fall> eigen = {
-        {"pkplan", pkplan(), {"src/ORT.KDL", "mnt/ORT.KDL"}, "", "", "mnt/ORT.KDL", 3, eingabe("mnt/ORT.KDL")},
+        {"pkplan", pkplan(), {"src/ORT.KDL", "mnt/ORT.KDL"}, "", "", "mnt/ORT.KDL", 3,
+         "Datei mnt/ORT.KDL ist keine HTML-Seite: pkplan \x81" "berschreibt sie nicht!\n"},
         {"pkrueck", pkrueck(), {"src/D.EDB", "mnt/D.EDB"}, "", "", "mnt/D.EDB", 3, eingabe("mnt/D.EDB")},
         {"pkwandl", pkwandl(), {"src/ORT", "4711"}, "src/ORT.EDB", "../mnt/ORT.KDL", "src/ORT.EDB", 3,
          eingabe("src/ORT.EDB")},
@@ -759,7 +761,12 @@ TEST(Umgebung, ZweiEinhaengungen) {
         Ergebnis e = starte(f.prog, f.args, d.pfad(), o);
         EXPECT_EQ(e.status, f.status);
         EXPECT_NE(e.aus.find(konsole(f.aus)), std::string::npos) << e.aus;
-        EXPECT_EQ(e.err, konsole(jetztLeer(f.geaendert, bytes)));
+        if (f.prog.exe == pkplan().exe) {
+            EXPECT_EQ(e.err, "");
+            EXPECT_EQ(d.lies(f.geaendert), kdl3);
+        } else {
+            EXPECT_EQ(e.err, konsole(jetztLeer(f.geaendert, bytes)));
+        }
     }
 }
 
