@@ -717,6 +717,7 @@ TEST(Umgebung, ZweiEinhaengungen) {
         d.schreibe("src/ORT.KDL", kdl3);
         d.schreibe("src/ORT.EDB", ALT);
         d.schreibe("src/D.EDB", edb3);
+        d.schreibe("src/P.html", "<!DOCTYPE html>\r\n" + kdl3);
         if (!f.link.empty()) {
             std::filesystem::remove(d / f.link);
             std::filesystem::create_symlink(f.ziel, d / f.link);
@@ -739,10 +740,9 @@ TEST(Umgebung, ZweiEinhaengungen) {
     }
     // the second view with times of its own: mnt a link to src, the
     // descriptors opened through it on another device, a second later
-    // (pkplan overwrites no KDL list anyway: the list stays as it was)
+    // (pkplan overwrites only its own pages: a page drawn from a page)
     const std::vector<Fall> eigen = {
-        {"pkplan", pkplan(), {"src/ORT.KDL", "mnt/ORT.KDL"}, "", "", "mnt/ORT.KDL", 3,
-         "Datei mnt/ORT.KDL ist keine HTML-Seite: pkplan \x81" "berschreibt sie nicht!\n"},
+        {"pkplan", pkplan(), {"src/P.html", "mnt/P.html"}, "", "", "mnt/P.html", 3, eingabe("mnt/P.html")},
         {"pkrueck", pkrueck(), {"src/D.EDB", "mnt/D.EDB"}, "", "", "mnt/D.EDB", 3, eingabe("mnt/D.EDB")},
         {"pkwandl", pkwandl(), {"src/ORT", "4711"}, "src/ORT.EDB", "../mnt/ORT.KDL", "src/ORT.EDB", 3,
          eingabe("src/ORT.EDB")},
@@ -753,7 +753,7 @@ TEST(Umgebung, ZweiEinhaengungen) {
         vorbereiten(d, f);
         std::filesystem::remove(d / "mnt");
         std::filesystem::create_directory_symlink("src", d / "mnt");
-        const std::string datei = f.args[0].find("D.EDB") != std::string::npos ? "D.EDB" : "ORT.KDL";
+        const std::string datei = f.args[0].substr(f.args[0].rfind('/') + 1) + (f.prog.exe == pkwandl().exe ? ".KDL" : "");
         const long long bytes = static_cast<long long>(d.lies("src/" + datei)->size());
         Optionen o;
         o.env["PKWANDL"] = "src/ORT.INF";
@@ -761,12 +761,7 @@ TEST(Umgebung, ZweiEinhaengungen) {
         Ergebnis e = starte(f.prog, f.args, d.pfad(), o);
         EXPECT_EQ(e.status, f.status);
         EXPECT_NE(e.aus.find(konsole(f.aus)), std::string::npos) << e.aus;
-        if (f.prog.exe == pkplan().exe) {
-            EXPECT_EQ(e.err, "");
-            EXPECT_EQ(d.lies(f.geaendert), kdl3);
-        } else {
-            EXPECT_EQ(e.err, konsole(jetztLeer(f.geaendert, bytes)));
-        }
+        EXPECT_EQ(e.err, konsole(jetztLeer(f.geaendert, bytes)));
     }
 }
 
