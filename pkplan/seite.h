@@ -5,12 +5,15 @@
 
 #include "bestand.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace pkl {
 
-// The page for the file `datei` (its name as typed) and what was read from it.
-std::string seite(const Bestand& b, std::string_view datei);
+// The page for the file `datei` (its name as typed) and what was read from
+// it, handed to `aus` in pieces, in order.
+using Abfluss = std::function<void(std::string_view)>;
+void seite(const Bestand& b, std::string_view datei, const Abfluss& aus);
 
 }  // namespace pkl
