@@ -32,16 +32,17 @@ struct Fehlerzeile {
 // One hint: the line and point (index into punkte) it is about, its kind
 // and what its text needs beside the points (hinweisText gives the text): the
 // point's strip, its distance, or the index of the earlier point. A list of
-// 999999 points can have a few hints a point, so each takes 24 bytes.
+// 999999 points can have three hints a point, so each takes 16 bytes.
 // `lage`: a hint on the point's position (swapped, another strip, far from
 // the others), so that the plan's view leaves the point out.
 struct Hinweis {
     std::int64_t zeile;
-    std::uint32_t punkt;
     std::int32_t wert;
-    pk::hinweise::Art art;
-    bool lage;
+    std::uint32_t punkt : 24;  // (at most maxPunkte points)
+    pk::hinweise::Art art : 7;
+    bool lage : 1;
 };
+static_assert(sizeof(Hinweis) == 16 && pk::hinweise::maxPunkte < (1u << 24));
 
 // Rows of each table kept for the page; the counts go on beyond.
 inline constexpr std::size_t maxZeilen = 1000;

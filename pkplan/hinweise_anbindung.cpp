@@ -32,8 +32,12 @@ void hinweise(Bestand& b) {
                                   : h.art == Art::abseits ? h.abstand
                                   : h.frueher != nullptr  ? static_cast<std::int64_t>(h.frueherIndex)
                                                           : 0;
-        b.hinweise.push_back({h.punkt->zeile, static_cast<std::uint32_t>(h.index), static_cast<std::int32_t>(wert), h.art,
-                              lage(h.art)});
+        Hinweis& k = b.hinweise.emplace_back();
+        k.zeile = h.punkt->zeile;
+        k.wert = static_cast<std::int32_t>(wert);
+        k.punkt = static_cast<std::uint32_t>(h.index);
+        k.art = h.art;
+        k.lage = lage(h.art);
     });
     b.streifen = a.streifen;
     if (a.mitLage) {
