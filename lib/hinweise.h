@@ -20,10 +20,11 @@
 // The hints come in the order they are printed: those of the arguments in
 // argument order, then those of the points by line, for one point in the
 // order position (or distance), number, coordinates. Each point is kept in
-// 32 bytes; after the last point two passes over them and the one that
-// gives the hints (medians by counting, repeats by hash sieves and a sort
-// of the few candidates: nothing quadratic), about 10 bytes a point more
-// while they run. Texts are code page 437.
+// 32 bytes, at most maxPunkte of them; after the last point two passes over
+// them and the one that gives the hints (medians by counting, repeats by
+// hash sieves and a sort of the few candidates: nothing quadratic), 8 bytes
+// a point more for the sieves while they run and 8 for each candidate (at
+// most two a point, however the points lie). Texts are code page 437.
 #pragma once
 
 #include "edbs.h"
