@@ -39,7 +39,7 @@ Ergebnis pruefe(const std::string& datei) {
     pk::Leser l(pk::edbs::grenze);
     l.uebernimm(fd);
     Ergebnis e;
-    pk::edbs::Pruefung p([&](std::int64_t zeile, std::string_view text) { e.befunde.push_back({zeile, std::string(text)}); });
+    pk::edbs::Pruefung p([&](std::int64_t zeile, const pk::edbs::Befund& b) { e.befunde.push_back({zeile, b.ganz()}); });
     pk::Zeile z;
     for (pk::Leser::Status st; (st = l.lies(z)) == pk::Leser::Status::zeile;) p.zeile(z, ++e.zeilen);
     p.ende(e.zeilen);

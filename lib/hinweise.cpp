@@ -18,37 +18,37 @@ namespace {
 
 // --- far from the others --------------------------------------------------------
 
-// The value of rank k (from 0) among w, which are reordered: the values
-// counted by their leading bits above the least value, 2^16 cells, then
-// only the values of the cell that holds rank k, until few are left or all
-// are equal. A few passes over the values, however they lie.
-std::uint64_t rang(std::vector<std::uint64_t>& w, std::size_t k) {
+// The value of rank k (from 0) among the values `wert` gives for the
+// points, by counting alone: their least and greatest value, then the
+// values counted by their leading bits in 2^16 cells, then only those of
+// the cell that holds rank k, until the cell is one value. Three passes over
+// the points for values of 32 bits, however they lie, and no copy of them.
+template <typename Wert>
+std::int64_t rang(const std::vector<Punkt>& pp, std::size_t k, Wert wert) {
+    std::int64_t lo = wert(pp[0]), hi = lo;
+    for (const Punkt& p : pp) {
+        const std::int64_t v = wert(p);
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
     std::vector<std::uint32_t> zellen(1 << 16);
-    for (std::size_t n = w.size();;) {
-        if (n <= 256) {
-            std::nth_element(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(k), w.begin() + static_cast<std::ptrdiff_t>(n));
-            return w[k];
-        }
-        auto [lo, hi] = std::minmax_element(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(n));
-        const std::uint64_t min = *lo, spanne = *hi - *lo;
-        if (spanne == 0) return min;
-        const int schub = std::max(0, static_cast<int>(std::bit_width(spanne)) - 16);
+    while (lo < hi) {
+        const int schub = std::max(0, static_cast<int>(std::bit_width(static_cast<std::uint64_t>(hi - lo))) - 16);
         std::fill(zellen.begin(), zellen.end(), 0u);
-        for (std::size_t i = 0; i < n; ++i) ++zellen[(w[i] - min) >> schub];
+        for (const Punkt& p : pp)
+            if (const std::int64_t v = wert(p); v >= lo && v <= hi) ++zellen[static_cast<std::uint64_t>(v - lo) >> schub];
         std::size_t z = 0;
         for (; k >= zellen[z]; ++z) k -= zellen[z];
-        std::size_t m = 0;
-        for (std::size_t i = 0; i < n; ++i)
-            if (((w[i] - min) >> schub) == z) w[m++] = w[i];
-        n = m;
+        lo += static_cast<std::int64_t>(z) << schub;
+        hi = std::min(hi, lo + (std::int64_t{1} << schub) - 1);
     }
+    return lo;
 }
 
 // The value of a given rank among values counted one by one: those within
 // 2^17 of a first guess (131 km of coordinates, where a project lies) each
 // in a cell of its own, so that the counts alone give the value; those
-// beyond only counted, and taken out in a pass of their own (`nimm`) when
-// the rank falls among them.
+// beyond only counted (the value then comes from `rang`).
 class Fenster {
 public:
     // For n values: 2^17 cells, fewer for a short list (where a pass of its
@@ -65,10 +65,9 @@ public:
         else
             ++(v < von_ ? unter_ : ueber_);
     }
-    // Rank k: true with its value, or false when it lies beyond the window
-    // (then `nimm` every value once, and `rest` gives it).
-    bool wert(std::size_t k, std::int64_t& w) {
-        if (k < unter_) return ausserhalb(k, true);
+    // Rank k: true with its value, or false when it lies beyond the window.
+    bool wert(std::size_t k, std::int64_t& w) const {
+        if (k < unter_) return false;
         k -= unter_;
         for (std::size_t z = 0; z < zellen_.size(); ++z) {
             if (k < zellen_[z]) {
@@ -77,25 +76,13 @@ public:
             }
             k -= zellen_[z];
         }
-        return ausserhalb(k, false);
-    }
-    void nimm(std::int64_t v) {
-        if (unten_ ? v < von_ : v >= von_ + breite_) rest_.push_back(static_cast<std::uint64_t>(v - (unten_ ? min_ : von_)));
-    }
-    std::int64_t rest() { return static_cast<std::int64_t>(rang(rest_, k_)) + (unten_ ? min_ : von_); }
-
-private:
-    bool ausserhalb(std::size_t k, bool unten) {
-        k_ = k;
-        unten_ = unten;
         return false;
     }
-    static constexpr std::int64_t min_ = -(std::int64_t{1} << 33);  // below every distance and coordinate
+
+private:
     std::int64_t von_, breite_;
     std::vector<std::uint32_t> zellen_;  // (a list has fewer than 2^32 points)
-    std::size_t unter_ = 0, ueber_ = 0, k_ = 0;
-    bool unten_ = false;
-    std::vector<std::uint64_t> rest_;
+    std::size_t unter_ = 0, ueber_ = 0;
 };
 
 std::int64_t betrag(std::int64_t v) { return v < 0 ? -v : v; }
@@ -224,18 +211,20 @@ void gruppen(const std::vector<Punkt>& pp, std::vector<std::uint64_t>& s, Gruppe
 }
 
 // For every point that refers to an earlier one, that reference as
-// (index << 32 | earlier index), sorted by the point's index; from the
-// points that may repeat a key (their items, which are sorted here).
+// (index << 32 | earlier index), sorted by the point's index, in place of
+// the items of the points that may repeat a key.
+// The references take the items' own room: a group of m items gives at
+// most m - 1 of them, so the one written never reaches an item still to be
+// read (a group reads its first item before it gives any).
 template <typename Schluessel, typename Gruppe>
-std::vector<std::uint64_t> verweise(const std::vector<Punkt>& pp, std::vector<std::uint64_t>& kandidaten, Gruppe gruppe) {
-    std::sort(kandidaten.begin(), kandidaten.end());
-    std::vector<std::uint64_t> v;
-    gruppen<Schluessel>(pp, kandidaten, [&](const std::uint64_t* von, const std::uint64_t* bis) {
-        gruppe(von, bis, [&](std::uint32_t j, std::uint32_t frueher) { v.push_back(static_cast<std::uint64_t>(j) << 32 | frueher); });
+void verweise(const std::vector<Punkt>& pp, std::vector<std::uint64_t>& s, Gruppe gruppe) {
+    std::sort(s.begin(), s.end());
+    std::size_t v = 0;
+    gruppen<Schluessel>(pp, s, [&](const std::uint64_t* von, const std::uint64_t* bis) {
+        gruppe(von, bis, [&](std::uint32_t j, std::uint32_t frueher) { s[v++] = static_cast<std::uint64_t>(j) << 32 | frueher; });
     });
-    std::vector<std::uint64_t>().swap(kandidaten);
-    std::sort(v.begin(), v.end());
-    return v;
+    s.resize(v);
+    std::sort(s.begin(), s.end());
 }
 
 bool andereNummer(const Punkt& a, const Punkt& b) { return a.nb != b.nb || a.nr != b.nr; }
@@ -387,7 +376,11 @@ Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
     a.mitLage = !verworfen_ && n != 0;
     if (!a.mitLage) return a;
     Mitte m;
-    std::vector<std::uint64_t> nummernK, koordK;  // the points that may repeat a key
+    // the points that may repeat a key, then the references; room for all,
+    // of which only what is used takes memory (no copy as they grow)
+    std::vector<std::uint64_t> nummern, koordinaten;
+    nummern.reserve(n);
+    koordinaten.reserve(n);
 
     // first pass: the list's position, the values of ls with their counts,
     // the coordinates counted for their medians, the hashes of the keys into
@@ -420,12 +413,8 @@ Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
         // lower median of the distances and a kilometre
         const bool weit = n >= 10;
         if (weit) {
-            const bool y = fy.wert(mitte, m.cy), x = fx.wert(mitte, m.cx);
-            if (!y || !x) {
-                for (const Punkt& p : pp) fy.nimm(p.yVk), fx.nimm(p.xVk);
-                if (!y) m.cy = fy.rest();
-                if (!x) m.cx = fx.rest();
-            }
+            if (!fy.wert(mitte, m.cy)) m.cy = rang(pp, mitte, [](const Punkt& p) { return std::int64_t{p.yVk}; });
+            if (!fx.wert(mitte, m.cx)) m.cx = rang(pp, mitte, [](const Punkt& p) { return std::int64_t{p.xVk}; });
         }
         // second pass: the points that may repeat a key, the distances
         Fenster fd(0, breite);
@@ -433,16 +422,13 @@ Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
         for (std::size_t j = 0; j < n; ++j) {
             const auto [hn, hk] = zwei.naechste(j);
             const Punkt& p = pp[j];
-            if (nummerSieb.mehrfach(hn)) nummernK.push_back(posten(hn, j));
-            if (koordSieb.mehrfach(hk)) koordK.push_back(posten(hk, j));
+            if (nummerSieb.mehrfach(hn)) nummern.push_back(posten(hn, j));
+            if (koordSieb.mehrfach(hk)) koordinaten.push_back(posten(hk, j));
             if (weit) fd.zaehle(m.abstand(p));
         }
         if (weit) {
             std::int64_t d;
-            if (!fd.wert(mitte, d)) {
-                for (const Punkt& p : pp) fd.nimm(m.abstand(p));
-                d = fd.rest();
-            }
+            if (!fd.wert(mitte, d)) d = rang(pp, mitte, [&m](const Punkt& p) { return m.abstand(p); });
             m.grenze = 10 * d + 1000;
             m.aktiv = true;
         }
@@ -483,12 +469,12 @@ Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
     // of them), the same coordinates under another number (each to the first
     // such point before it: the group's first, or for a point under the
     // first's number the group's first under another)
-    const std::vector<std::uint64_t> nummern = verweise<NummerSchluessel>(
-        pp, nummernK, [](const std::uint64_t* von, const std::uint64_t* bis, auto verweis) {
-            for (const std::uint64_t* x = von + 1; x < bis; ++x) verweis(index(*x), index(*von));
-        });
-    const std::vector<std::uint64_t> koordinaten = verweise<KoordinatenSchluessel>(
-        pp, koordK, [&pp](const std::uint64_t* von, const std::uint64_t* bis, auto verweis) {
+    verweise<NummerSchluessel>(pp, nummern, [](const std::uint64_t* von, const std::uint64_t* bis, auto verweis) {
+        const std::uint32_t erster = index(*von);
+        for (const std::uint64_t* x = von + 1; x < bis; ++x) verweis(index(*x), erster);
+    });
+    verweise<KoordinatenSchluessel>(
+        pp, koordinaten, [&pp](const std::uint64_t* von, const std::uint64_t* bis, auto verweis) {
             const std::uint32_t erster = index(*von);
             std::int64_t anderer = -1;
             for (const std::uint64_t* x = von + 1; x < bis; ++x) {

@@ -20,10 +20,11 @@
 // The hints come in the order they are printed: those of the arguments in
 // argument order, then those of the points by line, for one point in the
 // order position (or distance), number, coordinates. Each point is kept in
-// 32 bytes; after the last point two passes over them and the one that
-// gives the hints (medians by counting, repeats by hash sieves and a sort
-// of the few candidates: nothing quadratic), about 10 bytes a point more
-// while they run. Texts are code page 437.
+// 32 bytes, at most maxPunkte of them; after the last point two passes over
+// them and the one that gives the hints (medians by counting, repeats by
+// hash sieves and a sort of the few candidates: nothing quadratic), 8 bytes
+// a point more for the sieves while they run and 8 for each candidate (at
+// most two a point, however the points lie). Texts are code page 437.
 #pragma once
 
 #include "edbs.h"
@@ -139,8 +140,10 @@ std::string hinweiseZeile(const Abschluss& a);    // "Hinweise: %lld"
 // when a.mitLage).
 void meldeAbschluss(Konsole& k, const Abschluss& a);
 
-// The greatest number of points kept: as many as an EDBS file holds (a KDL
-// list with more is pkwandl's zuVielePunkte).
+// The greatest number of points kept, in either kind of file: as many as an
+// EDBS file holds (a KDL list with more is pkwandl's zuVielePunkte, an EDBS
+// file with more FEIN records a fault of its own). The one statement of
+// that limit for every program that keeps points.
 inline constexpr std::size_t maxPunkte = edbs::fein::maxSaetze;
 
 class Sammlung {
@@ -154,13 +157,22 @@ public:
     // is not copied as it grows (on large pages where the system has them).
     void erwarte(std::size_t n);
 
-    // The next point, in line order.
+    // The next point, in line order. Past maxPunkte the list is too long
+    // (a KDL list pkwandl does not convert, an EDBS file with more records
+    // than pkwandl writes): its points are dropped as by verwirf, and the
+    // rest only counted, so that memory ends at maxPunkte points.
     void punkt(const Punkt& p) {
-        if (!verworfen_) punkte_.push_back(p);
+        if (++gezaehlt_ > maxPunkte) {
+            if (!verworfen_) verwirf();
+        } else if (!verworfen_) {
+            punkte_.push_back(p);
+        }
     }
     // A list too long to convert: its points are dropped and no more are
     // kept; it gets no point hint and no "Lagestatus" or "Lage".
     void verwirf();
+    // The points given, kept or not.
+    std::size_t gezaehlt() const { return gezaehlt_; }
 
     // Works out the hints, hands each to `aus` in the order printed, and
     // gives the closing figures. Once.
@@ -177,6 +189,7 @@ private:
     };
     std::vector<Argument> argumente_;
     std::vector<Punkt> punkte_;
+    std::size_t gezaehlt_ = 0;
     bool verworfen_ = false;
 };
 

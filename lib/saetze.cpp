@@ -43,10 +43,10 @@ bool zahlFeld(const pk::Zeile& z, Spalten s, bool mitMinus, std::int32_t& v) {
 }
 
 // The text of a line's columns, for a message.
-std::string text(const pk::Zeile& z, Spalten s) {
+std::string_view text(const pk::Zeile& z, Spalten s) {
     if (static_cast<std::size_t>(s.von) >= z.laenge) return {};
     std::size_t bis = static_cast<std::size_t>(s.bis) < z.laenge ? static_cast<std::size_t>(s.bis) + 1 : z.laenge;
-    return std::string(z.text + s.von, bis - static_cast<std::size_t>(s.von));
+    return std::string_view(z.text + s.von, bis - static_cast<std::size_t>(s.von));
 }
 
 std::string zahl6(std::int32_t v) {
@@ -57,16 +57,6 @@ std::string zahl6(std::int32_t v) {
 
 std::string zahl(std::int64_t v) { return std::to_string(v); }
 
-// The first column in which the record differs from what the writer makes
-// of its values: a fixed text or blank of the layout.
-std::string abweichung(const pk::Zeile& z, const char* soll, std::size_t laenge) {
-    for (std::size_t i = 0; i < laenge && i < z.laenge; ++i)
-        if (z.text[i] != soll[i])
-            return "Spalte " + zahl(static_cast<std::int64_t>(i)) + ": \"" + std::string(1, z.text[i]) +
-                   "\" statt \"" + std::string(1, soll[i]) + "\" des Formats";
-    return {};
-}
-
 struct Zahlfeld {
     const char* name;
     Spalten s;
@@ -75,10 +65,29 @@ struct Zahlfeld {
 
 }  // namespace
 
-void Pruefung::melde(std::int64_t nr, std::string_view t) {
+std::string Befund::ganz() const {
+    std::string r(vorn);
+    r += zitat;
+    r += hinten;
+    return r;
+}
+
+void Pruefung::melde(std::int64_t nr, std::string_view t, std::string_view zitat, std::string_view hinten) {
     if (nr != letzteFehlerhafte_) ++fehlerhaft_;
     letzteFehlerhafte_ = nr;
-    melde_(nr, t);
+    melde_(nr, Befund{t, zitat, hinten});
+}
+
+// The first column in which the record differs from what the writer makes
+// of its values: a fixed text or blank of the layout.
+void Pruefung::abweichung(std::int64_t nr, std::string_view satz, const pk::Zeile& z, const char* soll,
+                          std::size_t laenge) {
+    for (std::size_t i = 0; i < laenge && i < z.laenge; ++i)
+        if (z.text[i] != soll[i]) {
+            melde(nr, std::string(satz) + ", Spalte " + zahl(static_cast<std::int64_t>(i)) + ": \"",
+                  std::string_view(z.text + i, 1), "\" statt \"" + std::string(1, soll[i]) + "\" des Formats");
+            return;
+        }
 }
 
 void Pruefung::zeile(const pk::Zeile& z, std::int64_t nr) {
@@ -128,11 +137,11 @@ void Pruefung::aknd(const pk::Zeile& z, std::int64_t nr) {
     bool gut = true;
     namespace aknd = pk::edbs::aknd;
     if (!zahlFeld(z, aknd::amt, true, amt)) {
-        melde(nr, "Amtsnummer (" + spalten(aknd::amt) + ") keine Zahl im Format: \"" + text(z, aknd::amt) + "\"");
+        melde(nr, "Amtsnummer (" + spalten(aknd::amt) + ") keine Zahl im Format: \"", text(z, aknd::amt), "\"");
         gut = false;
     }
     if (!zahlFeld(z, aknd::antrag, false, aNr)) {
-        melde(nr, "Antragsnummer (" + spalten(aknd::antrag) + ") keine Zahl im Format: \"" + text(z, aknd::antrag) + "\"");
+        melde(nr, "Antragsnummer (" + spalten(aknd::antrag) + ") keine Zahl im Format: \"", text(z, aknd::antrag), "\"");
         gut = false;
     }
     // the project name: six columns, one or two more for seven or eight
@@ -150,20 +159,23 @@ void Pruefung::aknd(const pk::Zeile& z, std::int64_t nr) {
     amt_ = amt;
     char soll[400];
     char* e = pk::edbs::schreibeAknd(soll, amt, aNr, projekt);
-    std::string a = abweichung(z, soll, static_cast<std::size_t>(e - soll) - 2);
-    if (!a.empty()) melde(nr, "AKND-Satz, " + a);
+    abweichung(nr, "AKND-Satz", z, soll, static_cast<std::size_t>(e - soll) - 2);
 }
 
 void Pruefung::fein(const pk::Zeile& z, std::int64_t nr) {
-    ++fein_;
+    // more records than the counter's columns number: told once, at the
+    // first of them; their numbers then follow no order
+    const bool zuViele = ++fein_ > fein::maxSaetze;
+    if (fein_ == fein::maxSaetze + 1)
+        melde(nr, "Mehr als " + zahl(fein::maxSaetze) + " FEIN-S\x84tze: mehr als PKWANDL schreibt");
     // the record number first: a gap or a repeat is told once, the count
     // goes on from the number found
     std::int32_t satz = 0;
     if (!zahlFeld(z, fein::satz, false, satz)) {
-        melde(nr, "Satznummer (" + spalten(fein::satz) + ") keine Zahl im Format: \"" + text(z, fein::satz) + "\"");
+        melde(nr, "Satznummer (" + spalten(fein::satz) + ") keine Zahl im Format: \"", text(z, fein::satz), "\"");
         ++naechste_;
     } else {
-        if (satz != naechste_) melde(nr, "Satznummer " + zahl6(satz) + " statt " + zahl6(naechste_));
+        if (satz != naechste_ && !zuViele) melde(nr, "Satznummer " + zahl6(satz) + " statt " + zahl6(naechste_));
         naechste_ = satz + 1;
     }
     if (z.laenge != static_cast<std::size_t>(fein::laenge)) {
@@ -188,8 +200,8 @@ void Pruefung::fein(const pk::Zeile& z, std::int64_t nr) {
     bool gut = satz != 0;
     for (std::size_t i = 0; i < std::size(felder); ++i) {
         if (zahlFeld(z, felder[i].s, felder[i].minus, v[i])) continue;
-        melde(nr, std::string("Feld ") + felder[i].name + " (" + spalten(felder[i].s) + ") keine Zahl im Format: \"" +
-                      text(z, felder[i].s) + "\"");
+        melde(nr, std::string("Feld ") + felder[i].name + " (" + spalten(felder[i].s) + ") keine Zahl im Format: \"",
+              text(z, felder[i].s), "\"");
         gut = false;
     }
     if (!gut) return;
@@ -221,8 +233,7 @@ void Pruefung::fein(const pk::Zeile& z, std::int64_t nr) {
     char soll[fein::laenge + 2];
     vorlage.schreibe(soll, z.text + fein::satz.von, static_cast<std::int16_t>(ny), static_cast<std::int16_t>(nx), p,
                      static_cast<std::int16_t>(lga));
-    std::string a = abweichung(z, soll, static_cast<std::size_t>(fein::laenge));
-    if (!a.empty()) melde(nr, "FEIN-Satz, " + a);
+    abweichung(nr, "FEIN-Satz", z, soll, static_cast<std::size_t>(fein::laenge));
 }
 
 void Pruefung::aend(const pk::Zeile& z, std::int64_t nr) {
@@ -232,8 +243,7 @@ void Pruefung::aend(const pk::Zeile& z, std::int64_t nr) {
                       zahl(static_cast<std::int64_t>(soll.size())) + " Zeichen");
         return;
     }
-    std::string a = abweichung(z, soll.data(), soll.size());
-    if (!a.empty()) melde(nr, "AEND-Satz, " + a);
+    abweichung(nr, "AEND-Satz", z, soll.data(), soll.size());
 }
 
 void Pruefung::ende(std::int64_t zeilen) {

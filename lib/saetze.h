@@ -2,7 +2,8 @@
 // pkwandl writes them (pkpruef's, and a plan of the points shows the same
 // faults): the AKND record first, FEIN records numbered 000001,
 // 000002, ... without a gap or a repeat, the AEND record last, and after it
-// only lines that give no point. Each record's fields are read by their
+// only lines that give no point; at most as many FEIN records as pkwandl
+// writes. Each record's fields are read by their
 // columns; the record pkwandl's own writers make of those values must then be
 // the record as it stands, so every fixed text and blank is checked against
 // the one definition of the layout.
@@ -10,19 +11,28 @@
 
 #include "dostext.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 
 namespace pk::edbs {
 
+// What is wrong, in words for the console (code page 437), and the bytes it
+// quotes of the record as they stand there (shown as such: on a terminal
+// their control bytes in caret notation): `vorn`, `zitat`, `hinten`.
+struct Befund {
+    std::string_view vorn, zitat, hinten;
+    std::string ganz() const;  // the three in one
+};
+
 class Pruefung {
 public:
     // Each fault goes to `melde` as soon as it is found, with the line it
-    // stands in and what is wrong, in words for the console (code page
-    // 437); none is kept, so a file of any length takes the same memory.
-    using Melder = std::function<void(std::int64_t zeile, std::string_view text)>;
+    // stands in; none is kept, so a file of any length takes the same memory.
+    using Melder = std::function<void(std::int64_t zeile, const Befund& befund)>;
     explicit Pruefung(Melder melde) : melde_(std::move(melde)) {}
 
     // The next line as the reader delivered it (lines numbered from 1).
@@ -34,7 +44,8 @@ public:
     std::int64_t fehlerhafteZeilen() const { return fehlerhaft_; }
 
 private:
-    void melde(std::int64_t nr, std::string_view text);
+    void melde(std::int64_t nr, std::string_view text, std::string_view zitat = {}, std::string_view hinten = {});
+    void abweichung(std::int64_t nr, std::string_view satz, const pk::Zeile& z, const char* soll, std::size_t laenge);
     void aknd(const pk::Zeile& z, std::int64_t nr);
     void fein(const pk::Zeile& z, std::int64_t nr);
     void aend(const pk::Zeile& z, std::int64_t nr);

@@ -3,6 +3,7 @@
 #include "dateiart.h"
 #include "edbs.h"
 #include "gruende.h"
+#include "hinweise.h"
 #include "saetze.h"
 #include "zahl.h"
 
@@ -29,10 +30,18 @@ pk::Zeile alsKdl(const pk::Zeile& z) {
 
 std::string zahl(std::int64_t v) { return std::to_string(v); }
 
+// A point kept, or only counted past the points an EDBS file holds: false
+// while it is kept.
+bool behalte(Bestand& b, const pk::kdl::Felder& f, std::int64_t zeile) {
+    if (++b.punkteAnzahl > static_cast<std::int64_t>(pk::hinweise::maxPunkte)) return true;
+    b.punkte.push_back({f, zeile});
+    return false;
+}
+
 // The list as pkpruef checks it: every valid point line a point, every
 // invalid one reported with its reason; the first fault in reading order
 // decides the verdict (an invalid line, or the point that would be record
-// 1000000).
+// 1000000, which is not kept).
 class KdlListe {
 public:
     explicit KdlListe(Bestand& b) : b_(b) {}
@@ -51,11 +60,10 @@ public:
                 return;
             case pk::kdl::Ergebnis::punkt: break;
         }
-        b_.punkte.push_back({f, zeileNr_});
-        if (b_.punkte.size() == 1000000 && erster_ == 0) erster_ = 16;
+        if (behalte(b_, f, zeileNr_) && erster_ == 0) erster_ = 16;
     }
     void ende() {
-        b_.zaehler = "Punkte: " + zahl(static_cast<std::int64_t>(b_.punkte.size())) + ", Leerzeilen: " + zahl(leer_) +
+        b_.zaehler = "Punkte: " + zahl(b_.punkteAnzahl) + ", Leerzeilen: " + zahl(leer_) +
                      ", ung\x81ltige Zeilen: " + zahl(b_.fehlerAnzahl);
         if (erster_ == 16) b_.urteil = "Zu viele Punkte: h\x94" "chstens 999999 in einer EDBS-Datei!";
         if (erster_ == 0) b_.urteil = "Die KDL-Liste ist fehlerfrei.";
@@ -72,14 +80,14 @@ private:
 class EdbsDatei {
 public:
     explicit EdbsDatei(Bestand& b)
-        : b_(b), pruefung_([this](std::int64_t zeile, std::string_view text) {
+        : b_(b), pruefung_([this](std::int64_t zeile, const pk::edbs::Befund& befund) {
               ++b_.fehlerAnzahl;
-              if (b_.fehler.size() < maxZeilen) b_.fehler.push_back({zeile, {}, std::string(text)});
+              if (b_.fehler.size() < maxZeilen) b_.fehler.push_back({zeile, {}, befund.ganz()});
           }) {}
     void zeile(const pk::Zeile& z) {
         pruefung_.zeile(z, ++zeileNr_);
         pk::kdl::Felder f;
-        if (pk::edbs::liesFein(z, f) == pk::edbs::Satz::punkt) b_.punkte.push_back({f, zeileNr_});
+        if (pk::edbs::liesFein(z, f) == pk::edbs::Satz::punkt) behalte(b_, f, zeileNr_);
     }
     void ende() {
         pruefung_.ende(zeileNr_);

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "dostext.h"
+#include "hinweise.h"
 #include "kdl.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -27,25 +29,33 @@ struct Fehlerzeile {
     std::string grund;
 };
 
-// One hint: the line and point (index into punkte) it is about, and its
-// text. `lage`: a hint on the point's position (swapped, another strip, far
-// from the others), so that the plan's view leaves the point out.
+// One hint: the line and point (index into punkte) it is about, its kind
+// and what its text needs beside the points (hinweisText gives the text): the
+// point's strip, its distance, or the index of the earlier point. A list of
+// 999999 points can have three hints a point, so each takes 16 bytes.
+// `lage`: a hint on the point's position (swapped, another strip, far from
+// the others), so that the plan's view leaves the point out.
 struct Hinweis {
     std::int64_t zeile;
-    std::size_t punkt;
-    std::string text;
-    bool lage;
+    std::int32_t wert;
+    std::uint32_t punkt : 24;  // (at most maxPunkte points)
+    pk::hinweise::Art art : 7;
+    bool lage : 1;
 };
+static_assert(sizeof(Hinweis) == 16 && pk::hinweise::maxPunkte < (1u << 24));
 
 // Rows of each table kept for the page; the counts go on beyond.
 inline constexpr std::size_t maxZeilen = 1000;
 
 struct Bestand {
     bool edbs = false;  // an EDBS file, else a KDL list
+    // the first maxPunkte points; a file with more gets no point hint
     std::vector<Punkt> punkte;
+    std::int64_t punkteAnzahl = 0;  // all of them
     std::vector<Fehlerzeile> fehler;  // the first maxZeilen
     std::int64_t fehlerAnzahl = 0;    // all of them
-    std::vector<Hinweis> hinweise;    // each point's hints (all of them)
+    std::deque<Hinweis> hinweise;     // each point's hints (all of them; no copy as they come)
+    int streifen = 0;                 // the list's strip, for the hints of another strip
     // pkpruef's closing lines for the same file (code page 437): the counts,
     // the lines of the hints, the verdict (none when an invalid line ends
     // pkwandl's run)
@@ -53,6 +63,10 @@ struct Bestand {
     std::vector<std::string> lage;
     std::string urteil;
 };
+
+// A hint's text (code page 437), as pkpruef prints it after "Zeile ...:
+// Punkt ...: ".
+std::string hinweisText(const Bestand& b, const Hinweis& h);
 
 // Reads the open file to its end into b: false when a read fails. The kind
 // of file is told by its first line that is not blank, as lib/dateiart.h

@@ -12,27 +12,55 @@ bool lage(pk::hinweise::Art a) {
     return a == Art::vertauscht || a == Art::ausserhalb || a == Art::streifen || a == Art::abseits;
 }
 
+pk::hinweise::Punkt punkt(const Bestand& b, std::size_t i) { return pk::hinweise::aus(b.punkte[i].f, b.punkte[i].zeile); }
+
 }  // namespace
 
 void hinweise(Bestand& b) {
     pk::hinweise::Sammlung s;
-    s.erwarte(b.punkte.size());
-    for (std::size_t i = 0; i < b.punkte.size(); ++i) {
-        // a KDL list too long to convert gets no point hint (pkwandl's error 16)
-        if (!b.edbs && i == pk::hinweise::maxPunkte) {
-            s.verwirf();
-            break;
-        }
-        s.punkt(pk::hinweise::aus(b.punkte[i].f, b.punkte[i].zeile));
+    // a file with more points than were kept gets no point hint
+    if (b.punkteAnzahl > static_cast<std::int64_t>(b.punkte.size())) {
+        s.verwirf();
+    } else {
+        s.erwarte(b.punkte.size());
+        for (std::size_t i = 0; i < b.punkte.size(); ++i) s.punkt(punkt(b, i));
     }
     const pk::hinweise::Abschluss a = s.ende([&](const pk::hinweise::Hinweis& h) {
-        if (h.punkt != nullptr) b.hinweise.push_back({h.punkt->zeile, h.index, pk::hinweise::text(h), lage(h.art)});
+        using pk::hinweise::Art;
+        if (h.punkt == nullptr) return;
+        const std::int64_t wert = h.art == Art::streifen ? h.streifen
+                                  : h.art == Art::abseits ? h.abstand
+                                  : h.frueher != nullptr  ? static_cast<std::int64_t>(h.frueherIndex)
+                                                          : 0;
+        Hinweis& k = b.hinweise.emplace_back();
+        k.zeile = h.punkt->zeile;
+        k.wert = static_cast<std::int32_t>(wert);
+        k.punkt = static_cast<std::uint32_t>(h.index);
+        k.art = h.art;
+        k.lage = lage(h.art);
     });
+    b.streifen = a.streifen;
     if (a.mitLage) {
         b.lage.push_back(pk::hinweise::lagestatusZeile(a));
         b.lage.push_back(pk::hinweise::lageZeile(a));
     }
     b.lage.push_back(pk::hinweise::hinweiseZeile(a));
+}
+
+std::string hinweisText(const Bestand& b, const Hinweis& h) {
+    using pk::hinweise::Art;
+    pk::hinweise::Hinweis t;
+    t.art = h.art;
+    const pk::hinweise::Punkt p = punkt(b, h.punkt), frueher = punkt(b, h.art == Art::nummer || h.art == Art::koordinaten
+                                                                             ? static_cast<std::size_t>(h.wert)
+                                                                             : h.punkt);
+    t.punkt = &p;
+    t.index = h.punkt;
+    t.streifen = h.wert;
+    t.listenStreifen = b.streifen;
+    t.abstand = h.wert;
+    t.frueher = &frueher;
+    return pk::hinweise::text(t);
 }
 
 }  // namespace pkl

@@ -99,7 +99,7 @@ int planen(Konsole& kon, int argc, char** argv) {
     kon.text("Ausgabedatei: ").roh(outName).nl().nl();
 
     hinweise(b);
-    outFile.schreibe(seite(b, inName));
+    seite(b, inName, [&](std::string_view t) { outFile.schreibe(t); });
     if (!outFile.schliesse()) fehler(Fehler::schreibfehler, {outName});
 
     // pkpruef's closing lines, once the page is complete

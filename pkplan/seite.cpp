@@ -180,7 +180,7 @@ void titel(std::string& s, const Bestand& b, const Marken& l, std::size_t i) {
     zahl(s, p.f.ps);
     for (std::size_t h = l.hinweise[i]; h < b.hinweise.size() && b.hinweise[h].punkt == i; ++h) {
         s += '\n';
-        text(s, b.hinweise[h].text);
+        text(s, hinweisText(b, b.hinweise[h]));
     }
     s += "</title>";
 }
@@ -268,7 +268,15 @@ Rand randpunkt(double px, double py) {
     return {mx + dx * t, my + dy * t, std::atan2(dy, dx) * 180 / std::numbers::pi, seite};
 }
 
-void plan(std::string& s, const Bestand& b, const Marken& l, const Ansicht& a) {
+// What is built goes out once it holds a mebibyte: a page of a million
+// drawn points takes no more memory than that.
+void weiter(std::string& s, const Abfluss& aus) {
+    if (s.size() < (std::size_t{1} << 20)) return;
+    aus(s);
+    s.clear();
+}
+
+void plan(std::string& s, const Bestand& b, const Marken& l, const Ansicht& a, const Abfluss& aus) {
     const double rl = rahmenLinks, ro = rahmenOben, rr = rahmenLinks + rahmenBreite, ru = rahmenOben + rahmenHoehe;
     s += "<figure class=\"plan\"><svg class=\"plan\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ";
     zehntel(s, zeichnungBreite);
@@ -362,6 +370,7 @@ void plan(std::string& s, const Bestand& b, const Marken& l, const Ansicht& a) {
                 const std::uint32_t n = zellen[k];
                 if (n == 0 || rot[k] || std::min(static_cast<int>(std::bit_width(n)) - 1, 5) != stufe) continue;
                 zellenText(k);
+                weiter(s, aus);
             }
             s += "</g>\n";
         }
@@ -396,6 +405,7 @@ void plan(std::string& s, const Bestand& b, const Marken& l, const Ansicht& a) {
         s += " r=2.5>";
         titel(s, b, l, i);
         s += "</circle>\n";
+        weiter(s, aus);
         if (alleNamen) {
             namen += "<text";  // beside the dot, by the style
             attr(namen, "x", a.sx(y));
@@ -428,6 +438,7 @@ void plan(std::string& s, const Bestand& b, const Marken& l, const Ansicht& a) {
         s += "</text>";
         titel(s, b, l, i);
         s += "</g>\n";
+        weiter(s, aus);
     }
     s += "</g>\n</g></g>\n<rect class=\"rahmen\"";
     attr(s, "x", rl);
@@ -471,6 +482,7 @@ void plan(std::string& s, const Bestand& b, const Marken& l, const Ansicht& a) {
         s += " km)</text>";
         titel(s, b, l, i);
         s += "</g>\n";
+        weiter(s, aus);
     }
     s += "</g>\n";
 
@@ -584,7 +596,7 @@ void tabellen(std::string& s, const Bestand& b, const Marken& l) {
             s += "\">";
             if (h.punkt < b.punkte.size()) nummer(s, b.punkte[h.punkt].f);
             s += "</a></td><td>";
-            text(s, h.text);
+            text(s, hinweisText(b, h));
             s += "</td></tr>\n";
         }
         if (b.hinweise.size() > maxZeilen)
@@ -596,7 +608,7 @@ void tabellen(std::string& s, const Bestand& b, const Marken& l) {
 
 }  // namespace
 
-std::string seite(const Bestand& b, std::string_view datei) {
+void seite(const Bestand& b, std::string_view datei, const Abfluss& aus) {
     std::string s;
     s.reserve(b.punkte.size() > einzelnBis ? 8u << 20 : 4096 + b.punkte.size() * 200);
     s += "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -618,7 +630,7 @@ std::string seite(const Bestand& b, std::string_view datei) {
         s += "<p class=\"plan leer\" id=\"keinpunkt\">Die Datei enth\u00e4lt keinen Punkt.</p>\n";
         tabellen(s, b, l);
     } else {
-        plan(s, b, l, ansicht(b.punkte, l.ohne));
+        plan(s, b, l, ansicht(b.punkte, l.ohne), aus);
         tabellen(s, b, l);
     }
     s += "<footer>Erstellt von pkplan " PK_RELEASE ". Rechtswert nach rechts, Hochwert nach oben, ein Ma\u00dfstab in "
@@ -633,7 +645,7 @@ std::string seite(const Bestand& b, std::string_view datei) {
     ersetze("RAHMENY", rahmenOben + rahmenHoehe / 2);
     s += sk;
     s += "</script>\n</body>\n</html>\n";
-    return s;
+    aus(s);
 }
 
 }  // namespace pkl

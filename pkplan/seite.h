@@ -5,6 +5,7 @@
 
 #include "bestand.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,9 @@ namespace pkl {
 inline bool leer(const Bestand& b) { return !b.edbs && b.punkte.empty() && b.fehlerAnzahl == 0; }
 inline constexpr const char* leerText = "Die Datei ist leer.";
 
-// The page for the file `datei` (its name as typed) and what was read from it.
-std::string seite(const Bestand& b, std::string_view datei);
+// The page for the file `datei` (its name as typed) and what was read from
+// it, handed to `aus` in pieces, in order.
+using Abfluss = std::function<void(std::string_view)>;
+void seite(const Bestand& b, std::string_view datei, const Abfluss& aus);
 
 }  // namespace pkl

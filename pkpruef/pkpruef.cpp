@@ -95,11 +95,9 @@ int kdlListe(Konsole& kon, int argc, char** argv, bool& hinweis) {
     std::int64_t punkte = 0, leer = 0, ungueltig = 0;
     std::optional<pkw::Fehler> erster;
     auto punkt = [&](const pk::kdl::Felder& f, std::int64_t nr) {
-        // the points of a list too long for an EDBS file are not kept
-        if (++punkte == pk::edbs::fein::maxSaetze + 1) {
-            sammlung.verwirf();
-            if (!erster) erster = pkw::Fehler::zuVielePunkte;
-        }
+        // a list too long for an EDBS file: its points are not kept
+        if (++punkte == static_cast<std::int64_t>(pk::hinweise::maxPunkte) + 1 && !erster)
+            erster = pkw::Fehler::zuVielePunkte;
         sammlung.punkt(pk::hinweise::aus(f, nr));
     };
     pk::kdl::Felder f;
@@ -144,11 +142,13 @@ int edbsDatei(Konsole& kon, const char* arg, bool& hinweis) {
     kon.text("Eingabedatei: ").roh(inName).nl().nl();
 
     std::int64_t gemeldet = 0;
-    pk::edbs::Pruefung pruefung([&](std::int64_t zeile, std::string_view text) {
-        kon.text("Zeile ").zahl(zeile).text(": ").text(text).nl();
+    // what a fault quotes of its record as its bytes
+    pk::edbs::Pruefung pruefung([&](std::int64_t zeile, const pk::edbs::Befund& b) {
+        kon.text("Zeile ").zahl(zeile).text(": ").text(b.vorn).roh(b.zitat).text(b.hinten).nl();
         ++gemeldet;
     });
-    // the points: every record pkrueck would convert, also one with a fault
+    // the points: every record pkrueck would convert, also one with a fault;
+    // of a file with more than an EDBS file holds none are kept
     pk::hinweise::Sammlung sammlung;
     sammlung.erwarte(zeilen(inName, pk::edbs::fein::laenge));
     std::int64_t zeileNr = 0;

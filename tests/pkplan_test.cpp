@@ -569,3 +569,97 @@ TEST(Pkplan, GrosseListenVollerHinweise) {
         EXPECT_EQ(anzahl(s, "<tr class=\"h\">"), 1000u);
     }
 }
+
+namespace {
+
+// A run with standard output to /dev/null, forked from this small process:
+// its status and peak resident memory in KiB.
+std::pair<int, long> spitze(const std::vector<std::string>& args, const std::string& dir) {
+    const Programm p = pkplan();
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        if (::chdir(dir.c_str()) != 0) ::_exit(127);
+        std::vector<char*> av{const_cast<char*>(p.exe.c_str())};
+        for (const std::string& a : args) av.push_back(const_cast<char*>(a.c_str()));
+        av.push_back(nullptr);
+        ::execv(av[0], av.data());
+        ::_exit(127);
+    }
+    int st = 0;
+    struct rusage ru {};
+    if (pid < 0 || ::wait4(pid, &st, 0, &ru) != pid || !WIFEXITED(st)) return {-1, 0};
+    return {WEXITSTATUS(st), ru.ru_maxrss};
+}
+
+// A file written a piece at a time, so that this process stays small.
+template <typename Zeile>
+void schreibeStueckweise(const std::string& pfad, long zeilen, Zeile zeile) {
+    FILE* f = std::fopen(pfad.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::string stueck;
+    for (long i = 0; i < zeilen; ++i) {
+        stueck += zeile(i);
+        if (stueck.size() >= (1u << 20) || i + 1 == zeilen) {
+            ASSERT_EQ(std::fwrite(stueck.data(), 1, stueck.size(), f), stueck.size());
+            stueck.clear();
+        }
+    }
+    ASSERT_EQ(std::fclose(f), 0);
+}
+
+}  // namespace
+
+// 999999 points at three places in three strips, under one number or two
+// taking turns: every point has a hint or three; the first 5000 are drawn
+// one by one, the rest in the raster, and memory stays bounded all the same.
+TEST(Pkplan, SpeicherBeiBoesartigenListen) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own memory hides the program's";
+#endif
+    if (unterWine()) GTEST_SKIP() << "peak memory is measured natively";
+    const long orte[3][2] = {{2500000, 5300000}, {4512345, 5623456}, {5500000, 6100000}};
+    for (int nummern : {1, 2}) {
+        SCOPED_TRACE(nummern);
+        Verzeichnis d;
+        schreibeStueckweise(d / "ORT.KDL", 999999, [&](long i) {
+            const long* o = orte[i == 0 ? 0 : (i * 7) % 3];
+            return ref::kdl({1, 1 + i % nummern, 0, 10, 0, 0, o[0], 0, o[1], 0});
+        });
+        const auto [status, kib] = spitze({"ORT.KDL"}, d.pfad());
+        EXPECT_EQ(status, 0);
+        EXPECT_LE(kib, 160 * 1024) << "peak resident KiB";
+        EXPECT_LE(std::filesystem::file_size(d / "ORT.html"), 10u << 20);
+    }
+}
+
+// 3000000 FEIN records: the fault of too many, 999999 points on the page,
+// none of them hinted, and memory as for 999999 points.
+TEST(Pkplan, MehrFeinSaetzeAlsEineEdbsDateiHat) {
+    if (unterWine()) GTEST_SKIP() << "a file of 640 MB is tested natively";
+    Verzeichnis d;
+    const std::string aknd = ref::aknd(3401, 4711, "ORT");
+    schreibeStueckweise(d / "DREI.EDB", 3000002, [&](long i) {
+        if (i == 0) return aknd;
+        if (i == 3000001) return ref::aend;
+        return ref::fein(static_cast<int>((i - 1) % 999999 + 1), punkt(static_cast<int>(i % 99999 + 1)),
+                         {3401, "ALTDORF", 1234, 1, 26});
+    });
+    Ergebnis e = starte(pkplan(), {"DREI.EDB"}, d.pfad());
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.aus, konsole(BANNER + "Eingabedatei: DREI.EDB (EDBS-Datei)\nAusgabedatei: DREI.html\n\n"
+                                      "Zeilen: 3000002, FEIN-S\x84tze: 3000000\nHinweise: 0\n"
+                                      "Die EDBS-Datei hat Fehler in 1 Zeile.\n"));
+    const std::string s = d.lies("DREI.html").value_or("");
+    EXPECT_NE(s.find("<dd id=\"anzahl\">999999</dd>"), std::string::npos);
+    EXPECT_NE(s.find("<td class=\"z\">1000001</td><td>Mehr als 999999 FEIN-S\u00e4tze: mehr als PKWANDL schreibt</td>"),
+              std::string::npos);
+    EXPECT_EQ(anzahl(s, "<tr class=\"f\">"), 1u);
+    EXPECT_EQ(anzahl(s, "<tr class=\"h\">"), 0u);
+#if !defined(__SANITIZE_ADDRESS__)
+    const auto [status, kib] = spitze({"DREI.EDB"}, d.pfad());
+    EXPECT_EQ(status, 0);
+    EXPECT_LE(kib, 160 * 1024) << "peak resident KiB";
+#endif
+}

@@ -670,3 +670,96 @@ TEST(Pkpruef, HinweiseAufEingestreuteFehler) {
         }
     }
 }
+
+namespace {
+
+// A run with standard output to /dev/null, forked from this small process
+// (its pages count in the child's peak): the status and the peak resident
+// memory in KiB.
+std::pair<int, long> spitze(const std::vector<std::string>& args, const std::string& dir) {
+    const Programm p = pkpruef();
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        if (::chdir(dir.c_str()) != 0) ::_exit(127);
+        std::vector<char*> av{const_cast<char*>(p.exe.c_str())};
+        for (const std::string& a : args) av.push_back(const_cast<char*>(a.c_str()));
+        av.push_back(nullptr);
+        ::setenv("PKWANDL", "ORT.INF", 1);
+        ::execv(av[0], av.data());
+        ::_exit(127);
+    }
+    int st = 0;
+    struct rusage ru {};
+    if (pid < 0 || ::wait4(pid, &st, 0, &ru) != pid || !WIFEXITED(st)) return {-1, 0};
+    return {WEXITSTATUS(st), ru.ru_maxrss};
+}
+
+// A file written a piece at a time, so that this process stays small.
+template <typename Zeile>
+void schreibeStueckweise(const std::string& pfad, long zeilen, Zeile zeile) {
+    FILE* f = std::fopen(pfad.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::string stueck;
+    for (long i = 0; i < zeilen; ++i) {
+        stueck += zeile(i);
+        if (stueck.size() >= (1u << 20) || i + 1 == zeilen) {
+            ASSERT_EQ(std::fwrite(stueck.data(), 1, stueck.size(), f), stueck.size());
+            stueck.clear();
+        }
+    }
+    ASSERT_EQ(std::fclose(f), 0);
+}
+
+}  // namespace
+
+// The memory of the hints is bounded by the points, however they lie:
+// 999999 points under one number (or two taking turns, so that every point
+// repeats a number and the coordinates of another) at three places in three
+// strips, the first at the westernmost, so that no median lies near it and
+// every point is a candidate for both repeats.
+TEST(Pkpruef, SpeicherBeiBoesartigenListen) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own memory hides the program's";
+#endif
+    if (unterWine()) GTEST_SKIP() << "peak memory is measured natively";
+    const long orte[3][2] = {{2500000, 5300000}, {4512345, 5623456}, {5500000, 6100000}};
+    for (int nummern : {1, 2}) {
+        SCOPED_TRACE(nummern);
+        Verzeichnis d;
+        d.schreibe("ORT.INF", ref::INF);
+        schreibeStueckweise(d / "ORT.KDL", 999999, [&](long i) {
+            const long* o = orte[i == 0 ? 0 : (i * 7) % 3];
+            return ref::kdl({1, 1 + i % nummern, 0, 10, 0, 0, o[0], 0, o[1], 0});
+        });
+        const auto [status, kib] = spitze({"ORT", "4711"}, d.pfad());
+        EXPECT_EQ(status, 0);
+        EXPECT_LE(kib, 64 * 1024) << "peak resident KiB";
+    }
+}
+
+// An EDBS file of 3000000 FEIN records, numbered on after 999999 from 1
+// again: one fault at the first record past 999999, the records counted,
+// no point hint, and memory no larger than for 999999 points.
+TEST(Pkpruef, MehrFeinSaetzeAlsEineEdbsDateiHat) {
+    if (unterWine()) GTEST_SKIP() << "a file of 640 MB is tested natively";
+    Verzeichnis d;
+    const std::string aknd = ref::aknd(3401, 4711, "ORT");
+    schreibeStueckweise(d / "DREI.EDB", 3000002, [&](long i) {
+        if (i == 0) return aknd;
+        if (i == 3000001) return ref::aend;
+        ref::Punkt p = P1;
+        p.nr = 1 + i % 99999;
+        return satz(static_cast<int>((i - 1) % 999999 + 1), p);
+    });
+    Ergebnis e = starte(pkpruef(), {"DREI.EDB"}, d.pfad());
+    EXPECT_EQ(e.status, 30);
+    EXPECT_EQ(e.aus, konsole(ref::bannerP + befund("DREI.EDB", "Zeile 1000001: Mehr als 999999 FEIN-S\x84tze: mehr als PKWANDL schreibt\n" +
+                                                                ende(3000002, 3000000, 1, schluss("", "", 0)))));
+#if !defined(__SANITIZE_ADDRESS__)
+    const auto [status, kib] = spitze({"DREI.EDB"}, d.pfad());
+    EXPECT_EQ(status, 30);
+    EXPECT_LE(kib, 64 * 1024) << "peak resident KiB";
+#endif
+}

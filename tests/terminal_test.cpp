@@ -131,3 +131,27 @@ TEST(Terminal, SteuerzeichenInCaretSchreibweise) {
     o.env["PKWANDL"] = "ORT.INF";
     EXPECT_EQ(starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o).aus, meldung(zeile));
 }
+
+// The bytes an EDBS fault quotes of its record (a number field, a column of
+// the layout) are the record's: caret notation on a terminal, as they are in
+// a pipe.
+TEST(Terminal, SteuerzeichenAusEdbsSaetzen) {
+    if (unterWine()) GTEST_SKIP() << "pseudo-terminals are POSIX";
+    const ref::Vorgaben lauf{3401, "ALTDORF", 1234, 1, 26};
+    std::string s1 = ref::fein(1, {1, 1, 0, 10, 0, 0, 4512345, 123, 5623456, 789}, lauf);
+    std::string s2 = ref::fein(2, {1, 2, 0, 10, 0, 0, 4512346, 123, 5623457, 789}, lauf);
+    s1.replace(120, 7, "\x1b[2J\x1b[H");  // yVk
+    s2[58] = '\x7f';                       // a blank of the layout
+    Verzeichnis d;
+    d.schreibe("D.EDB", ref::aknd(3401, 4711, "ORT") + s1 + s2 + ref::aend);
+    auto aus = [](const std::string& feld, const std::string& spalte) {
+        return ref::bannerP + "Eingabedatei: D.EDB\n\nZeile 2: Feld yVk (Spalten 120-126) keine Zahl im Format: \"" + feld +
+               "\"\nZeile 3: FEIN-Satz, Spalte 58: \"" + spalte +
+               "\" statt \" \" des Formats\n\nZeilen: 4, FEIN-S\x84tze: 2\nLagestatus: 000 (2)\n"
+               "Lage: keine Gau\xE1-Kr\x81ger-Koordinaten\nHinweise: 0\nDie EDBS-Datei hat Fehler in 2 Zeilen.\n";
+    };
+    EXPECT_EQ(aufTerminal(pkpruef().exe, {"D.EDB"}, {}, d.pfad()), aus("^[[2J^[[H", "^?"));
+    Ergebnis e = starte(pkpruef(), {"D.EDB"}, d.pfad());
+    EXPECT_EQ(e.status, 30);
+    EXPECT_EQ(e.aus, aus("\x1b[2J\x1b[H", "\x7f"));
+}
