@@ -175,6 +175,10 @@ Konsole& Konsole::zahl(std::int64_t v, int breite, char fuell) {
 Konsole& Konsole::nl() {
     std::string_view z = os::zeilenumbruch;
     put(z.data(), z.size());
+    if (offen_) {
+        offen_ = false;
+        os::fortschrittSteht(false);  // a signal now writes no line break of its own
+    }
     if (interaktiv_) flush();
     return *this;
 }

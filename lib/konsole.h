@@ -38,6 +38,13 @@ public:
     Konsole& rohRechts(std::string_view bytes, int breite);
     Konsole& zahl(std::int64_t v, int breite = 0, char fuell = ' ');
     Konsole& nl();                                 // the platform's line break
+    // The line of progress texts begins (the first may come later, or
+    // none): until the next line break it is open, and a failure's message
+    // first ends it with one.
+    void fortschrittBeginnt() { offen_ = true; }
+    void zeileBeenden() {
+        if (offen_) nl();
+    }
 
     // Standard output or standard error, while a regular file, is this file
     // of the run (by name, or an open descriptor). `ausgabe`: the run's
@@ -75,6 +82,7 @@ private:
     bool utf8_;
     bool interaktiv_;           // a terminal: show lines and progress as they come
     bool zurueck_ = false;      // holding its texts back
+    bool offen_ = false;        // a line of progress texts without its line break
     bool wacht_ = false;        // standard output's console: compared with the run's files
     static constexpr std::size_t maxLauf = 8;
     os::DateiId lauf_[maxLauf];  // the run's files so far

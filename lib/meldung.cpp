@@ -6,6 +6,10 @@
 
 namespace pk::texte {
 
+void aufruf(Konsole& k, std::initializer_list<const char*> zeilen, int breite) {
+    for (std::string_view z : zeilen) k.textBreit(z, z.empty() ? 0 : breite).nl();
+}
+
 void nichtLesbar(Konsole& k, const Angaben& a) {
     k.text("Kann Datei ").roh(a.text).text(" nicht zum Lesen \x94" "ffnen!").nl();
 }

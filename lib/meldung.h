@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <new>
 #include <string>
 #include <string_view>
@@ -33,6 +34,13 @@ struct Meldung {
     Angaben a;
 };
 
+// Ends the run with the program's own failure f: the run's report prints
+// its message from the program's table.
+template <typename Fehler>
+[[noreturn]] void fehler(Fehler f, Angaben a = {}) {
+    throw Meldung<Fehler>{f, std::move(a)};
+}
+
 // One row of a program's table: the failure it is for, the status the run
 // ends with, and how its message is printed.
 template <typename Fehler>
@@ -53,13 +61,16 @@ constexpr bool vollstaendig(const Ausgang<Fehler> (&t)[n]) {
     return n == static_cast<std::size_t>(Fehler::anzahl);
 }
 
-// A program's table, for its run and for the test that walks every table.
+// A program's table, for its run and for the test that walks every table;
+// one that is not complete does not compile.
 template <typename Fehler>
 struct Tabelle {
     const Ausgang<Fehler>* zeilen;
     std::size_t n;
     template <std::size_t k>
-    constexpr Tabelle(const Ausgang<Fehler> (&t)[k]) : zeilen(t), n(k) {}
+    consteval Tabelle(const Ausgang<Fehler> (&t)[k]) : zeilen(t), n(k) {
+        if (!vollstaendig(t)) throw "a row missing, out of order, or without its status";
+    }
     const Ausgang<Fehler>& operator[](Fehler f) const { return zeilen[static_cast<std::size_t>(f)]; }
     // Prints the message, gives the status.
     int melde(Konsole& k, const Meldung<Fehler>& m) const {
@@ -78,7 +89,7 @@ void jetztLeer(Konsole& kon);
 
 // A run and its report: a failure the run throws is printed from the table,
 // memory that runs out is the program's own failure `speicher`; either way
-// the status is the table's. (Owned files have emptied themselves on the
+// the status is the table's, and a progress line still open is ended first. (Owned files have emptied themselves on the
 // way here.)
 template <typename Fehler, typename Lauf>
 int berichte(Konsole& k, const Tabelle<Fehler>& t, Fehler speicher, Lauf lauf) {
@@ -86,17 +97,24 @@ int berichte(Konsole& k, const Tabelle<Fehler>& t, Fehler speicher, Lauf lauf) {
     try {
         return lauf();
     } catch (const Meldung<Fehler>& m) {
+        k.zeileBeenden();
         status = t.melde(k, m);
     } catch (const std::bad_alloc&) {
+        k.zeileBeenden();
         status = t.melde(k, Meldung<Fehler>{speicher, {}});
     }
     texte::jetztLeer(k);
     return status;
 }
 
+// A lone "-h", "--help", "-?" or "/?": the usage text.
+inline bool hilfe(std::string_view a) { return a == "-h" || a == "--help" || a == "-?" || a == "/?"; }
+
 // The texts the programs print alike; those with a file name (a.text) stand
 // in the tables as they are.
 namespace texte {
+// A usage text, each line but an empty one filled with blanks to `breite`.
+void aufruf(Konsole& k, std::initializer_list<const char*> zeilen, int breite = 0);
 void nichtLesbar(Konsole& k, const Angaben& a);      // "Kann Datei ... nicht zum Lesen öffnen!"
 void nichtSchreibbar(Konsole& k, const Angaben& a);  // "... nicht zum Schreiben öffnen!"
 void schreibfehler(Konsole& k, const Angaben& a);    // "Fehler beim Schreiben der Datei ...!"

@@ -12,13 +12,9 @@ using pk::Konsole;
 constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::aufruf, 1,
      [](Konsole& k, const Angaben&) {
-         static const char* const zeilen[] = {
-             "Version 1.00",
-             "Aufruf: PKPLAN <datei> [<ziel>]",
-             "        <datei>         KDL-Liste oder EDBS-Datei",
-             "        <ziel>          HTML-Seite (ohne: <datei> mit .html)",
-         };
-         for (const char* z : zeilen) k.text(z).nl();
+         pk::texte::aufruf(k, {"Version " PK_SCHNITTSTELLE_PKPLAN, "Aufruf: PKPLAN <datei> [<ziel>]",
+                               "        <datei>         KDL-Liste oder EDBS-Datei",
+                               "        <ziel>          HTML-Seite (ohne: <datei> mit .html)"});
      }},
     {Fehler::nichtLesbar, 2, pk::texte::nichtLesbar},
     {Fehler::nichtSchreibbar, 3, pk::texte::nichtSchreibbar},
@@ -32,7 +28,6 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::speicher, 7, pk::texte::speicher},
     {Fehler::istEingabe, 3, pk::texte::istEingabe},
 };
-static_assert(pk::vollstaendig<Fehler>(tabelle));
 
 }  // namespace
 

@@ -38,7 +38,6 @@ namespace {
 
 using pk::Konsole;
 
-bool hilfe(std::string_view a) { return a == "-h" || a == "--help" || a == "-?" || a == "/?"; }
 
 // The input's name with its extension (from the last "." after the last
 // path separator) replaced by ".html", or ".html" added.
@@ -75,7 +74,7 @@ void nurSeite(int fd, const std::string& name) {
 int planen(Konsole& kon, int argc, char** argv) {
     kon.text("PKPLAN Plan der Punkte von KDL-Listen und EDBS-Dateien").nl().nl();
 
-    if (argc < 2 || argc > 3 || (argc == 2 && hilfe(argv[1]))) fehler(Fehler::aufruf);
+    if (argc < 2 || argc > 3 || (argc == 2 && pk::hilfe(argv[1]))) fehler(Fehler::aufruf);
     const std::string inName = argv[1];
     const std::string outName = argc == 3 ? std::string(argv[2]) : seitenName(inName);
 

@@ -12,15 +12,10 @@ using pk::Konsole;
 constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::aufruf, 1,
      [](Konsole& k, const Angaben&) {
-         static const char* const zeilen[] = {
-             "Version 1.01",
-             "Aufruf: PKPRUEF <Projekt> <AntrNr> [-optionen]",
-             "        pr\x81" "ft KDL-Liste und INF-Datei wie PKWANDL",
-             "        PKPRUEF <quelle>",
-             "        pr\x81" "ft eine EDBS-Datei (ohne \".\": .EDB)",
-             "        -w: Hinweise ergeben den Status 31",
-         };
-         for (const char* z : zeilen) k.text(z).nl();
+         pk::texte::aufruf(k, {"Version " PK_SCHNITTSTELLE_PKPRUEF, "Aufruf: PKPRUEF <Projekt> <AntrNr> [-optionen]",
+                               "        pr\x81" "ft KDL-Liste und INF-Datei wie PKWANDL", "        PKPRUEF <quelle>",
+                               "        pr\x81" "ft eine EDBS-Datei (ohne \".\": .EDB)",
+                               "        -w: Hinweise ergeben den Status 31"});
      }},
     {Fehler::nichtLesbar, 2, pk::texte::nichtLesbar},
     {Fehler::belegt, 18, pk::texte::belegt},
@@ -31,7 +26,6 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::konsole, 21, pk::texte::konsoleInDatei},
     {Fehler::speicher, 22, pk::texte::speicher},
 };
-static_assert(pk::vollstaendig<Fehler>(tabelle));
 
 }  // namespace
 

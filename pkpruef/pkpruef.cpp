@@ -173,7 +173,6 @@ int edbsDatei(Konsole& kon, const char* arg, bool& hinweis) {
 }
 
 // A lone argument that asks for the usage text rather than names a file.
-bool hilfe(std::string_view a) { return a == "-h" || a == "--help" || a == "-?" || a == "/?"; }
 
 int lauf(Konsole& kon, int argc, char** argv) {
     kon.text("PKPRUEF Pr\x81" "fung von KDL-Listen und EDBS-Dateien").nl().nl();
@@ -190,7 +189,7 @@ int lauf(Konsole& kon, int argc, char** argv) {
             }
             const int n = static_cast<int>(args.size());
             args.push_back(nullptr);
-            if (n < 2 || (n == 2 && hilfe(args[1]))) fehler(Fehler::aufruf);
+            if (n < 2 || (n == 2 && pk::hilfe(args[1]))) fehler(Fehler::aufruf);
             bool hinweis = false;
             int status = n == 2 ? edbsDatei(kon, args[1], hinweis) : kdlListe(kon, n, args.data(), hinweis);
             return status == 0 && w && hinweis ? statusHinweise : status;

@@ -23,7 +23,7 @@ enum class Fehler : std::uint8_t {
 };
 using Meldung = pk::Meldung<Fehler>;
 
-[[noreturn]] inline void fehler(Fehler f, pk::Angaben a = {}) { throw Meldung{f, std::move(a)}; }
+using pk::fehler;
 
 extern const pk::Tabelle<Fehler> meldungen;
 

@@ -14,14 +14,11 @@ using pk::Konsole;
 constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::aufruf, 1,
      [](Konsole& k, const Angaben&) {
-         static const char* const zeilen[] = {
-             "PKRUECK Umsetzung von EDBS nach KDL",
-             "Version 1.00",
-             "Aufruf: PKRUECK <quelle> <ziel>",
-             "        <quelle>        EDB-Datei",
-             "        <ziel>          KDL-Datei",
-         };
-         for (const char* z : zeilen) k.textBreit(z, 44).nl();
+         pk::texte::aufruf(k,
+                           {"PKRUECK Umsetzung von EDBS nach KDL", "Version " PK_SCHNITTSTELLE_PKRUECK,
+                            "Aufruf: PKRUECK <quelle> <ziel>", "        <quelle>        EDB-Datei",
+                            "        <ziel>          KDL-Datei"},
+                           44);
      }},
     {Fehler::nichtLesbar, 2, pk::texte::nichtLesbar},
     {Fehler::nichtSchreibbar, 3, pk::texte::nichtSchreibbar},
@@ -38,7 +35,6 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::speicher, 9, pk::texte::speicher},
     {Fehler::istEingabe, 3, pk::texte::istEingabe},
 };
-static_assert(pk::vollstaendig<Fehler>(tabelle));
 
 }  // namespace
 

@@ -13,27 +13,15 @@ using pk::Angaben;
 using pk::Konsole;
 
 void usage(Konsole& k, const Angaben&) {
-    static const char* const zeilen[] = {
-        "Version 1.02",
-        "Aufruf: PKWANDL <Projekt> <AntrNr> [-optionen]",
-        "        <Projekt>        Projektname",
-        "        <AntrNr>         Antragsnummer",
-        "",
-        "Optionen: -i=<inf-datei> Inf-Datei",
-        "          -a=<amt>       Amt-K\x81rzel",
-        "                         oder Nummer",
-        "          -g=<gemarkung> Gemarkungs-K\x81rzel",
-        "                         oder Nummer",
-        "          -j=<jahr>      Jahr der Berechnung",
-        "          -l=<lga>       Lagegenauigkeit",
-        "                         der Festpunkte",
-        "                         1 = AP-Feld",
-        "                         3 = PP-Feld",
-    };
-    for (const char* z : zeilen) {
-        std::string_view t = z;
-        k.textBreit(t, t.empty() ? 0 : 46).nl();
-    }
+    pk::texte::aufruf(k,
+                      {"Version " PK_SCHNITTSTELLE_PKWANDL, "Aufruf: PKWANDL <Projekt> <AntrNr> [-optionen]",
+                       "        <Projekt>        Projektname", "        <AntrNr>         Antragsnummer", "",
+                       "Optionen: -i=<inf-datei> Inf-Datei", "          -a=<amt>       Amt-K\x81rzel",
+                       "                         oder Nummer", "          -g=<gemarkung> Gemarkungs-K\x81rzel",
+                       "                         oder Nummer", "          -j=<jahr>      Jahr der Berechnung",
+                       "          -l=<lga>       Lagegenauigkeit", "                         der Festpunkte",
+                       "                         1 = AP-Feld", "                         3 = PP-Feld"},
+                      46);
 }
 
 // -a or -g naming no entry: the option's argument as typed.
@@ -102,13 +90,10 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::speicher, 22, pk::texte::speicher},
     {Fehler::istEingabe, 3, pk::texte::istEingabe},
 };
-static_assert(pk::vollstaendig<Fehler>(tabelle));
 
 }  // namespace
 
 const pk::Tabelle<Fehler> meldungen(tabelle);
-
-void fehler(Fehler f, pk::Angaben a) { throw Meldung{f, std::move(a)}; }
 
 
 }  // namespace pkw

@@ -59,13 +59,7 @@ void ableiten(Punkt& p, const Klassen& k) {
     p.lga = k.fuer(p.pa);
 }
 
-struct Stand {
-    pk::Konsole& kon;
-    bool punkte = false;  // the point loop has begun: a message first ends its progress text
-};
-
-int umsetzen(Stand& l, int argc, char** argv) {
-    pk::Konsole& kon = l.kon;
+int umsetzen(pk::Konsole& kon, int argc, char** argv) {
     kon.text("PKWANDL Umsetzung von KDL nach EDBS").nl().nl();
 
     Oeffner dateien = oeffner(kon);
@@ -90,7 +84,7 @@ int umsetzen(Stand& l, int argc, char** argv) {
     const Sl& amt = a.amt();
     const Sl& gem = a.gem();
 
-    l.punkte = true;
+    kon.fortschrittBeginnt();  // a message from here on first ends the line
     // the AKND record is longest with a project name of 8 characters
     static_assert(pk::edbs::akndLaenge + 2 + 2 <= pk::Schreiber::reserve && pk::edbs::fein::laenge + 2 <= pk::Schreiber::reserve,
                   "the records fit the writer's room");
@@ -132,28 +126,11 @@ int umsetzen(Stand& l, int argc, char** argv) {
     if (!outFile.schliesse()) fehler(Fehler::schreibfehler, {outName});
 
     kon.nl();
-    pk::os::fortschrittSteht(false);
     return 0;
 }
 
 int lauf(pk::Konsole& kon, int argc, char** argv) {
-    Stand l{kon};
-    auto beende = [&](const Meldung& m) {
-        if (l.punkte) {
-            kon.nl();
-            pk::os::fortschrittSteht(false);
-        }
-        melde(kon, m);
-        pk::texte::jetztLeer(kon);
-        return status(m.fehler);
-    };
-    try {
-        return umsetzen(l, argc, argv);
-    } catch (const Meldung& m) {
-        return beende(m);
-    } catch (const std::bad_alloc&) {
-        return beende(Meldung{Fehler::speicher, {}});
-    }
+    return pk::berichte(kon, meldungen, Fehler::speicher, [&] { return umsetzen(kon, argc, argv); });
 }
 
 }  // namespace

@@ -94,8 +94,7 @@ inline Oeffner oeffner(pk::Konsole& kon) {
     return Oeffner(kon, {Fehler::nichtLesbar, Fehler::nichtSchreibbar, Fehler::belegt, Fehler::konsole, Fehler::istEingabe});
 }
 
-// Ends the run with f: throws the Meldung that the run catches and reports.
-[[noreturn]] void fehler(Fehler f, pk::Angaben a = {});
+using pk::fehler;
 // Each failure's status and message (meldungen.cpp).
 extern const pk::Tabelle<Fehler> meldungen;
 inline int status(Fehler f) { return meldungen[f].status; }
