@@ -10,6 +10,7 @@
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -101,8 +102,10 @@ GDALDataset* open(GDALOpenInfo* info) {
     // from it): such a file is read once, here, and its points kept.
     const bool einmal = STARTS_WITH(info->pszFilename, "/vsistdin") || VSIFSeekL(fp, 0, SEEK_SET) != 0;
     std::string vorspann;
-    if (einmal && VSIFTellL(fp) != 0)
-        vorspann.assign(reinterpret_cast<const char*>(info->pabyHeader), static_cast<std::size_t>(info->nHeaderBytes));
+    if (einmal) {
+        const vsi_l_offset genommen = std::min<vsi_l_offset>(VSIFTellL(fp), static_cast<vsi_l_offset>(info->nHeaderBytes));
+        vorspann.assign(reinterpret_cast<const char*>(info->pabyHeader), static_cast<std::size_t>(genommen));
+    }
     Vorlauf v = vorlauf(fp, art, hinweise, einmal, std::move(vorspann));
     // read strictly, a file that gives fewer features than it has points
     // does not open: its line fails it here, not part way through
@@ -128,11 +131,12 @@ GDALDataset* open(GDALOpenInfo* info) {
     // Rechtswert is X, Hochwert Y, whatever the axis order of the system
     if (srs != nullptr) srs->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
 
-    auto* d = new Datei();
-    d->setze(std::make_unique<Schicht>(fp, art, schichtname(info->pszFilename), srs, std::move(v), streng, hinweise, d));
+    auto d = std::make_unique<Datei>();
+    d->setze(
+        std::make_unique<Schicht>(fp, art, schichtname(info->pszFilename), srs, std::move(v), streng, hinweise, d.get()));
     if (srs != nullptr) srs->Release();
     d->SetDescription(info->pszFilename);
-    return d;
+    return d.release();
 }
 
 template <Art art>
