@@ -9,44 +9,41 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace pkg {
 
-namespace {
-
-// One read of GDAL's file layer as the line reader takes it.
-long lies(void* datei, void* buf, std::size_t n) {
-    VSILFILE* fp = static_cast<VSILFILE*>(datei);
-    const std::size_t r = VSIFReadL(buf, 1, n, fp);
-    // nothing read and not at the end: a failed read (a short read is no
-    // sign, some file layers set their end only on the next call)
-    if (r == 0 && n != 0 && !VSIFEofL(fp)) return -1;
-    return static_cast<long>(r);
-}
-
-}  // namespace
-
-bool istArt(VSILFILE* fp, const char* name, Art art) {
-    if (fp == nullptr) return false;
+bool istArt(const char* name, const unsigned char* kopf, int n, Art art) {
+    if (kopf == nullptr || n < 0) return false;
     if (art == Art::kdl && !EQUAL(CPLGetExtension(name), "kdl")) return false;
-    if (VSIFSeekL(fp, 0, SEEK_SET) != 0) return false;
-    pk::Dateiart d;
-    {
-        // a few bytes at a time: most files asked about are of another kind
-        pk::Leser l(pk::edbs::grenze);
-        l.uebernimm(pk::Leser::Quelle{
-            [](void* datei, void* buf, std::size_t n) { return lies(datei, buf, std::min<std::size_t>(n, 4096)); },
-            fp});
-        d = pk::dateiart(l);
-    }
-    VSIFSeekL(fp, 0, SEEK_SET);
+    const std::size_t laenge = static_cast<std::size_t>(n);
+    const pk::Dateiart d =
+        pk::dateiart({reinterpret_cast<const char*>(kopf), laenge}, laenge < pk::kopfBytes);
     return art == Art::edbs ? d == pk::Dateiart::edbs : d != pk::Dateiart::edbs;
 }
 
-Punktleser::Punktleser(VSILFILE* fp, Art art)
-    : fp_(fp), art_(art), leser_(art == Art::kdl ? pk::kdl::grenze : pk::edbs::grenze) {
-    VSIFSeekL(fp_, 0, SEEK_SET);
-    leser_.uebernimm(pk::Leser::Quelle{lies, fp_});
+Punktleser::Punktleser(VSILFILE* fp, Art art, std::string vorspann)
+    : fp_(fp), art_(art), vorspann_(std::move(vorspann)),
+      leser_(art == Art::kdl ? pk::kdl::grenze : pk::edbs::grenze) {
+    if (vorspann_.empty()) VSIFSeekL(fp_, 0, SEEK_SET);
+    leser_.uebernimm(pk::Leser::Quelle{lies, this});
+}
+
+// One read of GDAL's file layer as the line reader takes it, the bytes
+// taken before first.
+long Punktleser::lies(void* selbst, void* buf, std::size_t n) {
+    auto* l = static_cast<Punktleser*>(selbst);
+    if (l->imVorspann_ < l->vorspann_.size()) {
+        const std::size_t k = std::min(n, l->vorspann_.size() - l->imVorspann_);
+        std::memcpy(buf, l->vorspann_.data() + l->imVorspann_, k);
+        l->imVorspann_ += k;
+        return static_cast<long>(k);
+    }
+    const std::size_t r = VSIFReadL(buf, 1, n, l->fp_);
+    // nothing read and not at the end: a failed read (a short read is no
+    // sign, some file layers set their end only on the next call)
+    if (r == 0 && n != 0 && !VSIFEofL(l->fp_)) return -1;
+    return static_cast<long>(r);
 }
 
 Punktleser::Schritt Punktleser::naechster(Punkt& p, std::string& grund) {

@@ -17,10 +17,11 @@ namespace pkg {
 
 enum class Art : std::uint8_t { kdl, edbs };
 
-// Whether the file at fp (any position; left at its start) is of this kind:
+// Whether a file is of this kind by the bytes GDAL has read of its start
+// (`kopf`, n of them, at most the 1024 the rule looks at), nothing else read:
 // an EDBS file by its first line that is not blank; a KDL list when its name
 // ends in ".kdl" (any case) and it is no EDBS file.
-bool istArt(VSILFILE* fp, const char* name, Art art);
+bool istArt(const char* name, const unsigned char* kopf, int n, Art art);
 
 struct Punkt {
     pk::kdl::Felder f;
@@ -36,8 +37,10 @@ struct Kopf {
 
 class Punktleser {
 public:
-    // Reads fp from its start; fp stays the caller's.
-    Punktleser(VSILFILE* fp, Art art);
+    // Reads fp from its start; fp stays the caller's. `vorspann`: the
+    // first bytes of a file that cannot seek back, already taken from it
+    // (fp stands after them); they are read first.
+    Punktleser(VSILFILE* fp, Art art, std::string vorspann = {});
 
     enum class Schritt {
         punkt,
@@ -57,8 +60,12 @@ public:
 private:
     std::optional<Schritt> edbs(Punkt& p, std::string& grund, const pk::Zeile& z);
 
+    static long lies(void* selbst, void* buf, std::size_t n);
+
     VSILFILE* fp_;
     Art art_;
+    std::string vorspann_;
+    std::size_t imVorspann_ = 0;  // bytes of it handed out
     pk::Leser leser_;
     std::int64_t zeile_ = 0;
     bool aendSteht_ = false;  // an AEND record after the last point

@@ -37,9 +37,10 @@ std::string utf8(const std::string& cp437) {
     return s;
 }
 
-Vorlauf vorlauf(VSILFILE* fp, Art art, bool hinweise) {
+Vorlauf vorlauf(VSILFILE* fp, Art art, bool hinweise, bool behalten, std::string vorspann) {
     Vorlauf v;
-    Punktleser l(fp, art);
+    v.behalten = behalten;
+    Punktleser l(fp, art, std::move(vorspann));
     Punkt p;
     std::string grund;
     std::unique_ptr<pk::hinweise::Sammlung> sammlung;
@@ -51,7 +52,18 @@ Vorlauf vorlauf(VSILFILE* fp, Art art, bool hinweise) {
             v.gelesen = false;
             break;
         }
-        if (s != Punktleser::Schritt::punkt) continue;
+        if (s == Punktleser::Schritt::ungueltig) {
+            if (v.ungueltige++ == 0) {
+                v.ersteUngueltige = p.zeile;
+                v.ersterGrund = grund;
+            }
+            if (behalten) {
+                v.schritte.push_back({p, static_cast<std::int32_t>(v.gruende.size())});
+                v.gruende.push_back(std::move(grund));
+            }
+            continue;
+        }
+        if (behalten) v.schritte.push_back({p, -1});
         ++v.punkte;
         v.umfang.Merge(meter(p.f.yVk, p.f.yNk), meter(p.f.xVk, p.f.xNk));
         v.lage.punkt(p.f.yVk, p.f.xVk);
@@ -77,8 +89,9 @@ Vorlauf vorlauf(VSILFILE* fp, Art art, bool hinweise) {
 }
 
 Schicht::Schicht(VSILFILE* fp, Art art, const std::string& name, OGRSpatialReference* srs, Vorlauf v, bool streng,
-                 bool hinweise)
-    : fp_(fp), art_(art), defn_(new OGRFeatureDefn(name.c_str())), srs_(srs), vorlauf_(std::move(v)), streng_(streng) {
+                 bool hinweise, GDALDataset* datei)
+    : fp_(fp), art_(art), defn_(new OGRFeatureDefn(name.c_str())), srs_(srs), vorlauf_(std::move(v)), streng_(streng),
+      datei_(datei) {
     SetDescription(defn_->GetName());
     defn_->Reference();
     defn_->SetGeomType(wkbPoint);
@@ -118,15 +131,30 @@ void Schicht::ResetReading() {
     leser_.reset();
     gescheitert_ = false;
     naechsterHinweis_ = 0;
+    naechsterSchritt_ = 0;
 }
 
 OGRFeature* Schicht::GetNextRawFeature() {
     if (gescheitert_) return nullptr;
-    if (!leser_) leser_ = std::make_unique<Punktleser>(fp_, art_);
     Punkt p;
     std::string grund;
     for (;;) {
-        switch (leser_->naechster(p, grund)) {
+        Punktleser::Schritt s;
+        if (vorlauf_.behalten) {
+            // the file was read once, when it was opened
+            if (naechsterSchritt_ == vorlauf_.schritte.size()) {
+                s = vorlauf_.gelesen ? Punktleser::Schritt::ende : Punktleser::Schritt::fehler;
+            } else {
+                const Vorlauf::Schritt& k = vorlauf_.schritte[naechsterSchritt_++];
+                p = k.p;
+                s = k.grund < 0 ? Punktleser::Schritt::punkt : Punktleser::Schritt::ungueltig;
+                if (k.grund >= 0) grund = vorlauf_.gruende[static_cast<std::size_t>(k.grund)];
+            }
+        } else {
+            if (!leser_) leser_ = std::make_unique<Punktleser>(fp_, art_);
+            s = leser_->naechster(p, grund);
+        }
+        switch (s) {
             case Punktleser::Schritt::punkt: return merkmal(p);
             case Punktleser::Schritt::ende: return nullptr;
             case Punktleser::Schritt::fehler:
@@ -172,15 +200,23 @@ OGRFeature* Schicht::merkmal(const Punkt& p) {
     return m;
 }
 
+bool Schicht::gezaehlt() const {
+    // a filter picks its own; a failed read or, read strictly, a line that
+    // gives no point ends the features before the last point
+    return m_poFilterGeom == nullptr && m_poAttrQuery == nullptr && vorlauf_.gelesen &&
+           (!streng_ || vorlauf_.ungueltige == 0);
+}
+
 int Schicht::TestCapability(const char* was) {
-    const bool ohneFilter = m_poFilterGeom == nullptr && m_poAttrQuery == nullptr;
     if (EQUAL(was, OLCStringsAsUTF8)) return TRUE;
-    if (EQUAL(was, OLCFastFeatureCount) || EQUAL(was, OLCFastGetExtent)) return ohneFilter && vorlauf_.gelesen;
+    if (EQUAL(was, OLCFastFeatureCount)) return gezaehlt();
+    if (EQUAL(was, OLCFastGetExtent))
+        return m_poFilterGeom == nullptr && m_poAttrQuery == nullptr && vorlauf_.gelesen;
     return FALSE;
 }
 
 GIntBig Schicht::GetFeatureCount(int genau) {
-    if (m_poFilterGeom == nullptr && m_poAttrQuery == nullptr && vorlauf_.gelesen) return vorlauf_.punkte;
+    if (gezaehlt()) return vorlauf_.punkte;
     return OGRLayer::GetFeatureCount(genau);
 }
 

@@ -10,6 +10,7 @@
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -19,7 +20,7 @@ namespace {
 
 class Datei final : public GDALDataset {
 public:
-    explicit Datei(std::unique_ptr<Schicht> s) : schicht_(std::move(s)) {}
+    void setze(std::unique_ptr<Schicht> s) { schicht_ = std::move(s); }
     int GetLayerCount() override { return 1; }
     OGRLayer* GetLayer(int i) override { return i == 0 ? schicht_.get() : nullptr; }
     int TestCapability(const char*) override { return FALSE; }
@@ -52,19 +53,38 @@ OGRSpatialReference* gaussKrueger(int streifen) {
     return srs;
 }
 
+// Only the bytes GDAL has read of the file's start: a device or a huge file
+// of another kind is never read further for the question.
+template <Art art>
+bool erkannt(const GDALOpenInfo* info) {
+    return info->fpL != nullptr && istArt(info->pszFilename, info->pabyHeader, info->nHeaderBytes, art);
+}
+
 template <Art art>
 int identify(GDALOpenInfo* info) {
-    return istArt(info->fpL, info->pszFilename, art) ? TRUE : FALSE;
+    return erkannt<art>(info) ? TRUE : FALSE;
+}
+
+// The layer's name: the file's without its extension, or one of its own for
+// a name that has none (/vsistdin/).
+std::string schichtname(const char* datei) {
+    std::string name = CPLGetBasename(datei);
+    return name.empty() ? "punkte" : name;
 }
 
 template <Art art>
 GDALDataset* open(GDALOpenInfo* info) {
-    if (!istArt(info->fpL, info->pszFilename, art)) return nullptr;
+    if (!erkannt<art>(info)) return nullptr;
     const char* treiber = art == Art::kdl ? "KDL" : "EDBS";
-    // read only: an opening for update fails without an error message, since
-    // programs such as QGIS try update first and then read only
+    // read only. Programs such as QGIS try update first and then read only:
+    // that first try stays quiet, as GDAL keeps its own messages to callers
+    // that ask for them.
     if (info->eAccess == GA_Update) {
-        CPLDebug(treiber, "%s: nur zum Lesen zu öffnen", info->pszFilename);
+        if (info->nOpenFlags & GDAL_OF_VERBOSE_ERROR)
+            CPLError(CE_Failure, CPLE_NotSupported,
+                     "The %s driver does not support update access to existing datasets.", treiber);
+        else
+            CPLDebug(treiber, "%s: nur zum Lesen zu öffnen", info->pszFilename);
         return nullptr;
     }
     const char* ungueltig = CSLFetchNameValueDef(info->papszOpenOptions, "UNGUELTIG", "WARNEN");
@@ -72,11 +92,29 @@ GDALDataset* open(GDALOpenInfo* info) {
         CPLError(CE_Failure, CPLE_IllegalArg, "UNGUELTIG=%s: erlaubt sind WARNEN und FEHLER.", ungueltig);
         return nullptr;
     }
+    const bool streng = EQUAL(ungueltig, "FEHLER");
 
     VSILFILE* fp = info->fpL;
     info->fpL = nullptr;  // the layer's from here on
     const bool hinweise = CPLFetchBool(info->papszOpenOptions, "HINWEISE", false);
-    Vorlauf v = vorlauf(fp, art, hinweise);
+    // Standard input cannot seek back once it is read past what it keeps
+    // (/vsistdin/), a pipe not at all (the bytes GDAL read of it are gone
+    // from it): such a file is read once, here, and its points kept.
+    const bool einmal = STARTS_WITH(info->pszFilename, "/vsistdin") || VSIFSeekL(fp, 0, SEEK_SET) != 0;
+    std::string vorspann;
+    if (einmal) {
+        const vsi_l_offset genommen = std::min<vsi_l_offset>(VSIFTellL(fp), static_cast<vsi_l_offset>(info->nHeaderBytes));
+        vorspann.assign(reinterpret_cast<const char*>(info->pabyHeader), static_cast<std::size_t>(genommen));
+    }
+    Vorlauf v = vorlauf(fp, art, hinweise, einmal, std::move(vorspann));
+    // read strictly, a file that gives fewer features than it has points
+    // does not open: its line fails it here, not part way through
+    if (streng && v.ungueltige > 0) {
+        CPLError(CE_Failure, CPLE_AppDefined, "Zeile %lld: %s", static_cast<long long>(v.ersteUngueltige),
+                 utf8(v.ersterGrund).c_str());
+        VSIFCloseL(fp);
+        return nullptr;
+    }
 
     OGRSpatialReference* srs = nullptr;
     if (const char* def = CSLFetchNameValue(info->papszOpenOptions, "SRS")) {
@@ -93,12 +131,12 @@ GDALDataset* open(GDALOpenInfo* info) {
     // Rechtswert is X, Hochwert Y, whatever the axis order of the system
     if (srs != nullptr) srs->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
 
-    auto schicht = std::make_unique<Schicht>(fp, art, CPLGetBasename(info->pszFilename), srs, std::move(v),
-                                             EQUAL(ungueltig, "FEHLER"), hinweise);
+    auto d = std::make_unique<Datei>();
+    d->setze(
+        std::make_unique<Schicht>(fp, art, schichtname(info->pszFilename), srs, std::move(v), streng, hinweise, d.get()));
     if (srs != nullptr) srs->Release();
-    auto* d = new Datei(std::move(schicht));
     d->SetDescription(info->pszFilename);
-    return d;
+    return d.release();
 }
 
 template <Art art>

@@ -124,6 +124,7 @@ bool lies(pk::Leser& in, Bestand& b) {
     // line goes to both readings (a blank line counts in either kind, a
     // blank line too long too); then the one that fits reads on alone. So
     // nothing is kept of the lines before, however many there are.
+    pk::Kopf kopf(in);
     Bestand alsKdl, alsEdbs;
     alsEdbs.edbs = true;
     KdlListe kdl(alsKdl);
@@ -142,7 +143,7 @@ bool lies(pk::Leser& in, Bestand& b) {
             edbs.zeile(z);
             continue;
         }
-        istEdbs = pk::edbsSatz(z);
+        istEdbs = kopf.art() == pk::Dateiart::edbs;
         if (istEdbs) {
             edbs.zeile(z);
             gut = bisZumEnde(in, edbs);

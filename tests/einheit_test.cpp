@@ -1,5 +1,6 @@
 // The helpers where a black-box case would be clumsy: line reading across
 // buffer boundaries, number reading and writing, field cutting.
+#include "dateiart.h"
 #include "dostext.h"
 #include "edbs.h"
 #include "kdl.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <random>
 #include <set>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -252,4 +254,60 @@ TEST(Zaehler, JedeNummer) {
     } catch (const pkw::Meldung& m) {
         EXPECT_EQ(m.fehler, pkw::Fehler::zuVielePunkte);
     }
+}
+
+// The kind of a file by its first 1024 bytes: from the bytes alone, as the
+// GDAL plugin asks, and through a line reader that hands out the file's lines
+// until the first that is not blank, as pkplan asks. Both give the same kind.
+TEST(Dateiart, ErsteZeileInDenErsten1024Bytes) {
+    const std::string aknd = "EDBS03120287AKND000000  0000ULQA00000001\r\n";
+    const std::string fein(pk::edbs::fein::vorlage);
+    const struct {
+        std::string daten;
+        pk::Dateiart art;
+    } faelle[] = {
+        {aknd + fein, pk::Dateiart::edbs},
+        {"\r\n \t\n\x0b\x0c\n" + aknd, pk::Dateiart::edbs},
+        {std::string(pk::edbs::aend), pk::Dateiart::edbs},
+        {"EDBS01850000FEIN", pk::Dateiart::edbs},  // no line break, the file ends
+        {"EDBS0312028\r7AKND", pk::Dateiart::edbs},  // a CR is dropped where it stands
+        {std::string(1008, '\n') + aknd, pk::Dateiart::edbs},  // its last byte the 1024th
+        {std::string(1009, '\n') + aknd, pk::Dateiart::kdl},  // the type beyond
+        {std::string(1008, '\n') + "EDBS0312\r0287AKND", pk::Dateiart::kdl},  // a CR puts it beyond
+        {std::string(2000, ' ') + "\n" + aknd, pk::Dateiart::kdl},  // after byte 1024
+        {"EDBS0312028 AKND00000\r\n", pk::Dateiart::kdl},  // seven digits
+        {"EDBS031202x8AKND00000\r\n", pk::Dateiart::kdl},
+        {"EDBX03120287AKND000000\r\n", pk::Dateiart::kdl},
+        {"EDBS03120287AKNE000000\r\n", pk::Dateiart::kdl},  // the record type wrong
+        {"EDBS03120287akND000000\r\n", pk::Dateiart::kdl},
+        {" " + aknd, pk::Dateiart::kdl},  // not at the line's start
+        {"EDBS03120287AKN", pk::Dateiart::kdl},
+        {"EDBS0312\n0287AKND", pk::Dateiart::kdl},
+        {"   1.00001  0 010          000  0  4512345.123 5623456.789\r\n" + aknd, pk::Dateiart::kdl},
+        {"punkt;x;y;z;AKND;1\n", pk::Dateiart::kdl},  // a CSV line with AKND in columns 12-15
+        {"", pk::Dateiart::leer},
+        {"\r\n \t\n\x0b\x0c\n   ", pk::Dateiart::leer},
+        {std::string(1000, ' ') + "\n", pk::Dateiart::leer},
+        {std::string(3000, ' ') + "\n", pk::Dateiart::kdl},  // blank as far as the rule looks
+        {"\n\x1a" + aknd, pk::Dateiart::leer},  // nothing after 0x1A
+        {"EDBS03120287\x1a" "AKND", pk::Dateiart::kdl},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(testing::PrintToString(f.daten.substr(0, 40)) + " " + std::to_string(f.daten.size()));
+        EXPECT_EQ(pk::dateiart(f.daten, true), f.art);
+
+        int fd = memfd_create("art", 0);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, f.daten.data(), f.daten.size()), static_cast<ssize_t>(f.daten.size()));
+        lseek(fd, 0, SEEK_SET);
+        pk::Leser l(pk::edbs::grenze);
+        l.uebernimm(fd);
+        pk::Kopf kopf(l);
+        pk::Zeile z;
+        while (l.lies(z) == pk::Leser::Status::zeile && pk::leer(z)) {}
+        EXPECT_EQ(kopf.art(), f.art);
+    }
+    // GDAL's header: the first 1024 bytes of a longer file
+    EXPECT_EQ(pk::dateiart(std::string(1024, ' '), false), pk::Dateiart::kdl);
+    EXPECT_EQ(pk::dateiart(aknd + std::string(2000, ' '), false), pk::Dateiart::edbs);
 }

@@ -457,10 +457,11 @@ TEST(Pkplan, SpeicherBeiVielenLeerzeilen) {
         EXPECT_EQ(WEXITSTATUS(st), 0);
         EXPECT_LT(ru.ru_maxrss, 16 * 1024) << "peak resident KiB";
     }
+    // records after the first 1024 bytes: a KDL list, its four lines invalid
     const std::string s = d.lies("VORN.html").value_or("");
-    EXPECT_EQ(anzahl(s, "class=\"pkt"), 2u);
-    EXPECT_EQ(anzahl(s, "<tr class=\"f\">"), 1000u);
-    EXPECT_NE(s.find("weitere (pkpruef listet alle)"), std::string::npos);
+    EXPECT_EQ(anzahl(s, "class=\"pkt"), 0u);
+    EXPECT_EQ(anzahl(s, "<tr class=\"f\">"), 4u);
+    EXPECT_NE(s.find("KDL-Liste"), std::string::npos);
 }
 
 // Points with a hint are drawn one by one up to 5000, in line order; those

@@ -73,6 +73,12 @@ def merkmale(pfad, optionen=(), fehler=None):
             gdal.PopErrorHandler()
 
 
+def gelesene_bytes():
+    """The bytes this process has read so far, through any call."""
+    with open("/proc/self/io") as f:
+        return next(int(z.split()[1]) for z in f if z.startswith("rchar:"))
+
+
 def tool(*cmd, ok=True):
     p = subprocess.run(list(cmd), env=UMGEBUNG, capture_output=True, text=True)
     if ok and p.returncode != 0:
@@ -280,6 +286,41 @@ class Plugin(unittest.TestCase):
         self.assertIn('ERROR 1: Zeile 3: Die Zeile hat nur 30 Zeichen', p.stderr)
         self.assertNotIn("Zeile 4", p.stderr)
 
+    def test_streng(self):
+        # UNGUELTIG=FEHLER: a file with a line that gives no point does not
+        # open, so a count is never more than the features read
+        gdal, _ = gdal_laden()
+        zeilen = open(self.kdl, "rb").read().split(b"\r\n")[:-1]
+        edb = open(self.edb, "rb").read()
+        for name, inhalt, grund in (
+                ("STRENG.KDL", b"\r\n".join(zeilen[:2] + [zeilen[2][:30]] + zeilen[3:]) + b"\r\n",
+                 "Zeile 3: Die Zeile hat nur 30 Zeichen; eine Punktzeile hat 58."),
+                ("STRENG.EDB", edb[:edb.index(b"AEND") - 12],
+                 "Zeile 7: Kein AEND-Satz nach Zeile 7: Datei unvollständig!")):
+            pfad = self.datei(name, inhalt)
+            ds = gdal.OpenEx(pfad, gdal.OF_VECTOR)  # with warnings, every point
+            self.assertEqual(ds.GetLayer(0).GetFeatureCount(), 5 if name.endswith("KDL") else 6)
+            with self.assertRaisesRegex(RuntimeError, "^" + grund + "$"):
+                gdal.OpenEx(pfad, gdal.OF_VECTOR, open_options=["UNGUELTIG=FEHLER"])
+        for pfad in (self.kdl, self.edb):
+            gelesen, ds = merkmale(pfad, ["UNGUELTIG=FEHLER"])
+            lyr = ds.GetLayer(0)
+            self.assertTrue(lyr.TestCapability("FastFeatureCount"))
+            self.assertEqual(lyr.GetFeatureCount(), len(gelesen))
+            # a filter picks its own: counted by the loop
+            lyr.SetAttributeFilter("pa >= 2")
+            self.assertFalse(lyr.TestCapability("FastFeatureCount"))
+            self.assertEqual(lyr.GetFeatureCount(), sum(1 for _, m, _ in gelesen if m["pa"] >= 2))
+
+    def test_symbole(self):
+        # the plugin exports its entry point and nothing else: no other
+        # function to clash with GDAL's or another plugin's, no GNU-unique
+        # symbol that would keep it loaded
+        p = tool("nm", "-D", "--defined-only", os.path.join(A.plugin, "ogr_PKWANDL.so"))
+        arten = [z.split()[-2:] for z in p.stdout.splitlines()]
+        self.assertEqual([n for a, n in arten if a in "TtWwiu"], ["RegisterOGRPKWANDL"])
+        self.assertNotIn("u", [a for a, _ in arten])
+
     def test_edbs_abgeschnitten(self):
         inhalt = open(self.edb, "rb").read()
         satz = inhalt.index(b"\r\n") + 2
@@ -319,9 +360,73 @@ class Plugin(unittest.TestCase):
                         gdal.OpenEx(pfad, gdal.OF_VECTOR, allowed_drivers=[d])
                 else:
                     self.assertEqual(ds.GetDriver().ShortName, d)
-        # update access is refused
-        with self.assertRaises(RuntimeError):
+        # a CSV file with "AKND" in columns 12-15 stays the CSV driver's
+        csv = self.datei("PUNKTE.CSV", b"punkt,x,y,z,AKND,w\r\n1,2,3,4,5,6\r\n")
+        self.assertEqual(gdal.OpenEx(csv, gdal.OF_VECTOR).GetDriver().ShortName, "CSV")
+
+    def test_nur_der_kopf(self):
+        # the kind from the bytes GDAL has read: a device without end, a huge
+        # file of another kind are not read on
+        try:
+            p = subprocess.run(["ogrinfo", "-ro", "/dev/zero"], env=UMGEBUNG, capture_output=True, timeout=1)
+        except subprocess.TimeoutExpired:
+            self.fail("ogrinfo /dev/zero: no answer within a second")
+        self.assertNotEqual(p.returncode, 0)
+        gdal, _ = gdal_laden()
+        for name in ("GROSS.BIN", "GROSS.EDB"):
+            pfad = os.path.join(self.dir, name)
+            with open(pfad, "wb") as f:
+                f.truncate(4 << 30)  # sparse: no block on the disk
+            try:
+                vorher = gelesene_bytes()
+                with self.assertRaises(RuntimeError):
+                    gdal.OpenEx(pfad, gdal.OF_VECTOR)
+                self.assertLess(gelesene_bytes() - vorher, 1 << 20, name)
+            finally:
+                os.remove(pfad)
+
+    def test_nur_zum_lesen(self):
+        gdal, _ = gdal_laden()
+        # GDAL's message for a caller that asks for the reason (the bindings
+        # with exceptions, GDALOpen)
+        with self.assertRaisesRegex(RuntimeError, "^The KDL driver does not support update access to existing "
+                                                  "datasets.$"):
             gdal.OpenEx(self.kdl, gdal.OF_VECTOR | gdal.OF_UPDATE, allowed_drivers=["KDL"])
+        # none for one that does not: QGIS tries update first, then read only
+        meldungen = []
+        gdal.DontUseExceptions()
+        gdal.PushErrorHandler(lambda art, nr, text: meldungen.append(text))
+        try:
+            self.assertIsNone(gdal.OpenEx(self.edb, gdal.OF_VECTOR | gdal.OF_UPDATE))
+        finally:
+            gdal.PopErrorHandler()
+            gdal.UseExceptions()
+        self.assertEqual(meldungen, [])
+
+    def test_standardeingabe(self):
+        # a stream that cannot seek back, bigger than what /vsistdin/ keeps:
+        # read once, every point, the count and the system as from the file
+        zeilen = open(self.edb, "rb").read().split(b"\r\n")[:-1]
+        fein = [z for z in zeilen if z[12:16] == b"FEIN"]
+        gross = b"".join(z + b"\r\n" for z in [zeilen[0]] + fein * 5000 + [zeilen[-1]])
+        self.assertGreater(len(gross), 4 << 20)
+        pfad = self.datei("GROSS.EDB", gross)
+        skript = (
+            "import sys\n"
+            "from osgeo import gdal\n"
+            "gdal.UseExceptions()\n"
+            "ds = gdal.OpenEx(sys.argv[1], gdal.OF_VECTOR)\n"
+            "lyr = ds.GetLayer(0)\n"
+            "print(ds.GetDriver().ShortName, lyr.GetName(), lyr.GetFeatureCount(),\n"
+            "      lyr.GetSpatialRef().GetAuthorityCode(None))\n"
+            "for f in lyr: print(f.GetFID(), f.GetField('nr'), f.GetField('y'))\n")
+        soll = [(nr, m["nr"], m["y"]) for nr, m, _ in merkmale(pfad)[0]]
+        for name, stamm in (("/vsistdin/", "punkte"), ("/dev/stdin", "stdin")):
+            p = subprocess.run([sys.executable, "-c", skript, name], input=gross, env=UMGEBUNG, capture_output=True)
+            self.assertEqual(p.returncode, 0, p.stderr)
+            aus = p.stdout.decode().splitlines()
+            self.assertEqual(aus[0].split(), ["EDBS", stamm, str(len(soll)), "31468"])
+            self.assertEqual([(int(a), int(b), float(c)) for a, b, c in (z.split() for z in aus[1:])], soll)
 
     def test_virtuelle_dateien(self):
         gdal, _ = gdal_laden()

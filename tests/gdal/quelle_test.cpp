@@ -1,8 +1,6 @@
 // The line reader over a callback, as the plugin reads through GDAL's file
 // layer: the same lines as over a descriptor, whatever amounts each call
-// hands over; a failed read is never taken for the end. And the kind of a
-// file by its first line that is not blank.
-#include "dateiart.h"
+// hands over; a failed read is never taken for the end.
 #include "dostext.h"
 
 #include <gtest/gtest.h>
@@ -95,33 +93,4 @@ TEST(Quelle, FehlerIstKeinEnde) {
     const Gelesen r = alle(l);
     EXPECT_EQ(r.zeilen, std::vector<std::string>{std::string(300, 'x') + "\n"});
     EXPECT_EQ(r.ende, pk::Leser::Status::fehler);
-}
-
-TEST(Dateiart, ErsteZeileDieNichtLeerIst) {
-    const std::string aknd = "EDBS03120287AKND000000";
-    const struct {
-        std::string daten;
-        pk::Dateiart art;
-    } faelle[] = {
-        {"", pk::Dateiart::leer},
-        {"\r\n \t\n\x0b\x0c\n   ", pk::Dateiart::leer},
-        {std::string(600, ' ') + "\n", pk::Dateiart::leer},  // a long blank line is blank
-        {"   1.00001  0 010\r\n" + aknd, pk::Dateiart::kdl},
-        {"\n  \n" + aknd + "\r\n", pk::Dateiart::edbs},
-        {"EDBS00240000AEND000000  0000        \r\n", pk::Dateiart::edbs},
-        {"EDBS01850000FEIN", pk::Dateiart::edbs},  // no line break
-        {"EDBS0312028\r7AKND", pk::Dateiart::edbs},  // a CR is dropped where it stands
-        {"EDBS031202 AKND0", pk::Dateiart::kdl},  // one column off
-        {"EDBS03120287akND", pk::Dateiart::kdl},
-        {"EDBS031202", pk::Dateiart::kdl},
-        {std::string(600, ' ') + "x\n" + aknd, pk::Dateiart::kdl},  // blank only in its kept part
-        {"\x1a" + aknd, pk::Dateiart::leer},  // nothing after 0x1A
-    };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.daten.substr(0, 40));
-        Stuecke s{f.daten};
-        pk::Leser l(498);
-        l.uebernimm(pk::Leser::Quelle{Stuecke::lies, &s});
-        EXPECT_EQ(pk::dateiart(l), f.art);
-    }
 }
