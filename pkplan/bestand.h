@@ -42,7 +42,12 @@ struct Hinweis {
     pk::hinweise::Art art : 7;
     bool lage : 1;
 };
+#ifdef _WIN32
+// Windows' layout starts a new unit for a bit-field of another type
+static_assert(sizeof(Hinweis) == 24 && pk::hinweise::maxPunkte < (1u << 24));
+#else
 static_assert(sizeof(Hinweis) == 16 && pk::hinweise::maxPunkte < (1u << 24));
+#endif
 
 // Rows of each table kept for the page; the counts go on beyond.
 inline constexpr std::size_t maxZeilen = 1000;
