@@ -8,6 +8,7 @@
 #include "pkpruef.h"
 #include "pkrueck.h"
 #include "pkwandl.h"
+#include "referenz.h"
 #include "zaehler.h"
 #include "zahl.h"
 
@@ -16,9 +17,14 @@
 #include <cstdio>
 #include <random>
 #include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
+
+using pktest::cp437;
 
 struct Ref {
     std::string text;
@@ -183,32 +189,66 @@ TEST(Plattform, Geraetenamen) {
     }
 }
 
-// Every row of a program's table: its message printed (on standard output;
-// the console going into a file of the run is told on standard error);
-// together the rows give exactly the program's statuses.
+// One row of a program's table as the test expects it: the status and the
+// message of a failure that repeats "NAME", 7 and "-A", on standard output
+// and on standard error.
 template <typename Fehler>
-void jedeZeile(const pk::Tabelle<Fehler>& t, Fehler konsole, const std::set<int>& soll) {
-    std::set<int> statusse;
+struct Soll {
+    Fehler fehler;
+    int status;
+    std::string aus;
+    std::string err = {};
+};
+
+// What one descriptor of this process gets while f runs: a pipe in its place.
+template <typename F>
+std::string aufgefangen(int ziel, F f) {
+    int fd[2];
+    if (::pipe(fd) != 0) throw std::runtime_error("pipe");
+    const int alt = ::dup(ziel);
+    ::dup2(fd[1], ziel);
+    ::close(fd[1]);
+    f();
+    ::dup2(alt, ziel);
+    ::close(alt);
+    std::string text(65536, '\0');
+    const ssize_t n = ::read(fd[0], text.data(), text.size());
+    ::close(fd[0]);
+    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return text;
+}
+
+// Every row of a program's table: its status and its exact message (on
+// standard output; the console going into a file of the run is told on
+// standard error); together the rows give exactly the program's statuses.
+template <typename Fehler>
+void jedeZeile(const pk::Tabelle<Fehler>& t, const std::vector<Soll<Fehler>>& soll, const std::set<int>& statusse) {
+    ASSERT_EQ(t.n, soll.size());
+    std::set<int> alle;
     for (std::size_t i = 0; i < t.n; ++i) {
         const auto f = static_cast<Fehler>(i);
         SCOPED_TRACE(i);
-        int fd[2];
-        ASSERT_EQ(::pipe(fd), 0);
-        {
-            pk::Konsole k(fd[1]);
-            t.melde(k, pk::Meldung<Fehler>{f, {"NAME", 7, "-A"}});
-        }
-        ::close(fd[1]);
-        std::string text(65536, '\0');
-        ssize_t n = ::read(fd[0], text.data(), text.size());
-        ::close(fd[0]);
-        if (f == konsole)
-            EXPECT_EQ(n, 0);
-        else
-            EXPECT_GT(n, 0);
-        statusse.insert(t[f].status);
+        ASSERT_EQ(soll[i].fehler, f) << "the test's rows stand in the order of the kinds";
+        std::string aus;
+        const std::string err = aufgefangen(2, [&] {
+            int fd[2];
+            ASSERT_EQ(::pipe(fd), 0);
+            {
+                pk::Konsole k(fd[1]);
+                t.melde(k, pk::Meldung<Fehler>{f, {"NAME", 7, "-A"}});
+            }
+            ::close(fd[1]);
+            aus.assign(65536, '\0');
+            const ssize_t n = ::read(fd[0], aus.data(), aus.size());
+            ::close(fd[0]);
+            aus.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        });
+        EXPECT_EQ(t[f].status, soll[i].status);
+        EXPECT_EQ(aus, soll[i].aus);
+        EXPECT_EQ(err, soll[i].err);
+        alle.insert(t[f].status);
     }
-    EXPECT_EQ(statusse, soll);
+    EXPECT_EQ(alle, statusse);
 }
 
 std::set<int> bis(int n) {
@@ -220,16 +260,96 @@ std::set<int> bis(int n) {
 TEST(Meldungen, JedeZeileJedesProgramms) {
     {
         SCOPED_TRACE("pkwandl");
-        jedeZeile(pkw::meldungen, pkw::Fehler::konsole, bis(22));
+        jedeZeile<pkw::Fehler>(pkw::meldungen, {
+        {.fehler = pkw::Fehler::aufruf, .status = 1, .aus = ref::hilfeW},
+        {.fehler = pkw::Fehler::nichtLesbar, .status = 2, .aus = cp437(u8"Kann Datei NAME nicht zum Lesen öffnen!\n")},
+        {.fehler = pkw::Fehler::nichtSchreibbar, .status = 3, .aus = cp437(u8"Kann Datei NAME nicht zum Schreiben öffnen!\n")},
+        {.fehler = pkw::Fehler::ohneInf, .status = 4, .aus = "Umgebungsvariable PKWANDL nicht gesetzt!\n"
+                 "Geben Sie mit der Option -i=<infdatei> die INF-Datei an,\n"
+                 "oder sprechen Sie mit Ihrem Systembetreuer!\n"},
+        {.fehler = pkw::Fehler::infZeile, .status = 5, .aus = "Fehler in INF-Datei\n"
+                 "Unbekannte Variable in Zeile 7: NAME\n"},
+        {.fehler = pkw::Fehler::unbekanntesAmt, .status = 6, .aus = cp437(u8"Unbekanntes Amt: NAME\n"
+                 "Bitte ergänzen Sie die INF-Datei!\n")},
+        {.fehler = pkw::Fehler::unbekannteGemarkung, .status = 6, .aus = cp437(u8"Unbekannte Gemarkung: NAME\n"
+                 "Bitte ergänzen Sie die INF-Datei!\n")},
+        {.fehler = pkw::Fehler::wert, .status = 7, .aus = cp437(u8"Ungültiger Wert: NAME in Option: -A !\n")},
+        {.fehler = pkw::Fehler::infKlasse, .status = 8, .aus = "Fehler in INF-Datei\n"
+                 "Unbekannte Lagegenauigkeit in Zeile 7\n"
+                 "NAME\n"},
+        {.fehler = pkw::Fehler::antragZiffern, .status = 9, .aus = "Antragsnummer nicht numerisch: NAME\n"},
+        {.fehler = pkw::Fehler::keineOption, .status = 10, .aus = "Argument 7 ist keine Option: NAME\n"},
+        {.fehler = pkw::Fehler::projektLang, .status = 11, .aus = cp437(u8"Projektname zu lang (höchstens 8 Zeichen): NAME\n")},
+        {.fehler = pkw::Fehler::antragLang, .status = 12, .aus = cp437(u8"Antragsnummer zu groß (höchstens 6 Stellen): NAME\n")},
+        {.fehler = pkw::Fehler::infNummer, .status = 13, .aus = cp437(u8"Fehler in INF-Datei\n"
+                 "Ungültige Nummer in Zeile 7\n"
+                 "NAME\n")},
+        {.fehler = pkw::Fehler::infVoll, .status = 14, .aus = cp437(u8"Fehler in INF-Datei\n"
+                 "Zu viele Einträge in Zeile 7\n"
+                 "NAME\n")},
+        {.fehler = pkw::Fehler::punktzeile, .status = 15, .aus = cp437(u8"Fehler in KDL-Datei\n"
+                 "Ungültige Punktzeile in Zeile 7: NAME\n")},
+        {.fehler = pkw::Fehler::zuVielePunkte, .status = 16, .aus = cp437(u8"Zu viele Punkte: höchstens 999999 in einer EDBS-Datei!\n")},
+        {.fehler = pkw::Fehler::schreibfehler, .status = 17, .aus = "Fehler beim Schreiben der Datei NAME!\n"},
+        {.fehler = pkw::Fehler::belegt, .status = 18, .aus = "Datei NAME wird gerade von einem anderen Programm benutzt!\n"},
+        {.fehler = pkw::Fehler::steuerzeichen, .status = 19, .aus = cp437(u8"Ungültiges Zeichen im Projektnamen: NAME\n")},
+        {.fehler = pkw::Fehler::geraetename, .status = 19, .aus = cp437(u8"Projektname ist ein Gerätename: NAME\n")},
+        {.fehler = pkw::Fehler::infLeer, .status = 20, .aus = "Fehler in INF-Datei\n"
+                 "Kein Eintrag im Abschnitt NAME\n"},
+        {.fehler = pkw::Fehler::konsole, .status = 21, .aus = "", .err = "Die Konsolenausgabe geht in die Datei NAME!\n"},
+        {.fehler = pkw::Fehler::speicher, .status = 22, .aus = "Nicht genug Arbeitsspeicher!\n"},
+        {.fehler = pkw::Fehler::istEingabe, .status = 3, .aus = "Datei NAME ist die Eingabedatei!\n"},
+        }, bis(22));
     }
     {
         SCOPED_TRACE("pkrueck");
-        jedeZeile(pkr::meldungen, pkr::Fehler::konsole, bis(9));
+        jedeZeile<pkr::Fehler>(pkr::meldungen, {
+        {.fehler = pkr::Fehler::aufruf, .status = 1, .aus = ref::hilfeR},
+        {.fehler = pkr::Fehler::nichtLesbar, .status = 2, .aus = cp437(u8"Kann Datei NAME nicht zum Lesen öffnen!\n")},
+        {.fehler = pkr::Fehler::nichtSchreibbar, .status = 3, .aus = cp437(u8"Kann Datei NAME nicht zum Schreiben öffnen!\n")},
+        {.fehler = pkr::Fehler::kurz, .status = 4, .aus = cp437(u8"Fehler in EDBS-Datei\n"
+                 "Unvollständiger Satz in Zeile 7: NAME\n")},
+        {.fehler = pkr::Fehler::schreibfehler, .status = 5, .aus = "Fehler beim Schreiben der Datei NAME!\n"},
+        {.fehler = pkr::Fehler::belegt, .status = 6, .aus = "Datei NAME wird gerade von einem anderen Programm benutzt!\n"},
+        {.fehler = pkr::Fehler::ohneAend, .status = 7, .aus = cp437(u8"Fehler in EDBS-Datei\n"
+                 "Kein AEND-Satz nach Zeile 7: Datei unvollständig!\n")},
+        {.fehler = pkr::Fehler::konsole, .status = 8, .aus = "", .err = "Die Konsolenausgabe geht in die Datei NAME!\n"},
+        {.fehler = pkr::Fehler::speicher, .status = 9, .aus = "Nicht genug Arbeitsspeicher!\n"},
+        {.fehler = pkr::Fehler::istEingabe, .status = 3, .aus = "Datei NAME ist die Eingabedatei!\n"},
+        }, bis(9));
     }
     {
         SCOPED_TRACE("pkpruef");  // its own failures; a KDL list's are pkwandl's
-        jedeZeile(pkp::meldungen, pkp::Fehler::konsole, {1, 2, 18, 21, 22, 30});
+        jedeZeile<pkp::Fehler>(pkp::meldungen, {
+        {.fehler = pkp::Fehler::aufruf, .status = 1, .aus = ref::hilfeP},
+        {.fehler = pkp::Fehler::nichtLesbar, .status = 2, .aus = cp437(u8"Kann Datei NAME nicht zum Lesen öffnen!\n")},
+        {.fehler = pkp::Fehler::belegt, .status = 18, .aus = "Datei NAME wird gerade von einem anderen Programm benutzt!\n"},
+        {.fehler = pkp::Fehler::fehlerhaft, .status = 30, .aus = "Die EDBS-Datei hat Fehler in 7 Zeilen.\n"},
+        {.fehler = pkp::Fehler::konsole, .status = 21, .aus = "", .err = "Die Konsolenausgabe geht in die Datei NAME!\n"},
+        {.fehler = pkp::Fehler::speicher, .status = 22, .aus = "Nicht genug Arbeitsspeicher!\n"},
+        }, {1, 2, 18, 21, 22, 30});
     }
+}
+
+// The tests' expected texts against the console's own table: each character
+// the programs print turns into its code page 437 byte, and a terminal in
+// UTF-8 gets it back; anything else has no byte and fails the test.
+TEST(Meldungen, Cp437WieDieKonsole) {
+    EXPECT_EQ(cp437(u8"äöüÄÖÜß"), "\x84\x94\x81\x8E\x99\x9A\xE1");
+    EXPECT_EQ(cp437(u8"A z~\x1b\x7f\r\n"), "A z~\x1b\x7f\r\n");
+    int fd[2];
+    ASSERT_EQ(::pipe(fd), 0);
+    {
+        pk::Konsole k(fd[1], true);
+        k.text(cp437(u8"Gauß-Krüger, Äöü ÖÜä"));
+    }
+    ::close(fd[1]);
+    char b[64];
+    const ssize_t n = ::read(fd[0], b, sizeof b);
+    ::close(fd[0]);
+    EXPECT_EQ(std::string(b, static_cast<std::size_t>(n > 0 ? n : 0)), std::string("Gau\xC3\x9F-Kr\xC3\xBCger, \xC3\x84\xC3\xB6\xC3\xBC \xC3\x96\xC3\x9C\xC3\xA4"));
+    for (const char8_t* fremd : {u8"é", u8"€", u8"²", u8"\xC3", u8"x\xC3\xA4\xC3"})
+        EXPECT_THROW(cp437(fremd), std::invalid_argument) << reinterpret_cast<const char*>(fremd);
 }
 
 // The record counter against a literal formatting of every number: the six

@@ -9,12 +9,50 @@
 
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <thread>
 #include <vector>
 
 namespace pktest {
+
+// An expected text as the user reads it, in the programs' code page 437:
+// ASCII as it stands, the umlauts and ß as the console writes them. Any
+// other character has no place in the programs' texts and throws, so that a
+// mistyped expectation fails instead of comparing unknown bytes.
+inline std::string cp437(std::u8string_view u) {
+    std::string r;
+    r.reserve(u.size());
+    for (std::size_t i = 0; i < u.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(u[i]);
+        if (c < 0x80) {
+            r += static_cast<char>(c);
+            continue;
+        }
+        const unsigned char f = i + 1 < u.size() ? static_cast<unsigned char>(u[i + 1]) : 0;
+        char z = 0;
+        if (c == 0xC3) {
+            switch (f) {
+                case 0xA4: z = '\x84'; break;  // ä
+                case 0xB6: z = '\x94'; break;  // ö
+                case 0xBC: z = '\x81'; break;  // ü
+                case 0x84: z = '\x8E'; break;  // Ä
+                case 0x96: z = '\x99'; break;  // Ö
+                case 0x9C: z = '\x9A'; break;  // Ü
+                case 0x9F: z = '\xE1'; break;  // ß
+                default: break;
+            }
+        }
+        if (z == 0)
+            throw std::invalid_argument("cp437: byte " + std::to_string(i) + " of \"" +
+                                        std::string(u.begin(), u.end()) + "\" is no character of the programs' texts");
+        r += z;
+        ++i;
+    }
+    return r;
+}
 
 struct Programm {
     std::vector<std::string> vorne;  // runner prefix

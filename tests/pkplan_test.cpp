@@ -84,12 +84,12 @@ std::string namen(const std::string& ein, const std::string& aus, const char* ar
 
 std::string zaehler(int punkte, int leer, int falsch) {
     return "Punkte: " + std::to_string(punkte) + ", Leerzeilen: " + std::to_string(leer) +
-           ", ung\x81ltige Zeilen: " + std::to_string(falsch) + "\n";
+           cp437(u8", ungültige Zeilen: ") + std::to_string(falsch) + "\n";
 }
 
 // pkpruef's lines on the position and the hints, for n points of ls 000 in strip 4.
 std::string lage(int n, int hinweise) {
-    std::string r = n == 0 ? "" : "Lagestatus: 000 (" + std::to_string(n) + ")\nLage: Gau\xE1-Kr\x81ger, Meridianstreifen 4\n";
+    std::string r = n == 0 ? "" : "Lagestatus: 000 (" + std::to_string(n) + cp437(u8")\nLage: Gauß-Krüger, Meridianstreifen 4\n");
     return r + "Hinweise: " + std::to_string(hinweise) + "\n";
 }
 
@@ -121,14 +121,14 @@ TEST(Pkplan, Fehler) {
         {"a lone -h", {"-h"}, dateien, {}, usage, 1},
         {"a lone /?", {"/?"}, dateien, {}, usage, 1},
         {"--help", {"--help"}, dateien, {}, usage, 1},
-        {"no such input", {"FEHLT.KDL"}, dateien, {}, "Kann Datei FEHLT.KDL nicht zum Lesen \x94" "ffnen!\n", 2,
+        {"no such input", {"FEHLT.KDL"}, dateien, {}, cp437(u8"Kann Datei FEHLT.KDL nicht zum Lesen öffnen!\n"), 2,
          {{"FEHLT.html", std::nullopt}}},
-        {"a directory as input", {"dir.d"}, dateien, {}, "Kann Datei dir.d nicht zum Lesen \x94" "ffnen!\n", 2,
+        {"a directory as input", {"dir.d"}, dateien, {}, cp437(u8"Kann Datei dir.d nicht zum Lesen öffnen!\n"), 2,
          {{"dir.html", std::nullopt}}},
         {"the page is the input", {"ORT.KDL", "ORT.KDL"}, dateien, {},
-         "Kann Datei ORT.KDL nicht zum Schreiben \x94" "ffnen!\n", 3, {{"ORT.KDL", liste}, {"ORT.html", ALT}}},
+         cp437(u8"Kann Datei ORT.KDL nicht zum Schreiben öffnen!\n"), 3, {{"ORT.KDL", liste}, {"ORT.html", ALT}}},
         {"the page a directory", {"ORT.KDL", "dir.d"}, dateien, {},
-         "Kann Datei dir.d nicht zum Schreiben \x94" "ffnen!\n", 3, {{"ORT.KDL", liste}}},
+         cp437(u8"Kann Datei dir.d nicht zum Schreiben öffnen!\n"), 3, {{"ORT.KDL", liste}}},
         {"a write fails", {"ORT.KDL", "/dev/full"}, dateien, {},
          namen("ORT.KDL", "/dev/full", "KDL-Liste") + "Fehler beim Schreiben der Datei /dev/full!\n", 4,
          {{"ORT.KDL", liste}}, true},
@@ -169,7 +169,7 @@ TEST(Pkplan, NurEigeneSeiten) {
             EXPECT_EQ(s.find("an earlier page"), std::string::npos);
         } else {
             EXPECT_EQ(e.status, 3);
-            EXPECT_EQ(e.aus, konsole(BANNER + "Datei " + f.ziel + " ist keine HTML-Seite: pkplan \x81" "berschreibt sie nicht!\n"));
+            EXPECT_EQ(e.aus, konsole(BANNER + "Datei " + f.ziel + cp437(u8" ist keine HTML-Seite: pkplan überschreibt sie nicht!\n")));
             EXPECT_EQ(d.lies(f.ziel), f.vorher);
         }
     }
@@ -266,8 +266,8 @@ TEST(Pkplan, Seiten) {
          12, 0, {"Lage: Rechts- und Hochwert in der ganzen Liste vertauscht?\n", "Hinweise (0)"}},
         {"a point far off: an arrow at the edge, the others in view", "ORT.KDL", fern,
          namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(12, 0, 0) +
-             "Lagestatus: 000 (11), 999 (1)\nLage: Gau\xE1-Kr\x81ger, Meridianstreifen 4\nHinweise: 1\n"
-             "Die KDL-Liste ist fehlerfrei.\n",
+             cp437(u8"Lagestatus: 000 (11), 999 (1)\nLage: Gauß-Krüger, Meridianstreifen 4\nHinweise: 1\n"
+             "Die KDL-Liste ist fehlerfrei.\n"),
          12, 0, {"<g class=\"pkt aus\" id=\"z12\"", " km)</text>", "m abseits der \u00fcbrigen Punkte</td>",
                  "<a href=\"#z12\">9999.00001</a>"}},
         {"blank and invalid lines, texts escaped", "ORT.KDL",
@@ -280,17 +280,17 @@ TEST(Pkplan, Seiten) {
          {"Ung\u00fcltige Zeilen (1005)", "\u2026 und 5 weitere (pkpruef listet alle)",
           "id=\"keinpunkt\">Die Datei enth\u00e4lt keinen Punkt.", "<dd id=\"anzahl\">0</dd>"}},
         {"an EDBS file", "ORT.EDB", edb(3),
-         namen("ORT.EDB", "ORT.html", "EDBS-Datei") + "Zeilen: 5, FEIN-S\x84tze: 3\n" + lage(3, 0) +
+         namen("ORT.EDB", "ORT.html", "EDBS-Datei") + cp437(u8"Zeilen: 5, FEIN-Sätze: 3\n") + lage(3, 0) +
              "Die EDBS-Datei ist fehlerfrei.\n",
          3, 0,
          {"<dd>EDBS-Datei</dd>", "Fehler der EDBS-Datei (0)"}},
         {"an EDBS file with a fault", "ORT.EDB", edbFehler,
-         namen("ORT.EDB", "ORT.html", "EDBS-Datei") + "Zeilen: 5, FEIN-S\x84tze: 3\n" + lage(3, 0) +
+         namen("ORT.EDB", "ORT.html", "EDBS-Datei") + cp437(u8"Zeilen: 5, FEIN-Sätze: 3\n") + lage(3, 0) +
              "Die EDBS-Datei hat Fehler in 2 Zeilen.\n",
          3, 2, {"<td class=\"z\">3</td><td>Satznummer 000005 statt 000002</td>",
                 "<td class=\"z\">4</td><td>Satznummer 000003 statt 000006</td>"}},
         {"blank lines before the first record", "ORT.EDB", "\r\n" + edb(1),
-         namen("ORT.EDB", "ORT.html", "EDBS-Datei") + "Zeilen: 4, FEIN-S\x84tze: 1\n" + lage(1, 0) +
+         namen("ORT.EDB", "ORT.html", "EDBS-Datei") + cp437(u8"Zeilen: 4, FEIN-Sätze: 1\n") + lage(1, 0) +
              "Die EDBS-Datei hat Fehler in 2 Zeilen.\n",
          1, 3, {"<td class=\"z\">1</td><td>Der erste Satz ist kein AKND-Satz</td>",
                 "<td class=\"z\">2</td><td>Ein zweiter AKND-Satz</td>"}},
@@ -648,9 +648,9 @@ TEST(Pkplan, MehrFeinSaetzeAlsEineEdbsDateiHat) {
     });
     Ergebnis e = starte(pkplan(), {"DREI.EDB"}, d.pfad());
     EXPECT_EQ(e.status, 0);
-    EXPECT_EQ(e.aus, konsole(BANNER + "Eingabedatei: DREI.EDB (EDBS-Datei)\nAusgabedatei: DREI.html\n\n"
-                                      "Zeilen: 3000002, FEIN-S\x84tze: 3000000\nHinweise: 0\n"
-                                      "Die EDBS-Datei hat Fehler in 1 Zeile.\n"));
+    EXPECT_EQ(e.aus, konsole(BANNER + cp437(u8"Eingabedatei: DREI.EDB (EDBS-Datei)\nAusgabedatei: DREI.html\n\n"
+                                      "Zeilen: 3000002, FEIN-Sätze: 3000000\nHinweise: 0\n"
+                                      "Die EDBS-Datei hat Fehler in 1 Zeile.\n")));
     const std::string s = d.lies("DREI.html").value_or("");
     EXPECT_NE(s.find("<dd id=\"anzahl\">999999</dd>"), std::string::npos);
     EXPECT_NE(s.find("<td class=\"z\">1000001</td><td>Mehr als 999999 FEIN-S\u00e4tze: mehr als PKWANDL schreibt</td>"),

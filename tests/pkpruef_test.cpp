@@ -40,7 +40,7 @@ std::string kopf() {
 }
 
 std::string ungueltig(int nr, const std::string& text, const std::string& grund) {
-    return "Ung\x81ltige Punktzeile in Zeile " + std::to_string(nr) + ": " + text + "\n    " + grund + "\n";
+    return cp437(u8"Ungültige Punktzeile in Zeile ") + std::to_string(nr) + ": " + text + "\n    " + grund + "\n";
 }
 
 // The closing lines: the values of ls with their counts and the list's
@@ -49,21 +49,21 @@ std::string schluss(const std::string& lagestatus, const std::string& lage, int 
     std::string r = lagestatus.empty() ? "" : "Lagestatus: " + lagestatus + "\nLage: " + lage + "\n";
     return r + "Hinweise: " + std::to_string(hinweise) + "\n";
 }
-const std::string GK4 = "Gau\xE1-Kr\x81ger, Meridianstreifen 4";
-const std::string KEINE = "keine Gau\xE1-Kr\x81ger-Koordinaten";
-const std::string AUSSERHALB = "au\xE1" "erhalb der Gau\xE1-Kr\x81ger-Streifen 2 bis 5";
+const std::string GK4 = cp437(u8"Gauß-Krüger, Meridianstreifen 4");
+const std::string KEINE = cp437(u8"keine Gauß-Krüger-Koordinaten");
+const std::string AUSSERHALB = cp437(u8"außerhalb der Gauß-Krüger-Streifen 2 bis 5");
 
 std::string zaehler(int punkte, int leer, int falsch) {
     return "Punkte: " + std::to_string(punkte) + ", Leerzeilen: " + std::to_string(leer) +
-           ", ung\x81ltige Zeilen: " + std::to_string(falsch) + "\n";
+           cp437(u8", ungültige Zeilen: ") + std::to_string(falsch) + "\n";
 }
 
 std::string punkt(int spalte) {
-    return "In Spalte " + std::to_string(spalte) + " (ab 0 gez\x84hlt) steht nicht der Punkt \".\" des Formats.";
+    return "In Spalte " + std::to_string(spalte) + cp437(u8" (ab 0 gezählt) steht nicht der Punkt \".\" des Formats.");
 }
 
 std::string bereich(const std::string& feld, const std::string& von, const std::string& bis) {
-    return "Feld " + feld + " au\xE1" "erhalb von " + von + " bis " + bis + ".";
+    return "Feld " + feld + cp437(u8" außerhalb von ") + von + " bis " + bis + ".";
 }
 
 std::string kurz(int zeichen) {
@@ -71,18 +71,15 @@ std::string kurz(int zeichen) {
 }
 
 std::string keineZahl(const std::string& feld, const std::string& text, int spalte) {
-    return "Feld " + feld + " ist keine Zahl: \"" + text + "\" (ab Spalte " + std::to_string(spalte) + ", ab 0 gez\x84hlt).";
+    return "Feld " + feld + " ist keine Zahl: \"" + text + "\" (ab Spalte " + std::to_string(spalte) + cp437(u8", ab 0 gezählt).");
 }
 
 std::string tabulator(int spalte) {
-    return "    Die Zeile enth\x84lt einen Tabulator (Spalte " + std::to_string(spalte) +
-           ", ab 0 gez\x84hlt); die Felder stehen dann nicht in ihren Spalten.";
+    return cp437(u8"    Die Zeile enthält einen Tabulator (Spalte ") + std::to_string(spalte) +
+           cp437(u8", ab 0 gezählt); die Felder stehen dann nicht in ihren Spalten.");
 }
 
-const std::string HILFE =
-    "Version 1.01\nAufruf: PKPRUEF <Projekt> <AntrNr> [-optionen]\n        pr\x81" "ft KDL-Liste und INF-Datei wie PKWANDL\n"
-    "        PKPRUEF <quelle>\n        pr\x81" "ft eine EDBS-Datei (ohne \".\": .EDB)\n"
-    "        -w: Hinweise ergeben den Status 31\n";
+const std::string HILFE = ref::hilfeP;
 
 const std::string ALT = "an earlier EDBS file\r\n";
 
@@ -100,7 +97,7 @@ TEST(Pkpruef, KdlListe) {
                               "." + "\r\n" + z2;
     const std::string bericht =
         ungueltig(4, z1.substr(0, 55), kurz(55)) +
-        ungueltig(5, lang.substr(0, 253), "Die Zeile ist l\x84nger als 253 Zeichen.") +
+        ungueltig(5, lang.substr(0, 253), cp437(u8"Die Zeile ist länger als 253 Zeichen.")) +
         ungueltig(6, mit(0, "10000"), punkt(4)) +
         ungueltig(8, "12345.00001" + z1.substr(10), punkt(4)) +
         ungueltig(9, z1.substr(0, 34) + "45123456.123 5623456.789", bereich("yVk", "-999999", "9999999")) +
@@ -129,21 +126,21 @@ TEST(Pkpruef, KdlListe) {
          15},
         // pkwandl's own errors end it as they end pkwandl
         {"missing KDL list", {"ORT", "4711"}, {{"ORT.INF", ref::INF}}, "ORT.INF",
-         "Kann Datei ORT.KDL nicht zum Lesen \x94" "ffnen!\n", 2},
-        {"missing INF file", {"ORT", "4711"}, {{"ORT.KDL", z1}}, "FEHLT.INF", "Kann Datei FEHLT.INF nicht zum Lesen \x94" "ffnen!\n", 2},
+         cp437(u8"Kann Datei ORT.KDL nicht zum Lesen öffnen!\n"), 2},
+        {"missing INF file", {"ORT", "4711"}, {{"ORT.KDL", z1}}, "FEHLT.INF", cp437(u8"Kann Datei FEHLT.INF nicht zum Lesen öffnen!\n"), 2},
         {"INF error", {"ORT", "4711"}, {{"ORT.KDL", z1}, {"ORT.INF", "[GEMARKUNG]\nG = 1 2\n"}}, "ORT.INF",
          "Fehler in INF-Datei\nUnbekannte Lagegenauigkeit in Zeile 2\nG = 1 2\n\n", 8},
         {"an option value", {"ORT", "4711", "-l=2"}, {{"ORT.KDL", z1}, {"ORT.INF", ref::INF}}, "ORT.INF",
-         "Ung\x81ltiger Wert:    2 in Option: -L !\n", 7},
+         cp437(u8"Ungültiger Wert:    2 in Option: -L !\n"), 7},
         {"a project name too long", {"ABCDEFGHI", "1"}, {}, "ORT.INF",
-         "Projektname zu lang (h\x94" "chstens 8 Zeichen): ABCDEFGHI\n", 11},
+         cp437(u8"Projektname zu lang (höchstens 8 Zeichen): ABCDEFGHI\n"), 11},
         {"no argument", {}, {}, "ORT.INF", HILFE, 1},
         // a lone request for help names no EDBS file
         {"--help", {"--help"}, {}, "ORT.INF", HILFE, 1},
         {"-h", {"-h"}, {}, "ORT.INF", HILFE, 1},
         {"-?", {"-?"}, {}, "ORT.INF", HILFE, 1},
         {"/?", {"/?"}, {}, "ORT.INF", HILFE, 1},
-        {"-H is a file name", {"-H"}, {}, "ORT.INF", "Kann Datei -H.EDB nicht zum Lesen \x94" "ffnen!\n", 2},
+        {"-H is a file name", {"-H"}, {}, "ORT.INF", cp437(u8"Kann Datei -H.EDB nicht zum Lesen öffnen!\n"), 2},
     });
 }
 
@@ -223,7 +220,7 @@ TEST(Pkpruef, ZuVielePunkte) {
     Ergebnis e = starte(pkpruef(), {"ORT", "4711"}, d.pfad(), o);
     EXPECT_EQ(e.status, 16);
     EXPECT_EQ(e.aus, konsole(ref::bannerP + kopf() + ungueltig(1000001, "x", kurz(1)) + "\n" + zaehler(1000000, 0, 1) + schluss("", "", 0) +
-                             "Zu viele Punkte: h\x94" "chstens 999999 in einer EDBS-Datei!\n"));
+                             cp437(u8"Zu viele Punkte: höchstens 999999 in einer EDBS-Datei!\n")));
     d.schreibe("ORT.KDL", "x\r\n" + viele);
     e = starte(pkpruef(), {"ORT", "4711"}, d.pfad(), o);
     EXPECT_EQ(e.status, 15);
@@ -245,7 +242,7 @@ std::string befund(const std::string& name, const std::string& zeilen) {
 std::string ende(int zeilen, int fein, int fehlerhaft, const std::string& schlussZeilen,
                  const std::string& hinweise = "") {
     std::string r = (fehlerhaft ? "\n" : "") + hinweise + (hinweise.empty() ? "" : "\n") + "Zeilen: " +
-                    std::to_string(zeilen) + ", FEIN-S\x84tze: " + std::to_string(fein) + "\n" + schlussZeilen;
+                    std::to_string(zeilen) + cp437(u8", FEIN-Sätze: ") + std::to_string(fein) + "\n" + schlussZeilen;
     if (fehlerhaft == 0) return r + "Die EDBS-Datei ist fehlerfrei.\n";
     return r + "Die EDBS-Datei hat Fehler in " + std::to_string(fehlerhaft) + (fehlerhaft == 1 ? " Zeile.\n" : " Zeilen.\n");
 }
@@ -266,9 +263,9 @@ TEST(Pkpruef, EdbsDatei) {
          {{"D.EDB", ref::aknd(3401, 4711, "ABCDEFGH") + s1 + ref::aend + "\r\n" + mit(s1, 16, "000000")}}, {},
          befund("D.EDB", ende(5, 1, 0, schluss("000 (1)", GK4, 0))), 0},
         {"cut after a FEIN record", {"D.EDB"}, {{"D.EDB", aknd + s1 + s2}}, {},
-         befund("D.EDB", "Zeile 3: Kein AEND-Satz nach Zeile 3: Datei unvollst\x84ndig!\n" + ende(3, 2, 1, schluss("000 (1), 007 (1)", KEINE, 0))), 30},
+         befund("D.EDB", cp437(u8"Zeile 3: Kein AEND-Satz nach Zeile 3: Datei unvollständig!\n") + ende(3, 2, 1, schluss("000 (1), 007 (1)", KEINE, 0))), 30},
         {"an empty file", {"D.EDB"}, {{"D.EDB", ""}}, {},
-         befund("D.EDB", "Zeile 0: Kein AEND-Satz nach Zeile 0: Datei unvollst\x84ndig!\n" + ende(0, 0, 1, schluss("", "", 0))), 30},
+         befund("D.EDB", cp437(u8"Zeile 0: Kein AEND-Satz nach Zeile 0: Datei unvollständig!\n") + ende(0, 0, 1, schluss("", "", 0))), 30},
         {"a gap in the counter, told once", {"D.EDB"}, {{"D.EDB", aknd + s1 + s3 + satz(4, P2) + ref::aend}}, {},
          befund("D.EDB", "Zeile 3: Satznummer 000003 statt 000002\n" +
                              ende(5, 3, 1, schluss("000 (2), 007 (1)", GK4, 2),
@@ -278,7 +275,7 @@ TEST(Pkpruef, EdbsDatei) {
                              ende(4, 2, 1, schluss("000 (2)", GK4, 1), "Zeile 3: Punkt 1.00001: Punktnummer schon in Zeile 2\n")), 30},
         {"a short record", {"D.EDB"}, {{"D.EDB", aknd + s1 + s2.substr(0, 139) + "\r\n" + s3 + ref::aend}}, {},
          befund("D.EDB",
-                "Zeile 3: FEIN-Satz mit 139 statt 212 Zeichen: unvollst\x84ndig, die Punktfelder reichen bis Spalte 139\n" +
+                cp437(u8"Zeile 3: FEIN-Satz mit 139 statt 212 Zeichen: unvollständig, die Punktfelder reichen bis Spalte 139\n") +
                     ende(5, 3, 1, schluss("000 (2)", GK4, 1), "Zeile 4: Punkt 1.00001: Punktnummer schon in Zeile 2\n")),
          30},
         {"a letter in a digit field, a changed fixed text", {"D.EDB"},
@@ -311,10 +308,10 @@ TEST(Pkpruef, EdbsDatei) {
          30},
         {"a changed AEND record and a long line", {"D.EDB"},
          {{"D.EDB", aknd + std::string(500, '0') + "\r\n" + ohne(ref::aend) + "x\r\n"}}, {},
-         befund("D.EDB", "Zeile 2: Zeile l\x84nger als 498 Zeichen\nZeile 3: AEND-Satz mit 37 statt 36 Zeichen\n" +
+         befund("D.EDB", cp437(u8"Zeile 2: Zeile länger als 498 Zeichen\nZeile 3: AEND-Satz mit 37 statt 36 Zeichen\n") +
                              ende(3, 0, 2, schluss("", "", 0))),
          30},
-        {"missing file", {"FEHLT"}, {}, {}, "Kann Datei FEHLT.EDB nicht zum Lesen \x94" "ffnen!\n", 2},
+        {"missing file", {"FEHLT"}, {}, {}, cp437(u8"Kann Datei FEHLT.EDB nicht zum Lesen öffnen!\n"), 2},
     });
 }
 
@@ -404,7 +401,7 @@ std::string hinweis(int zeile, const ref::Punkt& p, const std::string& text) {
 const std::string VERTAUSCHT = "Rechts- und Hochwert vertauscht?";
 const std::string GANZ = "Rechts- und Hochwert in der ganzen Liste vertauscht?";
 
-std::string abseits(long d) { return std::to_string(d) + " m abseits der \x81" "brigen Punkte"; }
+std::string abseits(long d) { return std::to_string(d) + cp437(u8" m abseits der übrigen Punkte"); }
 
 }  // namespace
 
@@ -453,13 +450,13 @@ TEST(Pkpruef, Hinweise) {
         ganz[static_cast<std::size_t>(i)] = vertauscht(punktNr(i));
         utm[static_cast<std::size_t>(i)].yVk -= 4000000;  // 512000 and on: an easting without its zone
     }
-    const std::string unbekannt = "Unbekannte Option -s=OBVI: pkwandl \x81" "bergeht sie.\n";
+    const std::string unbekannt = cp437(u8"Unbekannte Option -s=OBVI: pkwandl übergeht sie.\n");
     const std::vector<H> faelle = {
         {"a clean list", reihe(12), "", "000 (12)", GK4, 0},
         {"a swapped point", mit(reihe(12), 3, vertauscht(punktNr(3))), hinweis(4, punktNr(3), VERTAUSCHT), "000 (12)", GK4, 1},
         {"a point outside the strips", mit(reihe(12), 6, draussen), hinweis(7, draussen, AUSSERHALB), "000 (12)", GK4, 1},
         {"a point in another strip, far off but told once", mit(reihe(12), 6, streifen3),
-         hinweis(7, streifen3, "Meridianstreifen 3 statt 4 der \x81" "brigen Punkte"), "000 (12)", GK4, 1},
+         hinweis(7, streifen3, cp437(u8"Meridianstreifen 3 statt 4 der übrigen Punkte")), "000 (12)", GK4, 1},
         {"a point far off", mit(reihe(12), 8, x(8, 10000)), hinweis(9, x(8, 10000), abseits(10159)), "000 (12)", GK4, 1},
         {"a distance at the limit", mit(reihe(12), 8, x(8, 2590 - 53 * 3)), "", "000 (12)", GK4, 0},
         {"a metre past it", mit(reihe(12), 8, x(8, 2591 - 53 * 3)), hinweis(9, x(8, 2591 - 53 * 3), abseits(2591)),
@@ -474,16 +471,16 @@ TEST(Pkpruef, Hinweise) {
         {"a point with two hints", mit(reihe(12), 3, beides),
          hinweis(4, beides, VERTAUSCHT) + hinweis(4, beides, "Punktnummer schon in Zeile 1"), "000 (12)", GK4, 2},
         {"a tie in the strip vote: the lower strip", gleichstand,
-         hinweis(2, gleichstand[1], "Meridianstreifen 4 statt 3 der \x81" "brigen Punkte") +
-             hinweis(4, gleichstand[3], "Meridianstreifen 4 statt 3 der \x81" "brigen Punkte") +
-             hinweis(6, gleichstand[5], "Meridianstreifen 4 statt 3 der \x81" "brigen Punkte") +
-             hinweis(8, gleichstand[7], "Meridianstreifen 4 statt 3 der \x81" "brigen Punkte"),
-         "000 (8)", "Gau\xE1-Kr\x81ger, Meridianstreifen 3", 4},
+         hinweis(2, gleichstand[1], cp437(u8"Meridianstreifen 4 statt 3 der übrigen Punkte")) +
+             hinweis(4, gleichstand[3], cp437(u8"Meridianstreifen 4 statt 3 der übrigen Punkte")) +
+             hinweis(6, gleichstand[5], cp437(u8"Meridianstreifen 4 statt 3 der übrigen Punkte")) +
+             hinweis(8, gleichstand[7], cp437(u8"Meridianstreifen 4 statt 3 der übrigen Punkte")),
+         "000 (8)", cp437(u8"Gauß-Krüger, Meridianstreifen 3"), 4},
         {"exactly half swapped", halb, "", "000 (12)", KEINE, 0},
         {"the whole list swapped", ganz, "", "000 (12)", GANZ, 1},
         {"a list in another system", utm, "", "000 (12)", KEINE, 0},
         {"options pkwandl passes over, a name of two words", reihe(12),
-         unbekannt + "Unbekannte Option -: pkwandl \x81" "bergeht sie.\n" +
+         unbekannt + cp437(u8"Unbekannte Option -: pkwandl übergeht sie.\n") +
              "Option -I=ORT.INF  zweites: nur ORT.INF ist der Name der INF-Datei.\n",
          "000 (12)", GK4, 3, {"-s=OBVI", "-", "-i=nicht", "-I=ORT.INF  zweites"}},
         {"the -i that counts has one word", reihe(12), "", "000 (12)", GK4, 0, {"-i=zwei worte", "-i=ORT.INF  "}},
@@ -502,7 +499,7 @@ TEST(Pkpruef, Hinweise) {
     // -w changes no other status; an option's hint comes before an invalid line's status
     ff.push_back({"-w and an invalid line", {"ORT", "4711", "-w", "-s"}, {{"ORT.KDL", liste(reihe(12)) + "x\r\n"}, {"ORT.INF", ref::INF}},
                   "ORT.INF",
-                  kopf() + ungueltig(13, "x", kurz(1)) + "\nUnbekannte Option -s: pkwandl \x81" "bergeht sie.\n\n" +
+                  kopf() + ungueltig(13, "x", kurz(1)) + cp437(u8"\nUnbekannte Option -s: pkwandl übergeht sie.\n\n") +
                       zaehler(12, 0, 1) + schluss("000 (12)", GK4, 1),
                   15});
     pruefe(pkpruef(), ff);
@@ -755,7 +752,7 @@ TEST(Pkpruef, MehrFeinSaetzeAlsEineEdbsDateiHat) {
     });
     Ergebnis e = starte(pkpruef(), {"DREI.EDB"}, d.pfad());
     EXPECT_EQ(e.status, 30);
-    EXPECT_EQ(e.aus, konsole(ref::bannerP + befund("DREI.EDB", "Zeile 1000001: Mehr als 999999 FEIN-S\x84tze: mehr als PKWANDL schreibt\n" +
+    EXPECT_EQ(e.aus, konsole(ref::bannerP + befund("DREI.EDB", cp437(u8"Zeile 1000001: Mehr als 999999 FEIN-Sätze: mehr als PKWANDL schreibt\n") +
                                                                 ende(3000002, 3000000, 1, schluss("", "", 0)))));
 #if !defined(__SANITIZE_ADDRESS__)
     const auto [status, kib] = spitze({"DREI.EDB"}, d.pfad());

@@ -385,7 +385,7 @@ TEST(Stoerung, LinkStattAusgabe) {
         o.stoerung = {{"PK_STOER_DATEI", "ORT.EDB"}, {"PK_STOER_LINK", "ORT.KDL"}};
         Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
         EXPECT_EQ(e.status, 3);
-        EXPECT_EQ(e.aus, ref::bannerW + "Kann Datei ORT.EDB nicht zum Schreiben \x94" "ffnen!\n");
+        EXPECT_EQ(e.aus, ref::bannerW + cp437(u8"Kann Datei ORT.EDB nicht zum Schreiben öffnen!\n"));
         EXPECT_EQ(d.lies("ORT.KDL"), kdl(3));
     }
     {
@@ -395,7 +395,7 @@ TEST(Stoerung, LinkStattAusgabe) {
         o.stoerung = {{"PK_STOER_DATEI", "L.KDL"}, {"PK_STOER_LINK", "D.EDB"}};
         Ergebnis e = starte(pkrueck(), {"D", "L"}, d.pfad(), o);
         EXPECT_EQ(e.status, 3);
-        EXPECT_EQ(e.aus, ref::bannerR + "Kann Datei L.KDL nicht zum Schreiben \x94" "ffnen!\n");
+        EXPECT_EQ(e.aus, ref::bannerR + cp437(u8"Kann Datei L.KDL nicht zum Schreiben öffnen!\n"));
         EXPECT_EQ(d.lies("D.EDB"), edb(3));
     }
 }
@@ -459,8 +459,8 @@ TEST(Stoerung, FehlschlagendeAufrufe) {
              {"close", 17, lauf3 + schreibfehler + "ORT.EDB!\n", "", 5, namen + schreibfehler + "L.KDL!\n", ""},
              {"write", 17, ref::kopf(k) + ref::fortschritt(1, 3) + "\n" + schreibfehler + "ORT.EDB!\n", "", 5,
               namen + schreibfehler + "L.KDL!\n", ""},
-             {"ftruncate", 3, "Kann Datei ORT.EDB nicht zum Schreiben \x94" "ffnen!\n", ALT, 3,
-              "Kann Datei L.KDL nicht zum Schreiben \x94" "ffnen!\n", ALT},
+             {"ftruncate", 3, cp437(u8"Kann Datei ORT.EDB nicht zum Schreiben öffnen!\n"), ALT, 3,
+              cp437(u8"Kann Datei L.KDL nicht zum Schreiben öffnen!\n"), ALT},
              {"flock", 0, lauf3, edb(3), 0, namen + "\n", kdl(3)},
          }) {
         SCOPED_TRACE(f.ruf);
@@ -493,7 +493,7 @@ TEST(Umgebung, GeraetenamenUnterWindows) {
         o.env["PKWANDL"] = "ORT.INF";
         Ergebnis e = starte(pkwandl(), {n, "4711"}, d.pfad(), o);
         EXPECT_EQ(e.status, 19);
-        EXPECT_EQ(e.aus, konsole(ref::bannerW + "Projektname ist ein Ger\x84tename: " + n + "\n"));
+        EXPECT_EQ(e.aus, konsole(ref::bannerW + cp437(u8"Projektname ist ein Gerätename: ") + n + "\n"));
     }
 }
 
@@ -697,7 +697,7 @@ TEST(Umgebung, ZweiEinhaengungen) {
         int status;
         std::string aus;  // in the console
     };
-    auto schreib = [](const std::string& n) { return "Kann Datei " + n + " nicht zum Schreiben \x94" "ffnen!\n"; };
+    auto schreib = [](const std::string& n) { return "Kann Datei " + n + cp437(u8" nicht zum Schreiben öffnen!\n"); };
     auto eingabe = [](const std::string& n) { return "Datei " + n + " ist die Eingabedatei!\n"; };
     const std::vector<Fall> bind = {
         {"pkplan", pkplan(), {"src/ORT.KDL", "mnt/ORT.KDL"}, "", "", "src/ORT.KDL", 3, schreib("mnt/ORT.KDL")},
