@@ -7,6 +7,7 @@
 //   PK_NL                    the console line break, "\n" or "\r\n" (optional)
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -142,6 +143,29 @@ private:
     Ergebnis e_;
     std::thread leser_;
 };
+
+// A lock that another program holds on a file (flock of kind art).
+class Fremdsperre {
+public:
+    Fremdsperre(const std::string& pfad, int art);
+    ~Fremdsperre();
+    Fremdsperre(const Fremdsperre&) = delete;
+    Fremdsperre& operator=(const Fremdsperre&) = delete;
+
+private:
+    int fd_;
+};
+
+// A run with standard output to /dev/null, forked from this small process
+// (its pages count in the child's peak) with the variables env set: the
+// status and the peak resident memory in KiB; status -1 when it did not end
+// by itself.
+std::pair<int, long> spitze(const Programm& prog, const std::vector<std::string>& args, const std::string& dir,
+                            const std::map<std::string, std::string>& env = {});
+
+// A file of `zeilen` lines zeile(0), zeile(1), ... written a piece at a time,
+// so that this process stays small.
+void schreibeStueckweise(const std::string& pfad, long zeilen, const std::function<std::string(long)>& zeile);
 
 // The fault injector, when the tests were built with it ("" otherwise).
 const char* stoerer();

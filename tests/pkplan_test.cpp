@@ -26,7 +26,7 @@ using namespace pktest;
 
 namespace {
 
-const std::string BANNER = "PKPLAN Plan der Punkte von KDL-Listen und EDBS-Dateien\n\n";
+const std::string BANNER = ref::bannerL;
 // a page of an earlier run: pkplan replaces it
 const std::string ALT = "<!DOCTYPE html>\n<p>an earlier page</p>\n";
 
@@ -49,10 +49,7 @@ std::string edb(int n) {
     return ref::edb(3401, 4711, "ORT", pp, {3401, "ALTDORF", 1234, 1, 26});
 }
 
-std::string zeile(const ref::Punkt& p) {
-    std::string z = ref::kdl(p);
-    return z.substr(0, z.size() - 2);
-}
+using ref::zeile;
 
 std::size_t anzahl(const std::string& s, const std::string& was) {
     std::size_t n = 0;
@@ -82,28 +79,13 @@ std::string namen(const std::string& ein, const std::string& aus, const char* ar
     return "Eingabedatei: " + ein + " (" + art + ")\nAusgabedatei: " + aus + "\n\n";
 }
 
-std::string zaehler(int punkte, int leer, int falsch) {
-    return "Punkte: " + std::to_string(punkte) + ", Leerzeilen: " + std::to_string(leer) +
-           cp437(u8", ungültige Zeilen: ") + std::to_string(falsch) + "\n";
-}
+using ref::zaehler;
 
 // pkpruef's lines on the position and the hints, for n points of ls 000 in strip 4.
 std::string lage(int n, int hinweise) {
     std::string r = n == 0 ? "" : "Lagestatus: 000 (" + std::to_string(n) + cp437(u8")\nLage: Gauß-Krüger, Meridianstreifen 4\n");
     return r + "Hinweise: " + std::to_string(hinweise) + "\n";
 }
-
-// A lock that another program holds on a file.
-class Fremdsperre {
-public:
-    Fremdsperre(const std::string& pfad, int art) : fd_(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC)) {
-        EXPECT_EQ(::flock(fd_, art | LOCK_NB), 0) << pfad;
-    }
-    ~Fremdsperre() { ::close(fd_); }
-
-private:
-    int fd_;
-};
 
 }  // namespace
 
@@ -570,46 +552,6 @@ TEST(Pkplan, GrosseListenVollerHinweise) {
     }
 }
 
-namespace {
-
-// A run with standard output to /dev/null, forked from this small process:
-// its status and peak resident memory in KiB.
-std::pair<int, long> spitze(const std::vector<std::string>& args, const std::string& dir) {
-    const Programm p = pkplan();
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        if (::chdir(dir.c_str()) != 0) ::_exit(127);
-        std::vector<char*> av{const_cast<char*>(p.exe.c_str())};
-        for (const std::string& a : args) av.push_back(const_cast<char*>(a.c_str()));
-        av.push_back(nullptr);
-        ::execv(av[0], av.data());
-        ::_exit(127);
-    }
-    int st = 0;
-    struct rusage ru {};
-    if (pid < 0 || ::wait4(pid, &st, 0, &ru) != pid || !WIFEXITED(st)) return {-1, 0};
-    return {WEXITSTATUS(st), ru.ru_maxrss};
-}
-
-// A file written a piece at a time, so that this process stays small.
-template <typename Zeile>
-void schreibeStueckweise(const std::string& pfad, long zeilen, Zeile zeile) {
-    FILE* f = std::fopen(pfad.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::string stueck;
-    for (long i = 0; i < zeilen; ++i) {
-        stueck += zeile(i);
-        if (stueck.size() >= (1u << 20) || i + 1 == zeilen) {
-            ASSERT_EQ(std::fwrite(stueck.data(), 1, stueck.size(), f), stueck.size());
-            stueck.clear();
-        }
-    }
-    ASSERT_EQ(std::fclose(f), 0);
-}
-
-}  // namespace
 
 // 999999 points at three places in three strips, under one number or two
 // taking turns: every point has a hint or three; the first 5000 are drawn
@@ -627,7 +569,7 @@ TEST(Pkplan, SpeicherBeiBoesartigenListen) {
             const long* o = orte[i == 0 ? 0 : (i * 7) % 3];
             return ref::kdl({1, 1 + i % nummern, 0, 10, 0, 0, o[0], 0, o[1], 0});
         });
-        const auto [status, kib] = spitze({"ORT.KDL"}, d.pfad());
+        const auto [status, kib] = spitze(pkplan(), {"ORT.KDL"}, d.pfad());
         EXPECT_EQ(status, 0);
         EXPECT_LE(kib, 160 * 1024) << "peak resident KiB";
         EXPECT_LE(std::filesystem::file_size(d / "ORT.html"), 10u << 20);
@@ -658,7 +600,7 @@ TEST(Pkplan, MehrFeinSaetzeAlsEineEdbsDateiHat) {
     EXPECT_EQ(anzahl(s, "<tr class=\"f\">"), 1u);
     EXPECT_EQ(anzahl(s, "<tr class=\"h\">"), 0u);
 #if !defined(__SANITIZE_ADDRESS__)
-    const auto [status, kib] = spitze({"DREI.EDB"}, d.pfad());
+    const auto [status, kib] = spitze(pkplan(), {"DREI.EDB"}, d.pfad());
     EXPECT_EQ(status, 0);
     EXPECT_LE(kib, 160 * 1024) << "peak resident KiB";
 #endif

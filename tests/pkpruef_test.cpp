@@ -28,10 +28,7 @@ namespace {
 const ref::Punkt P1{1, 1, 0, 10, 0, 0, 4512345, 123, 5623456, 789};
 const ref::Punkt P2{-12, 37, 7, 100, 7, 5, 4512987, 50, -562401, -5};
 
-std::string zeile(const ref::Punkt& p) {
-    std::string z = ref::kdl(p);
-    return z.substr(0, z.size() - 2);
-}
+using ref::zeile;
 
 // The summary pkwandl prints, without its line of the EDBS file.
 std::string kopf() {
@@ -53,10 +50,7 @@ const std::string GK4 = cp437(u8"Gauß-Krüger, Meridianstreifen 4");
 const std::string KEINE = cp437(u8"keine Gauß-Krüger-Koordinaten");
 const std::string AUSSERHALB = cp437(u8"außerhalb der Gauß-Krüger-Streifen 2 bis 5");
 
-std::string zaehler(int punkte, int leer, int falsch) {
-    return "Punkte: " + std::to_string(punkte) + ", Leerzeilen: " + std::to_string(leer) +
-           cp437(u8", ungültige Zeilen: ") + std::to_string(falsch) + "\n";
-}
+using ref::zaehler;
 
 std::string punkt(int spalte) {
     return "In Spalte " + std::to_string(spalte) + cp437(u8" (ab 0 gezählt) steht nicht der Punkt \".\" des Formats.");
@@ -388,11 +382,7 @@ ref::Punkt vertauscht(ref::Punkt p) {
     return p;
 }
 
-std::string liste(const std::vector<ref::Punkt>& pp) {
-    std::string r;
-    for (const ref::Punkt& p : pp) r += ref::kdl(p);
-    return r;
-}
+using ref::liste;
 
 std::string hinweis(int zeile, const ref::Punkt& p, const std::string& text) {
     return ref::fmt("Zeile %d: Punkt %d.%05ld: ", zeile, p.nb, p.nr) + text + "\n";
@@ -668,48 +658,6 @@ TEST(Pkpruef, HinweiseAufEingestreuteFehler) {
     }
 }
 
-namespace {
-
-// A run with standard output to /dev/null, forked from this small process
-// (its pages count in the child's peak): the status and the peak resident
-// memory in KiB.
-std::pair<int, long> spitze(const std::vector<std::string>& args, const std::string& dir) {
-    const Programm p = pkpruef();
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        if (::chdir(dir.c_str()) != 0) ::_exit(127);
-        std::vector<char*> av{const_cast<char*>(p.exe.c_str())};
-        for (const std::string& a : args) av.push_back(const_cast<char*>(a.c_str()));
-        av.push_back(nullptr);
-        ::setenv("PKWANDL", "ORT.INF", 1);
-        ::execv(av[0], av.data());
-        ::_exit(127);
-    }
-    int st = 0;
-    struct rusage ru {};
-    if (pid < 0 || ::wait4(pid, &st, 0, &ru) != pid || !WIFEXITED(st)) return {-1, 0};
-    return {WEXITSTATUS(st), ru.ru_maxrss};
-}
-
-// A file written a piece at a time, so that this process stays small.
-template <typename Zeile>
-void schreibeStueckweise(const std::string& pfad, long zeilen, Zeile zeile) {
-    FILE* f = std::fopen(pfad.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::string stueck;
-    for (long i = 0; i < zeilen; ++i) {
-        stueck += zeile(i);
-        if (stueck.size() >= (1u << 20) || i + 1 == zeilen) {
-            ASSERT_EQ(std::fwrite(stueck.data(), 1, stueck.size(), f), stueck.size());
-            stueck.clear();
-        }
-    }
-    ASSERT_EQ(std::fclose(f), 0);
-}
-
-}  // namespace
 
 // The memory of the hints is bounded by the points, however they lie:
 // 999999 points under one number (or two taking turns, so that every point
@@ -730,7 +678,7 @@ TEST(Pkpruef, SpeicherBeiBoesartigenListen) {
             const long* o = orte[i == 0 ? 0 : (i * 7) % 3];
             return ref::kdl({1, 1 + i % nummern, 0, 10, 0, 0, o[0], 0, o[1], 0});
         });
-        const auto [status, kib] = spitze({"ORT", "4711"}, d.pfad());
+        const auto [status, kib] = spitze(pkpruef(), {"ORT", "4711"}, d.pfad(), {{"PKWANDL", "ORT.INF"}});
         EXPECT_EQ(status, 0);
         EXPECT_LE(kib, 64 * 1024) << "peak resident KiB";
     }
@@ -755,7 +703,7 @@ TEST(Pkpruef, MehrFeinSaetzeAlsEineEdbsDateiHat) {
     EXPECT_EQ(e.aus, konsole(ref::bannerP + befund("DREI.EDB", cp437(u8"Zeile 1000001: Mehr als 999999 FEIN-Sätze: mehr als PKWANDL schreibt\n") +
                                                                 ende(3000002, 3000000, 1, schluss("", "", 0)))));
 #if !defined(__SANITIZE_ADDRESS__)
-    const auto [status, kib] = spitze({"DREI.EDB"}, d.pfad());
+    const auto [status, kib] = spitze(pkpruef(), {"DREI.EDB"}, d.pfad(), {{"PKWANDL", "ORT.INF"}});
     EXPECT_EQ(status, 30);
     EXPECT_LE(kib, 64 * 1024) << "peak resident KiB";
 #endif

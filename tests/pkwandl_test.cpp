@@ -17,14 +17,7 @@ const ref::Punkt P1{1, 1, 0, 10, 0, 0, 4512345, 123, 5623456, 789};
 const ref::Punkt P2{12, 37, 7, 100, 7, 5, 4512987, 50, 5624010, 5};
 const ref::Punkt P3{120, 4, 2, 7, 12, 0, 4513020, 0, 5622999, 999};
 
-std::string liste(const std::vector<ref::Punkt>& pp, const std::string& nlz = "\r\n") {
-    std::string r;
-    for (const auto& p : pp) {
-        std::string z = ref::kdl(p);
-        r += z.substr(0, z.size() - 2) + nlz;
-    }
-    return r;
-}
+using ref::liste;
 
 int jdb() { return jahr() % 1000; }
 

@@ -33,6 +33,19 @@ inline std::string kdl(const Punkt& p) {
                p.pa, p.va, p.ls, p.ps, p.yVk, p.yNk, p.xVk, p.xNk);
 }
 
+// The point line without its line break.
+inline std::string zeile(const Punkt& p) {
+    std::string z = kdl(p);
+    return z.substr(0, z.size() - 2);
+}
+
+// A KDL list of the points, each line ending in nlz.
+inline std::string liste(const std::vector<Punkt>& pp, const std::string& nlz = "\r\n") {
+    std::string r;
+    for (const Punkt& p : pp) r += zeile(p) + nlz;
+    return r;
+}
+
 inline std::string aknd(long amt, long aNr, const std::string& projekt) {
     return fmt("EDBS03120287AKND000000  0000ULQA00000001%07li       %06li    016NUTZ %-6sF                                        8801                                                                                               %-14li             GIAPKDL LK9802  DZENTRALLK9802    3STD172            ASDLBE0005EQLVERMA XRT    \r\n",
                amt, aNr, projekt.c_str(), amt);
@@ -80,7 +93,14 @@ inline const std::string INF =
 
 inline const std::string bannerW = "PKWANDL Umsetzung von KDL nach EDBS\n\n";
 inline const std::string bannerR = "PKRUECK Umsetzung von EDBS nach KDL\n\n";
+inline const std::string bannerL = "PKPLAN Plan der Punkte von KDL-Listen und EDBS-Dateien\n\n";
 inline const std::string bannerP = pktest::cp437(u8"PKPRUEF Prüfung von KDL-Listen und EDBS-Dateien\n\n");
+
+// pkpruef's and pkplan's counts of a KDL list.
+inline std::string zaehler(int punkte, int leer, int falsch) {
+    return "Punkte: " + std::to_string(punkte) + ", Leerzeilen: " + std::to_string(leer) +
+           pktest::cp437(u8", ungültige Zeilen: ") + std::to_string(falsch) + "\n";
+}
 
 // The usage texts, after the banner.
 inline const std::string hilfeW =

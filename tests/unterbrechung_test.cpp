@@ -107,18 +107,6 @@ private:
     int fd_ = -1;
 };
 
-// A lock that another program holds on a file.
-class Fremdsperre {
-public:
-    Fremdsperre(const std::string& pfad, int art) : fd_(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC)) {
-        EXPECT_EQ(::flock(fd_, art | LOCK_NB), 0) << pfad;
-    }
-    ~Fremdsperre() { ::close(fd_); }
-
-private:
-    int fd_;
-};
-
 #define NUR_POSIX() \
     if (unterWine()) GTEST_SKIP() << "signals, FIFOs, locks between processes and preloading are tested natively"
 
