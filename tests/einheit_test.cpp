@@ -110,9 +110,13 @@ TEST(Zahl, LesenUndSchreiben) {
         std::int64_t wert;
         std::size_t ende;
     };
-    for (const L& c : std::vector<L>{{" \t\n+012x", true, 12, 7}, {"-0012", true, -12, 5}, {"089", true, 89, 3},
-                                     {"- 5", false, 0, 1}, {"", false, 0, 0}, {"\xB2" "1", false, 0, 0},
-                                     {"2147483648", true, 2147483648, 10}}) {
+    for (const L& c : std::vector<L>{{.text = " \t\n+012x", .gelesen = true, .wert = 12, .ende = 7},
+                                     {.text = "-0012", .gelesen = true, .wert = -12, .ende = 5},
+                                     {.text = "089", .gelesen = true, .wert = 89, .ende = 3},
+                                     {.text = "- 5", .gelesen = false, .wert = 0, .ende = 1},
+                                     {.text = "", .gelesen = false, .wert = 0, .ende = 0},
+                                     {.text = "\xB2" "1", .gelesen = false, .wert = 0, .ende = 0},
+                                     {.text = "2147483648", .gelesen = true, .wert = 2147483648, .ende = 10}}) {
         pk::Zahl z;
         const char* e = pk::liesZahl(c.text.data(), c.text.data() + c.text.size(), z);
         EXPECT_EQ(z.gelesen, c.gelesen) << c.text;
@@ -133,8 +137,11 @@ TEST(Zahl, LesenUndSchreiben) {
         char fuell;
         std::string text;
     };
-    for (const S& c : std::vector<S>{{-12, 5, '0', "-0012"}, {-12, 5, ' ', "  -12"}, {123456, 3, '0', "123456"},
-                                     {0, 1, '0', "0"}, {INT64_MIN, 0, '0', "-9223372036854775808"}}) {
+    for (const S& c : std::vector<S>{{.v = -12, .breite = 5, .fuell = '0', .text = "-0012"},
+                                     {.v = -12, .breite = 5, .fuell = ' ', .text = "  -12"},
+                                     {.v = 123456, .breite = 3, .fuell = '0', .text = "123456"},
+                                     {.v = 0, .breite = 1, .fuell = '0', .text = "0"},
+                                     {.v = INT64_MIN, .breite = 0, .fuell = '0', .text = "-9223372036854775808"}}) {
         char b[64];
         EXPECT_EQ(std::string(b, pk::schreibeZahl(b, c.v, c.breite, c.fuell)), c.text);
     }
@@ -146,8 +153,10 @@ TEST(Felder, NulltoBlankUndStrnncpy) {
         int a, e;
         std::string nach;
     };
-    for (const N& c : std::vector<N>{{"   1.00001", 4, 8, "   1     1"}, {"x.050", 1, 3, "x  50"},
-                                     {"ab100", 2, 3, "ab100"}, {"0.", 0, 5, "  "}}) {
+    for (const N& c : std::vector<N>{{.vor = "   1.00001", .a = 4, .e = 8, .nach = "   1     1"},
+                                     {.vor = "x.050", .a = 1, .e = 3, .nach = "x  50"},
+                                     {.vor = "ab100", .a = 2, .e = 3, .nach = "ab100"},
+                                     {.vor = "0.", .a = 0, .e = 5, .nach = "  "}}) {
         std::string s = c.vor;
         pk::kdl::nulltoBlank(s.data(), s.size(), c.a, c.e);
         EXPECT_EQ(s, c.nach) << c.vor;
@@ -157,9 +166,14 @@ TEST(Felder, NulltoBlankUndStrnncpy) {
         int a, e;
         std::string feld;
     };
-    for (const C& c : std::vector<C>{{"xx0042", 2, 5, "  42"}, {"0000", 0, 3, "   0"}, {"0", 0, 0, "0"},
-                                     {" 012", 0, 3, " 012"}, {"-012", 0, 3, "-012"}, {"ab00\n", 2, 9, "  \n"},
-                                     {"ab00", 2, 9, " 0"}, {"ab", 5, 9, ""}}) {
+    for (const C& c : std::vector<C>{{.zeile = "xx0042", .a = 2, .e = 5, .feld = "  42"},
+                                     {.zeile = "0000", .a = 0, .e = 3, .feld = "   0"},
+                                     {.zeile = "0", .a = 0, .e = 0, .feld = "0"},
+                                     {.zeile = " 012", .a = 0, .e = 3, .feld = " 012"},
+                                     {.zeile = "-012", .a = 0, .e = 3, .feld = "-012"},
+                                     {.zeile = "ab00\n", .a = 2, .e = 9, .feld = "  \n"},
+                                     {.zeile = "ab00", .a = 2, .e = 9, .feld = " 0"},
+                                     {.zeile = "ab", .a = 5, .e = 9, .feld = ""}}) {
         std::string t = c.zeile;
         pk::Zeile z;
         z.umbruch = !t.empty() && t.back() == '\n';
@@ -177,13 +191,37 @@ TEST(Plattform, Geraetenamen) {
         const char* name;
         bool geraet;
     };
-    for (const Fall& f : {Fall{"NUL", true}, {"nul", true}, {"Con", true}, {"PRN.KDL", true}, {"AUX .x", true},
-                          {"COM1", true}, {"lpt9.EDB", true}, {"COM0", true}, {"lpt0", true}, {"COM\xB9", true},
-                          {"lpt\xB2.x", true}, {"COM\xB3", true}, {"NUL:", true}, {"C:NUL", true},
-                          {"..\\NUL", true}, {"a/b/con.txt", true}, {"NUL.x:", true}, {"x:aux:", true},
-                          {"COM\xB4", false}, {"LPT10", false}, {"NULL", false}, {"CONX", false}, {"CO", false},
-                          {"", false}, {"ORT", false}, {".NUL", false}, {"NUL\xFF", false}, {"NUL\\", false},
-                          {"NULX:", false}, {"C:", false}, {"NUL/x", false}}) {
+    for (const Fall& f : {Fall{.name = "NUL", .geraet = true},
+                          {.name = "nul", .geraet = true},
+                          {.name = "Con", .geraet = true},
+                          {.name = "PRN.KDL", .geraet = true},
+                          {.name = "AUX .x", .geraet = true},
+                          {.name = "COM1", .geraet = true},
+                          {.name = "lpt9.EDB", .geraet = true},
+                          {.name = "COM0", .geraet = true},
+                          {.name = "lpt0", .geraet = true},
+                          {.name = "COM\xB9", .geraet = true},
+                          {.name = "lpt\xB2.x", .geraet = true},
+                          {.name = "COM\xB3", .geraet = true},
+                          {.name = "NUL:", .geraet = true},
+                          {.name = "C:NUL", .geraet = true},
+                          {.name = "..\\NUL", .geraet = true},
+                          {.name = "a/b/con.txt", .geraet = true},
+                          {.name = "NUL.x:", .geraet = true},
+                          {.name = "x:aux:", .geraet = true},
+                          {.name = "COM\xB4", .geraet = false},
+                          {.name = "LPT10", .geraet = false},
+                          {.name = "NULL", .geraet = false},
+                          {.name = "CONX", .geraet = false},
+                          {.name = "CO", .geraet = false},
+                          {.name = "", .geraet = false},
+                          {.name = "ORT", .geraet = false},
+                          {.name = ".NUL", .geraet = false},
+                          {.name = "NUL\xFF", .geraet = false},
+                          {.name = "NUL\\", .geraet = false},
+                          {.name = "NULX:", .geraet = false},
+                          {.name = "C:", .geraet = false},
+                          {.name = "NUL/x", .geraet = false}}) {
         SCOPED_TRACE(f.name);
         EXPECT_EQ(pk::os::istGeraetename(f.name), f.geraet);
     }

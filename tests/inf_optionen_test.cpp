@@ -39,7 +39,7 @@ std::string warnung(int j) { return "Warnung!\nJahr der Berechnung: " + std::to_
 Fall inf(std::string name, std::string datei, std::vector<std::string> optionen, int status, std::string aus) {
     std::vector<std::string> args = {"ORT", "4711"};
     args.insert(args.end(), optionen.begin(), optionen.end());
-    Fall f{std::move(name), std::move(args), {{"ORT.KDL", ""}, {"ORT.INF", std::move(datei)}}, "ORT.INF", std::move(aus), status};
+    Fall f{.name = std::move(name), .args = std::move(args), .dateien = {{"ORT.KDL", ""}, {"ORT.INF", std::move(datei)}}, .pkwandl = "ORT.INF", .aus = std::move(aus), .status = status};
     if (status != 0) f.danach["ORT.EDB"] = "";
     return f;
 }
@@ -194,13 +194,13 @@ TEST(Optionen, InfDatei) {
         return opt;
     };
     pruefe(pkwandl(), {
-        {"-i wins, case kept", args({"-i=Andere.inf"}), dateien, "ORT.INF", andere, 0},
-        {"-i without the variable", args({"-I=  Andere.inf rest"}), dateien, std::nullopt, andere, 0},
-        {"-i later wins", args({"-i=ORT.INF", "-i=Andere.inf"}), dateien, std::nullopt, andere, 0},
+        {.name = "-i wins, case kept", .args = args({"-i=Andere.inf"}), .dateien = dateien, .pkwandl = "ORT.INF", .aus = andere, .status = 0},
+        {.name = "-i without the variable", .args = args({"-I=  Andere.inf rest"}), .dateien = dateien, .pkwandl = std::nullopt, .aus = andere, .status = 0},
+        {.name = "-i later wins", .args = args({"-i=ORT.INF", "-i=Andere.inf"}), .dateien = dateien, .pkwandl = std::nullopt, .aus = andere, .status = 0},
         // Windows file names do not tell upper from lower case
-        {"upper-cased name is another file", args({"-i=andere.inf"}), dateien, std::nullopt,
-         cp437(u8"Kann Datei andere.inf nicht zum Lesen öffnen!\n"), 2, {}, true},
-        {"empty -i", args({"-i="}), dateien, "ORT.INF", wert("   ", "-I"), 7, {{"ORT.EDB", std::nullopt}}},
-        {"blank -i", args({"-i=   "}), dateien, std::nullopt, wert("      ", "-I"), 7, {{"ORT.EDB", std::nullopt}}},
+        {.name = "upper-cased name is another file", .args = args({"-i=andere.inf"}), .dateien = dateien, .pkwandl = std::nullopt,
+         .aus = cp437(u8"Kann Datei andere.inf nicht zum Lesen öffnen!\n"), .status = 2, .danach = {}, .nurPosix = true},
+        {.name = "empty -i", .args = args({"-i="}), .dateien = dateien, .pkwandl = "ORT.INF", .aus = wert("   ", "-I"), .status = 7, .danach = {{"ORT.EDB", std::nullopt}}},
+        {.name = "blank -i", .args = args({"-i=   "}), .dateien = dateien, .pkwandl = std::nullopt, .aus = wert("      ", "-I"), .status = 7, .danach = {{"ORT.EDB", std::nullopt}}},
     });
 }

@@ -136,19 +136,19 @@ TEST(Pkwandl, UngueltigePunktzeilen) {
         std::string name, zeile;
     };
     std::vector<Z> zeilen = {
-        {"fewer than ten fields", z.substr(0, 46)},
-        {"a field that is no number", mit(27, "0x1")},
-        {"first dot not in column 4", "12345.00001" + z.substr(10)},
-        {"eight-digit y value", z.substr(0, 34) + "45123456.123 5623456.789"},
-        {"nb beyond four columns", mit(0, "10000")},
-        {"pa of two digits", mit(11, "10")},
-        {"va beyond three columns", mit(13, " 1000")},
-        {"negative ls beyond three columns", mit(26, "-100")},
-        {"ps beyond 16 bits", mit(30, " 40000 12345")},
-        {"x fraction beyond three columns", mit(55, "1000")},
-        {"value beyond 32 bits", mit(55, "99999999999")},
-        {"a lone dot", "."},
-        {"line of 254 characters", z + std::string(196, 'x')},
+        {.name = "fewer than ten fields", .zeile = z.substr(0, 46)},
+        {.name = "a field that is no number", .zeile = mit(27, "0x1")},
+        {.name = "first dot not in column 4", .zeile = "12345.00001" + z.substr(10)},
+        {.name = "eight-digit y value", .zeile = z.substr(0, 34) + "45123456.123 5623456.789"},
+        {.name = "nb beyond four columns", .zeile = mit(0, "10000")},
+        {.name = "pa of two digits", .zeile = mit(11, "10")},
+        {.name = "va beyond three columns", .zeile = mit(13, " 1000")},
+        {.name = "negative ls beyond three columns", .zeile = mit(26, "-100")},
+        {.name = "ps beyond 16 bits", .zeile = mit(30, " 40000 12345")},
+        {.name = "x fraction beyond three columns", .zeile = mit(55, "1000")},
+        {.name = "value beyond 32 bits", .zeile = mit(55, "99999999999")},
+        {.name = "a lone dot", .zeile = "."},
+        {.name = "line of 254 characters", .zeile = z + std::string(196, 'x')},
     };
     for (const auto& [name, zeile] : zeilen) {
         SCOPED_TRACE(name);

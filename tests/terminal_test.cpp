@@ -79,21 +79,21 @@ TEST(Terminal, Utf8UndCodepage437) {
         std::string erwartet;
     };
     std::vector<T> faelle = {
-        {"UTF-8 locale: own texts in UTF-8, the INF name's byte as it is", wandl, {"ORT", "4711"},
-         {"LANG=de_DE.UTF-8", "PKWANDL=ORT.INF"},
-         utf8(ref::bannerW) + utf8(kopf).replace(utf8(kopf).find(utf8(cp437(u8"MüHLE"))), 6, cp437(u8"MüHLE")) +
+        {.name = "UTF-8 locale: own texts in UTF-8, the INF name's byte as it is", .exe = wandl, .args = {"ORT", "4711"},
+         .env = {"LANG=de_DE.UTF-8", "PKWANDL=ORT.INF"},
+         .erwartet = utf8(ref::bannerW) + utf8(kopf).replace(utf8(kopf).find(utf8(cp437(u8"MüHLE"))), 6, cp437(u8"MüHLE")) +
              ref::fortschritt(1, 1) + "\n"},
-        {"LC_ALL wins over LANG", wandl, {"ORT", "12\x84"}, {"LANG=C", "LC_ALL=C.utf8"},
-         ref::bannerW + "Antragsnummer nicht numerisch: 12\x84\n"},
-        {"usage in UTF-8 keeps its columns", rueck, {}, {"LC_CTYPE=en_US.UTF-8"},
-         ref::bannerR +
+        {.name = "LC_ALL wins over LANG", .exe = wandl, .args = {"ORT", "12\x84"}, .env = {"LANG=C", "LC_ALL=C.utf8"},
+         .erwartet = ref::bannerW + "Antragsnummer nicht numerisch: 12\x84\n"},
+        {.name = "usage in UTF-8 keeps its columns", .exe = rueck, .args = {}, .env = {"LC_CTYPE=en_US.UTF-8"},
+         .erwartet = ref::bannerR +
              "PKRUECK Umsetzung von EDBS nach KDL         \nVersion 1.00                                \n"
              "Aufruf: PKRUECK <quelle> <ziel>             \n        <quelle>        EDB-Datei           \n"
              "        <ziel>          KDL-Datei           \n"},
-        {"message in UTF-8", rueck, {"FEHLT", "L"}, {"LANG=C.UTF-8"}, ref::bannerR + utf8(cp437(u8"Kann Datei FEHLT.EDB nicht zum Lesen öffnen!\n"))},
-        {"another code set: code page 437", wandl, {"ORT", "4711"}, {"LANG=de_DE.ISO-8859-1", "PKWANDL=ORT.INF"},
-         ref::bannerW + kopf + ref::fortschritt(1, 1) + "\n"},
-        {"no locale: code page 437", rueck, {"FEHLT", "L"}, {}, ref::bannerR + cp437(u8"Kann Datei FEHLT.EDB nicht zum Lesen öffnen!\n")},
+        {.name = "message in UTF-8", .exe = rueck, .args = {"FEHLT", "L"}, .env = {"LANG=C.UTF-8"}, .erwartet = ref::bannerR + utf8(cp437(u8"Kann Datei FEHLT.EDB nicht zum Lesen öffnen!\n"))},
+        {.name = "another code set: code page 437", .exe = wandl, .args = {"ORT", "4711"}, .env = {"LANG=de_DE.ISO-8859-1", "PKWANDL=ORT.INF"},
+         .erwartet = ref::bannerW + kopf + ref::fortschritt(1, 1) + "\n"},
+        {.name = "no locale: code page 437", .exe = rueck, .args = {"FEHLT", "L"}, .env = {}, .erwartet = ref::bannerR + cp437(u8"Kann Datei FEHLT.EDB nicht zum Lesen öffnen!\n")},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
