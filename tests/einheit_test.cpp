@@ -9,6 +9,7 @@
 #include "pkrueck.h"
 #include "pkwandl.h"
 #include "referenz.h"
+#include "tabelle.h"
 #include "zaehler.h"
 #include "zahl.h"
 
@@ -227,68 +228,6 @@ TEST(Plattform, Geraetenamen) {
     }
 }
 
-// One row of a program's table as the test expects it: the status and the
-// message of a failure that repeats "NAME", 7 and "-A", on standard output
-// and on standard error.
-template <typename Fehler>
-struct Soll {
-    Fehler fehler;
-    int status;
-    std::string aus;
-    std::string err = {};
-};
-
-// What one descriptor of this process gets while f runs: a pipe in its place.
-template <typename F>
-std::string aufgefangen(int ziel, F f) {
-    int fd[2];
-    if (::pipe(fd) != 0) throw std::runtime_error("pipe");
-    const int alt = ::dup(ziel);
-    ::dup2(fd[1], ziel);
-    ::close(fd[1]);
-    f();
-    ::dup2(alt, ziel);
-    ::close(alt);
-    std::string text(65536, '\0');
-    const ssize_t n = ::read(fd[0], text.data(), text.size());
-    ::close(fd[0]);
-    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    return text;
-}
-
-// Every row of a program's table: its status and its exact message (on
-// standard output; the console going into a file of the run is told on
-// standard error); together the rows give exactly the program's statuses.
-template <typename Fehler>
-void jedeZeile(const pk::Tabelle<Fehler>& t, const std::vector<Soll<Fehler>>& soll, const std::set<int>& statusse) {
-    ASSERT_EQ(t.n, soll.size());
-    std::set<int> alle;
-    for (std::size_t i = 0; i < t.n; ++i) {
-        const auto f = static_cast<Fehler>(i);
-        SCOPED_TRACE(i);
-        ASSERT_EQ(soll[i].fehler, f) << "the test's rows stand in the order of the kinds";
-        std::string aus;
-        const std::string err = aufgefangen(2, [&] {
-            int fd[2];
-            ASSERT_EQ(::pipe(fd), 0);
-            {
-                pk::Konsole k(fd[1]);
-                t.melde(k, pk::Meldung<Fehler>{f, {"NAME", 7, "-A"}});
-            }
-            ::close(fd[1]);
-            aus.assign(65536, '\0');
-            const ssize_t n = ::read(fd[0], aus.data(), aus.size());
-            ::close(fd[0]);
-            aus.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-        });
-        EXPECT_EQ(t[f].status, soll[i].status);
-        EXPECT_EQ(aus, soll[i].aus);
-        EXPECT_EQ(err, soll[i].err);
-        alle.insert(t[f].status);
-    }
-    EXPECT_EQ(alle, statusse);
-}
-
 std::set<int> bis(int n) {
     std::set<int> s;
     for (int i = 1; i <= n; ++i) s.insert(i);
@@ -298,7 +237,7 @@ std::set<int> bis(int n) {
 TEST(Meldungen, JedeZeileJedesProgramms) {
     {
         SCOPED_TRACE("pkwandl");
-        jedeZeile<pkw::Fehler>(pkw::meldungen, {
+        pktest::jedeZeile<pkw::Fehler>(pkw::meldungen, {
         {.fehler = pkw::Fehler::aufruf, .status = 1, .aus = ref::hilfeW},
         {.fehler = pkw::Fehler::nichtLesbar, .status = 2, .aus = cp437(u8"Kann Datei NAME nicht zum Lesen öffnen!\n")},
         {.fehler = pkw::Fehler::nichtSchreibbar, .status = 3, .aus = cp437(u8"Kann Datei NAME nicht zum Schreiben öffnen!\n")},
@@ -341,7 +280,7 @@ TEST(Meldungen, JedeZeileJedesProgramms) {
     }
     {
         SCOPED_TRACE("pkrueck");
-        jedeZeile<pkr::Fehler>(pkr::meldungen, {
+        pktest::jedeZeile<pkr::Fehler>(pkr::meldungen, {
         {.fehler = pkr::Fehler::aufruf, .status = 1, .aus = ref::hilfeR},
         {.fehler = pkr::Fehler::nichtLesbar, .status = 2, .aus = cp437(u8"Kann Datei NAME nicht zum Lesen öffnen!\n")},
         {.fehler = pkr::Fehler::nichtSchreibbar, .status = 3, .aus = cp437(u8"Kann Datei NAME nicht zum Schreiben öffnen!\n")},
@@ -358,7 +297,7 @@ TEST(Meldungen, JedeZeileJedesProgramms) {
     }
     {
         SCOPED_TRACE("pkpruef");  // its own failures; a KDL list's are pkwandl's
-        jedeZeile<pkp::Fehler>(pkp::meldungen, {
+        pktest::jedeZeile<pkp::Fehler>(pkp::meldungen, {
         {.fehler = pkp::Fehler::aufruf, .status = 1, .aus = ref::hilfeP},
         {.fehler = pkp::Fehler::nichtLesbar, .status = 2, .aus = cp437(u8"Kann Datei NAME nicht zum Lesen öffnen!\n")},
         {.fehler = pkp::Fehler::belegt, .status = 18, .aus = "Datei NAME wird gerade von einem anderen Programm benutzt!\n"},
