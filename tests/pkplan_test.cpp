@@ -93,9 +93,7 @@ std::string lage(int n, int hinweise) {
 // input unchanged.
 TEST(Pkplan, Fehler) {
     const std::string liste = kdl(3);
-    const std::string usage =
-        "Version 1.00\nAufruf: PKPLAN <datei> [<ziel>]\n        <datei>         KDL-Liste oder EDBS-Datei\n"
-        "        <ziel>          HTML-Seite (ohne: <datei> mit .html)\n";
+    const std::string& usage = ref::hilfeL;
     const std::map<std::string, std::string> dateien = {{"ORT.KDL", liste}, {"ORT.html", ALT}};
     pruefe(pkplan(), {
         {.name = "no argument", .args = {}, .dateien = dateien, .pkwandl = std::nullopt, .aus = usage, .status = 1, .danach = {{"ORT.html", ALT}}},

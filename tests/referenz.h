@@ -125,6 +125,9 @@ inline const std::string hilfeR =
     "Aufruf: PKRUECK <quelle> <ziel>             \n"
     "        <quelle>        EDB-Datei           \n"
     "        <ziel>          KDL-Datei           \n";
+inline const std::string hilfeL =
+    "Version 1.00\nAufruf: PKPLAN <datei> [<ziel>]\n        <datei>         KDL-Liste oder EDBS-Datei\n"
+    "        <ziel>          HTML-Seite (ohne: <datei> mit .html)\n";
 inline const std::string hilfeP =
     pktest::cp437(u8"Version 1.01\nAufruf: PKPRUEF <Projekt> <AntrNr> [-optionen]\n        prüft KDL-Liste und INF-Datei wie PKWANDL\n"
     "        PKPRUEF <quelle>\n        prüft eine EDBS-Datei (ohne \".\": .EDB)\n"
