@@ -9,6 +9,8 @@
 #include "pkpruef.h"
 #include "pkrueck.h"
 #include "pkwandl.h"
+#include "referenz.h"
+#include "tabelle.h"
 #include "zaehler.h"
 #include "zahl.h"
 
@@ -17,10 +19,15 @@
 #include <cstdio>
 #include <random>
 #include <set>
+#include <stdexcept>
+#include <string>
 #include <sys/mman.h>
+#include <vector>
 #include <unistd.h>
 
 namespace {
+
+using pktest::cp437;
 
 struct Ref {
     std::string text;
@@ -106,9 +113,13 @@ TEST(Zahl, LesenUndSchreiben) {
         std::int64_t wert;
         std::size_t ende;
     };
-    for (const L& c : std::vector<L>{{" \t\n+012x", true, 12, 7}, {"-0012", true, -12, 5}, {"089", true, 89, 3},
-                                     {"- 5", false, 0, 1}, {"", false, 0, 0}, {"\xB2" "1", false, 0, 0},
-                                     {"2147483648", true, 2147483648, 10}}) {
+    for (const L& c : std::vector<L>{{.text = " \t\n+012x", .gelesen = true, .wert = 12, .ende = 7},
+                                     {.text = "-0012", .gelesen = true, .wert = -12, .ende = 5},
+                                     {.text = "089", .gelesen = true, .wert = 89, .ende = 3},
+                                     {.text = "- 5", .gelesen = false, .wert = 0, .ende = 1},
+                                     {.text = "", .gelesen = false, .wert = 0, .ende = 0},
+                                     {.text = "\xB2" "1", .gelesen = false, .wert = 0, .ende = 0},
+                                     {.text = "2147483648", .gelesen = true, .wert = 2147483648, .ende = 10}}) {
         pk::Zahl z;
         const char* e = pk::liesZahl(c.text.data(), c.text.data() + c.text.size(), z);
         EXPECT_EQ(z.gelesen, c.gelesen) << c.text;
@@ -129,8 +140,11 @@ TEST(Zahl, LesenUndSchreiben) {
         char fuell;
         std::string text;
     };
-    for (const S& c : std::vector<S>{{-12, 5, '0', "-0012"}, {-12, 5, ' ', "  -12"}, {123456, 3, '0', "123456"},
-                                     {0, 1, '0', "0"}, {INT64_MIN, 0, '0', "-9223372036854775808"}}) {
+    for (const S& c : std::vector<S>{{.v = -12, .breite = 5, .fuell = '0', .text = "-0012"},
+                                     {.v = -12, .breite = 5, .fuell = ' ', .text = "  -12"},
+                                     {.v = 123456, .breite = 3, .fuell = '0', .text = "123456"},
+                                     {.v = 0, .breite = 1, .fuell = '0', .text = "0"},
+                                     {.v = INT64_MIN, .breite = 0, .fuell = '0', .text = "-9223372036854775808"}}) {
         char b[64];
         EXPECT_EQ(std::string(b, pk::schreibeZahl(b, c.v, c.breite, c.fuell)), c.text);
     }
@@ -142,8 +156,10 @@ TEST(Felder, NulltoBlankUndStrnncpy) {
         int a, e;
         std::string nach;
     };
-    for (const N& c : std::vector<N>{{"   1.00001", 4, 8, "   1     1"}, {"x.050", 1, 3, "x  50"},
-                                     {"ab100", 2, 3, "ab100"}, {"0.", 0, 5, "  "}}) {
+    for (const N& c : std::vector<N>{{.vor = "   1.00001", .a = 4, .e = 8, .nach = "   1     1"},
+                                     {.vor = "x.050", .a = 1, .e = 3, .nach = "x  50"},
+                                     {.vor = "ab100", .a = 2, .e = 3, .nach = "ab100"},
+                                     {.vor = "0.", .a = 0, .e = 5, .nach = "  "}}) {
         std::string s = c.vor;
         pk::kdl::nulltoBlank(s.data(), s.size(), c.a, c.e);
         EXPECT_EQ(s, c.nach) << c.vor;
@@ -153,9 +169,14 @@ TEST(Felder, NulltoBlankUndStrnncpy) {
         int a, e;
         std::string feld;
     };
-    for (const C& c : std::vector<C>{{"xx0042", 2, 5, "  42"}, {"0000", 0, 3, "   0"}, {"0", 0, 0, "0"},
-                                     {" 012", 0, 3, " 012"}, {"-012", 0, 3, "-012"}, {"ab00\n", 2, 9, "  \n"},
-                                     {"ab00", 2, 9, " 0"}, {"ab", 5, 9, ""}}) {
+    for (const C& c : std::vector<C>{{.zeile = "xx0042", .a = 2, .e = 5, .feld = "  42"},
+                                     {.zeile = "0000", .a = 0, .e = 3, .feld = "   0"},
+                                     {.zeile = "0", .a = 0, .e = 0, .feld = "0"},
+                                     {.zeile = " 012", .a = 0, .e = 3, .feld = " 012"},
+                                     {.zeile = "-012", .a = 0, .e = 3, .feld = "-012"},
+                                     {.zeile = "ab00\n", .a = 2, .e = 9, .feld = "  \n"},
+                                     {.zeile = "ab00", .a = 2, .e = 9, .feld = " 0"},
+                                     {.zeile = "ab", .a = 5, .e = 9, .feld = ""}}) {
         std::string t = c.zeile;
         pk::Zeile z;
         z.umbruch = !t.empty() && t.back() == '\n';
@@ -173,44 +194,40 @@ TEST(Plattform, Geraetenamen) {
         const char* name;
         bool geraet;
     };
-    for (const Fall& f : {Fall{"NUL", true}, {"nul", true}, {"Con", true}, {"PRN.KDL", true}, {"AUX .x", true},
-                          {"COM1", true}, {"lpt9.EDB", true}, {"COM0", true}, {"lpt0", true}, {"COM\xB9", true},
-                          {"lpt\xB2.x", true}, {"COM\xB3", true}, {"NUL:", true}, {"C:NUL", true},
-                          {"..\\NUL", true}, {"a/b/con.txt", true}, {"NUL.x:", true}, {"x:aux:", true},
-                          {"COM\xB4", false}, {"LPT10", false}, {"NULL", false}, {"CONX", false}, {"CO", false},
-                          {"", false}, {"ORT", false}, {".NUL", false}, {"NUL\xFF", false}, {"NUL\\", false},
-                          {"NULX:", false}, {"C:", false}, {"NUL/x", false}}) {
+    for (const Fall& f : {Fall{.name = "NUL", .geraet = true},
+                          {.name = "nul", .geraet = true},
+                          {.name = "Con", .geraet = true},
+                          {.name = "PRN.KDL", .geraet = true},
+                          {.name = "AUX .x", .geraet = true},
+                          {.name = "COM1", .geraet = true},
+                          {.name = "lpt9.EDB", .geraet = true},
+                          {.name = "COM0", .geraet = true},
+                          {.name = "lpt0", .geraet = true},
+                          {.name = "COM\xB9", .geraet = true},
+                          {.name = "lpt\xB2.x", .geraet = true},
+                          {.name = "COM\xB3", .geraet = true},
+                          {.name = "NUL:", .geraet = true},
+                          {.name = "C:NUL", .geraet = true},
+                          {.name = "..\\NUL", .geraet = true},
+                          {.name = "a/b/con.txt", .geraet = true},
+                          {.name = "NUL.x:", .geraet = true},
+                          {.name = "x:aux:", .geraet = true},
+                          {.name = "COM\xB4", .geraet = false},
+                          {.name = "LPT10", .geraet = false},
+                          {.name = "NULL", .geraet = false},
+                          {.name = "CONX", .geraet = false},
+                          {.name = "CO", .geraet = false},
+                          {.name = "", .geraet = false},
+                          {.name = "ORT", .geraet = false},
+                          {.name = ".NUL", .geraet = false},
+                          {.name = "NUL\xFF", .geraet = false},
+                          {.name = "NUL\\", .geraet = false},
+                          {.name = "NULX:", .geraet = false},
+                          {.name = "C:", .geraet = false},
+                          {.name = "NUL/x", .geraet = false}}) {
         SCOPED_TRACE(f.name);
         EXPECT_EQ(pk::os::istGeraetename(f.name), f.geraet);
     }
-}
-
-// Every row of a program's table: its message printed (on standard output;
-// the console going into a file of the run is told on standard error);
-// together the rows give exactly the program's statuses.
-template <typename Fehler>
-void jedeZeile(const pk::Tabelle<Fehler>& t, Fehler konsole, const std::set<int>& soll) {
-    std::set<int> statusse;
-    for (std::size_t i = 0; i < t.n; ++i) {
-        const auto f = static_cast<Fehler>(i);
-        SCOPED_TRACE(i);
-        int fd[2];
-        ASSERT_EQ(::pipe(fd), 0);
-        {
-            pk::Konsole k(fd[1]);
-            t.melde(k, pk::Meldung<Fehler>{f, {"NAME", 7, "-A"}});
-        }
-        ::close(fd[1]);
-        std::string text(65536, '\0');
-        ssize_t n = ::read(fd[0], text.data(), text.size());
-        ::close(fd[0]);
-        if (f == konsole)
-            EXPECT_EQ(n, 0);
-        else
-            EXPECT_GT(n, 0);
-        statusse.insert(t[f].status);
-    }
-    EXPECT_EQ(statusse, soll);
 }
 
 std::set<int> bis(int n) {
@@ -222,16 +239,96 @@ std::set<int> bis(int n) {
 TEST(Meldungen, JedeZeileJedesProgramms) {
     {
         SCOPED_TRACE("pkwandl");
-        jedeZeile(pkw::meldungen, pkw::Fehler::konsole, bis(22));
+        pktest::jedeZeile<pkw::Fehler>(pkw::meldungen, {
+        {.fehler = pkw::Fehler::aufruf, .status = 1, .aus = ref::hilfeW},
+        {.fehler = pkw::Fehler::nichtLesbar, .status = 2, .aus = cp437(u8"Kann Datei NAME nicht zum Lesen öffnen!\n")},
+        {.fehler = pkw::Fehler::nichtSchreibbar, .status = 3, .aus = cp437(u8"Kann Datei NAME nicht zum Schreiben öffnen!\n")},
+        {.fehler = pkw::Fehler::ohneInf, .status = 4, .aus = "Umgebungsvariable PKWANDL nicht gesetzt!\n"
+                 "Geben Sie mit der Option -i=<infdatei> die INF-Datei an,\n"
+                 "oder sprechen Sie mit Ihrem Systembetreuer!\n"},
+        {.fehler = pkw::Fehler::infZeile, .status = 5, .aus = "Fehler in INF-Datei\n"
+                 "Unbekannte Variable in Zeile 7: NAME\n"},
+        {.fehler = pkw::Fehler::unbekanntesAmt, .status = 6, .aus = cp437(u8"Unbekanntes Amt: NAME\n"
+                 "Bitte ergänzen Sie die INF-Datei!\n")},
+        {.fehler = pkw::Fehler::unbekannteGemarkung, .status = 6, .aus = cp437(u8"Unbekannte Gemarkung: NAME\n"
+                 "Bitte ergänzen Sie die INF-Datei!\n")},
+        {.fehler = pkw::Fehler::wert, .status = 7, .aus = cp437(u8"Ungültiger Wert: NAME in Option: -A !\n")},
+        {.fehler = pkw::Fehler::infKlasse, .status = 8, .aus = "Fehler in INF-Datei\n"
+                 "Unbekannte Lagegenauigkeit in Zeile 7\n"
+                 "NAME\n"},
+        {.fehler = pkw::Fehler::antragZiffern, .status = 9, .aus = "Antragsnummer nicht numerisch: NAME\n"},
+        {.fehler = pkw::Fehler::keineOption, .status = 10, .aus = "Argument 7 ist keine Option: NAME\n"},
+        {.fehler = pkw::Fehler::projektLang, .status = 11, .aus = cp437(u8"Projektname zu lang (höchstens 8 Zeichen): NAME\n")},
+        {.fehler = pkw::Fehler::antragLang, .status = 12, .aus = cp437(u8"Antragsnummer zu groß (höchstens 6 Stellen): NAME\n")},
+        {.fehler = pkw::Fehler::infNummer, .status = 13, .aus = cp437(u8"Fehler in INF-Datei\n"
+                 "Ungültige Nummer in Zeile 7\n"
+                 "NAME\n")},
+        {.fehler = pkw::Fehler::infVoll, .status = 14, .aus = cp437(u8"Fehler in INF-Datei\n"
+                 "Zu viele Einträge in Zeile 7\n"
+                 "NAME\n")},
+        {.fehler = pkw::Fehler::punktzeile, .status = 15, .aus = cp437(u8"Fehler in KDL-Datei\n"
+                 "Ungültige Punktzeile in Zeile 7: NAME\n")},
+        {.fehler = pkw::Fehler::zuVielePunkte, .status = 16, .aus = cp437(u8"Zu viele Punkte: höchstens 999999 in einer EDBS-Datei!\n")},
+        {.fehler = pkw::Fehler::schreibfehler, .status = 17, .aus = "Fehler beim Schreiben der Datei NAME!\n"},
+        {.fehler = pkw::Fehler::belegt, .status = 18, .aus = "Datei NAME wird gerade von einem anderen Programm benutzt!\n"},
+        {.fehler = pkw::Fehler::steuerzeichen, .status = 19, .aus = cp437(u8"Ungültiges Zeichen im Projektnamen: NAME\n")},
+        {.fehler = pkw::Fehler::geraetename, .status = 19, .aus = cp437(u8"Projektname ist ein Gerätename: NAME\n")},
+        {.fehler = pkw::Fehler::infLeer, .status = 20, .aus = "Fehler in INF-Datei\n"
+                 "Kein Eintrag im Abschnitt NAME\n"},
+        {.fehler = pkw::Fehler::konsole, .status = 21, .aus = "", .err = "Die Konsolenausgabe geht in die Datei NAME!\n"},
+        {.fehler = pkw::Fehler::speicher, .status = 22, .aus = "Nicht genug Arbeitsspeicher!\n"},
+        {.fehler = pkw::Fehler::istEingabe, .status = 3, .aus = "Datei NAME ist die Eingabedatei!\n"},
+        }, bis(22));
     }
     {
         SCOPED_TRACE("pkrueck");
-        jedeZeile(pkr::meldungen, pkr::Fehler::konsole, bis(9));
+        pktest::jedeZeile<pkr::Fehler>(pkr::meldungen, {
+        {.fehler = pkr::Fehler::aufruf, .status = 1, .aus = ref::hilfeR},
+        {.fehler = pkr::Fehler::nichtLesbar, .status = 2, .aus = cp437(u8"Kann Datei NAME nicht zum Lesen öffnen!\n")},
+        {.fehler = pkr::Fehler::nichtSchreibbar, .status = 3, .aus = cp437(u8"Kann Datei NAME nicht zum Schreiben öffnen!\n")},
+        {.fehler = pkr::Fehler::kurz, .status = 4, .aus = cp437(u8"Fehler in EDBS-Datei\n"
+                 "Unvollständiger Satz in Zeile 7: NAME\n")},
+        {.fehler = pkr::Fehler::schreibfehler, .status = 5, .aus = "Fehler beim Schreiben der Datei NAME!\n"},
+        {.fehler = pkr::Fehler::belegt, .status = 6, .aus = "Datei NAME wird gerade von einem anderen Programm benutzt!\n"},
+        {.fehler = pkr::Fehler::ohneAend, .status = 7, .aus = cp437(u8"Fehler in EDBS-Datei\n"
+                 "Kein AEND-Satz nach Zeile 7: Datei unvollständig!\n")},
+        {.fehler = pkr::Fehler::konsole, .status = 8, .aus = "", .err = "Die Konsolenausgabe geht in die Datei NAME!\n"},
+        {.fehler = pkr::Fehler::speicher, .status = 9, .aus = "Nicht genug Arbeitsspeicher!\n"},
+        {.fehler = pkr::Fehler::istEingabe, .status = 3, .aus = "Datei NAME ist die Eingabedatei!\n"},
+        }, bis(9));
     }
     {
         SCOPED_TRACE("pkpruef");  // its own failures; a KDL list's are pkwandl's
-        jedeZeile(pkp::meldungen, pkp::Fehler::konsole, {1, 2, 18, 21, 22, 30});
+        pktest::jedeZeile<pkp::Fehler>(pkp::meldungen, {
+        {.fehler = pkp::Fehler::aufruf, .status = 1, .aus = ref::hilfeP},
+        {.fehler = pkp::Fehler::nichtLesbar, .status = 2, .aus = cp437(u8"Kann Datei NAME nicht zum Lesen öffnen!\n")},
+        {.fehler = pkp::Fehler::belegt, .status = 18, .aus = "Datei NAME wird gerade von einem anderen Programm benutzt!\n"},
+        {.fehler = pkp::Fehler::fehlerhaft, .status = 30, .aus = "Die EDBS-Datei hat Fehler in 7 Zeilen.\n"},
+        {.fehler = pkp::Fehler::konsole, .status = 21, .aus = "", .err = "Die Konsolenausgabe geht in die Datei NAME!\n"},
+        {.fehler = pkp::Fehler::speicher, .status = 22, .aus = "Nicht genug Arbeitsspeicher!\n"},
+        }, {1, 2, 18, 21, 22, 30});
     }
+}
+
+// The tests' expected texts against the console's own table: each character
+// the programs print turns into its code page 437 byte, and a terminal in
+// UTF-8 gets it back; anything else has no byte and fails the test.
+TEST(Meldungen, Cp437WieDieKonsole) {
+    EXPECT_EQ(cp437(u8"äöüÄÖÜß"), "\x84\x94\x81\x8E\x99\x9A\xE1");
+    EXPECT_EQ(cp437(u8"A z~\x1b\x7f\r\n"), "A z~\x1b\x7f\r\n");
+    int fd[2];
+    ASSERT_EQ(::pipe(fd), 0);
+    {
+        pk::Konsole k(fd[1], true);
+        k.text(cp437(u8"Gauß-Krüger, Äöü ÖÜä"));
+    }
+    ::close(fd[1]);
+    char b[64];
+    const ssize_t n = ::read(fd[0], b, sizeof b);
+    ::close(fd[0]);
+    EXPECT_EQ(std::string(b, static_cast<std::size_t>(n > 0 ? n : 0)), std::string("Gau\xC3\x9F-Kr\xC3\xBCger, \xC3\x84\xC3\xB6\xC3\xBC \xC3\x96\xC3\x9C\xC3\xA4"));
+    for (const char8_t* fremd : {u8"é", u8"€", u8"²", u8"\xC3", u8"x\xC3\xA4\xC3"})
+        EXPECT_THROW(cp437(fremd), std::invalid_argument) << reinterpret_cast<const char*>(fremd);
 }
 
 // The record counter against a literal formatting of every number: the six

@@ -5,6 +5,7 @@
 // against the literal reader.
 #include "hinweise.h"
 #include "kdl.h"
+#include "referenz.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,8 @@ namespace {
 
 using pk::hinweise::Punkt;
 
-std::string fmt(const char* f, auto... a) {
-    char b[256];
-    int n = std::snprintf(b, sizeof b, f, a...);
-    return std::string(b, static_cast<std::size_t>(n));
-}
+using pktest::cp437;
+using ref::fmt;
 
 // In strips 2 to 5 (its strip), by the ranges as they are given.
 int imStreifen(long long y, long long x) {
@@ -78,16 +76,16 @@ std::vector<std::string> literal(const std::vector<Punkt>& pp) {
                 hinweise.push_back(vor + "Rechts- und Hochwert vertauscht?");
                 lage = true;
             } else if (s == 0) {
-                hinweise.push_back(vor + "au\xE1" "erhalb der Gau\xE1-Kr\x81ger-Streifen 2 bis 5");
+                hinweise.push_back(vor + cp437(u8"außerhalb der Gauß-Krüger-Streifen 2 bis 5"));
                 lage = true;
             } else if (s != streifen) {
-                hinweise.push_back(vor + fmt("Meridianstreifen %d statt %d der \x81" "brigen Punkte", s, streifen));
+                hinweise.push_back(vor + fmt(cp437(u8"Meridianstreifen %d statt %d der übrigen Punkte").c_str(), s, streifen));
                 lage = true;
             }
         }
         if (n >= 10 && !lage) {
             long long d = std::max(std::llabs(p.yVk - cy), std::llabs(p.xVk - cx));
-            if (d > grenze) hinweise.push_back(vor + fmt("%lld m abseits der \x81" "brigen Punkte", d));
+            if (d > grenze) hinweise.push_back(vor + fmt(cp437(u8"%lld m abseits der übrigen Punkte").c_str(), d));
         }
         for (std::size_t i = 0; i < j; ++i)
             if (pp[i].nb == p.nb && pp[i].nr == p.nr && pp[i].ls == p.ls) {
@@ -113,9 +111,9 @@ std::vector<std::string> literal(const std::vector<Punkt>& pp) {
         for (std::size_t i = 0; i < w.size() && i < 5; ++i) z += fmt(i ? ", %03d (%lld)" : "%03d (%lld)", w[i].second, -w[i].first);
         if (w.size() > 5) z += fmt(" und %d weitere", static_cast<int>(w.size() - 5));
         r.push_back(z);
-        r.push_back(gk     ? fmt("Lage: Gau\xE1-Kr\x81ger, Meridianstreifen %d", streifen)
+        r.push_back(gk     ? fmt(cp437(u8"Lage: Gauß-Krüger, Meridianstreifen %d").c_str(), streifen)
                     : ganz ? std::string("Lage: Rechts- und Hochwert in der ganzen Liste vertauscht?")
-                           : std::string("Lage: keine Gau\xE1-Kr\x81ger-Koordinaten"));
+                           : cp437(u8"Lage: keine Gauß-Krüger-Koordinaten"));
     }
     r.push_back(fmt("Hinweise: %d", static_cast<int>(hinweise.size() + (ganz ? 1 : 0))));
     return r;
@@ -198,7 +196,7 @@ TEST(Hinweise, VerworfeneListe) {
     s.punkt(p);
     std::vector<std::string> r;
     pk::hinweise::Abschluss a = s.ende([&](const pk::hinweise::Hinweis& h) { r.push_back(pk::hinweise::zeile(h)); });
-    EXPECT_EQ(r, (std::vector<std::string>{"Unbekannte Option -x: pkwandl \x81" "bergeht sie.",
+    EXPECT_EQ(r, (std::vector<std::string>{cp437(u8"Unbekannte Option -x: pkwandl übergeht sie."),
                                            "Option -i=A B: nur A ist der Name der INF-Datei."}));
     EXPECT_FALSE(a.mitLage);
     EXPECT_EQ(a.hinweise, 2);

@@ -25,7 +25,7 @@ std::string unbekannt(int zeile, const std::string& text) {
 }
 
 std::string wert(const std::string& arg, const std::string& opt) {
-    return "Ung\x81ltiger Wert: " + arg + " in Option: " + opt + " !\n";
+    return cp437(u8"Ungültiger Wert: ") + arg + " in Option: " + opt + " !\n";
 }
 
 std::string ohneEintrag(const std::string& abschnitt) {
@@ -39,7 +39,7 @@ std::string warnung(int j) { return "Warnung!\nJahr der Berechnung: " + std::to_
 Fall inf(std::string name, std::string datei, std::vector<std::string> optionen, int status, std::string aus) {
     std::vector<std::string> args = {"ORT", "4711"};
     args.insert(args.end(), optionen.begin(), optionen.end());
-    Fall f{std::move(name), std::move(args), {{"ORT.KDL", ""}, {"ORT.INF", std::move(datei)}}, "ORT.INF", std::move(aus), status};
+    Fall f{.name = std::move(name), .args = std::move(args), .dateien = {{"ORT.KDL", ""}, {"ORT.INF", std::move(datei)}}, .pkwandl = "ORT.INF", .aus = std::move(aus), .status = status};
     if (status != 0) f.danach["ORT.EDB"] = "";
     return f;
 }
@@ -55,7 +55,7 @@ TEST(Inf, Faelle) {
     }
     pruefe(pkwandl(), {
         inf("lower case, comments after headers, ignored lines",
-         "; Vermessung\n[amt] ; \x8empter\nvamus = 3401\n 1 = 2\n\tX = 1\n#y\n\x81" "ber = 3\n=4\n\n[gemarkung]xx\naltdorf = 12 3\n",
+         cp437(u8"; Vermessung\n[amt] ; Ämpter\nvamus = 3401\n 1 = 2\n\tX = 1\n#y\nüber = 3\n=4\n\n[gemarkung]xx\naltdorf = 12 3\n"),
          {}, 0, ok("VAMUS", 3401, "ALTDORF", 12, 3)),
         inf("empty INF file", "", {}, 20, ohneEintrag("[AMT]")),
         inf("only comments", "; nichts\n\n", {}, 20, ohneEintrag("[AMT]")),
@@ -66,9 +66,9 @@ TEST(Inf, Faelle) {
             ohneEintrag("[AMT]")),
         inf("an office without its number is an entry", "[AMT]\nA\n[GEMARKUNG]\nG = 1 1\n", {}, 0, ok("A", 0, "G", 1, 1)),
         inf("-a on an empty office table", "[GEMARKUNG]\nG = 1 1\n", {"-a=x"}, 6,
-            "Unbekanntes Amt:    X\nBitte erg\x84nzen Sie die INF-Datei!\n"),
-        inf("umlaut kept, name cut after 8 bytes", "[AMT]\nm\x81hlenwegen = 5\n[GEMARKUNG]\n\x81" "BACH = 7 1\nz\x84hring = 8 1\n",
-         {}, 0, ok("M\x81HLENWE", 0, "Z\x84HRING", 8, 1)),
+            cp437(u8"Unbekanntes Amt:    X\nBitte ergänzen Sie die INF-Datei!\n")),
+        inf("umlaut kept, name cut after 8 bytes", cp437(u8"[AMT]\nmühlenwegen = 5\n[GEMARKUNG]\nüBACH = 7 1\nzähring = 8 1\n"),
+         {}, 0, ok(cp437(u8"MüHLENWE"), 0, cp437(u8"ZäHRING"), 8, 1)),
         inf("name of 8 glued to =, leading zeros, sign", "[AMT]\nABCDEFGH=-0012\n[GEMARKUNG]\nG = +007 3 9 9\n",
          {}, 0, ok("ABCDEFGH", -12, "G", 7, 3)),
         inf("office name glued to = keeps the number 0", "[AMT]\nAB=12\n[GEMARKUNG]\nG = 1 1\n", {}, 0,
@@ -92,13 +92,13 @@ TEST(Inf, Faelle) {
         inf("district name glued to =", "[GEMARKUNG]\nG=1 1\n", {}, 8, infFehler("Unbekannte Lagegenauigkeit", 2, "G=1 1\n")),
         inf("district name of more than 8", "[GEMARKUNG]\nABCDEFGHI = 1 1\n", {}, 8,
          infFehler("Unbekannte Lagegenauigkeit", 2, "ABCDEFGHI = 1 1\n")),
-        inf("office number beyond seven columns", "[AMT]\nA = 10000000\n", {}, 13, infFehler("Ung\x81ltige Nummer", 2, "A = 10000000\n")),
-        inf("office number below seven columns", "[AMT]\nA = -1000000\n", {}, 13, infFehler("Ung\x81ltige Nummer", 2, "A = -1000000\n")),
-        inf("number beyond 32 bits", "[AMT]\nA = 4294967297\n", {}, 13, infFehler("Ung\x81ltige Nummer", 2, "A = 4294967297\n")),
+        inf("office number beyond seven columns", "[AMT]\nA = 10000000\n", {}, 13, infFehler(cp437(u8"Ungültige Nummer"), 2, "A = 10000000\n")),
+        inf("office number below seven columns", "[AMT]\nA = -1000000\n", {}, 13, infFehler(cp437(u8"Ungültige Nummer"), 2, "A = -1000000\n")),
+        inf("number beyond 32 bits", "[AMT]\nA = 4294967297\n", {}, 13, infFehler(cp437(u8"Ungültige Nummer"), 2, "A = 4294967297\n")),
         inf("district number before its class", "[GEMARKUNG]\nG = 1000000 2", {}, 13,
-         infFehler("Ung\x81ltige Nummer", 2, "G = 1000000 2")),
-        inf("21 offices", amt21 + "A21 = 99999999\n", {}, 14, infFehler("Zu viele Eintr\x84ge", 22, "A21 = 99999999\n")),
-        inf("201 districts", gem201 + "G201 = 1 2\n", {}, 14, infFehler("Zu viele Eintr\x84ge", 202, "G201 = 1 2\n")),
+         infFehler(cp437(u8"Ungültige Nummer"), 2, "G = 1000000 2")),
+        inf("21 offices", amt21 + "A21 = 99999999\n", {}, 14, infFehler(cp437(u8"Zu viele Einträge"), 22, "A21 = 99999999\n")),
+        inf("201 districts", gem201 + "G201 = 1 2\n", {}, 14, infFehler(cp437(u8"Zu viele Einträge"), 202, "G201 = 1 2\n")),
         inf("20 offices and 200 districts fit", amt21 + gem201, {"-a=20", "-g=G200"}, 0, ok("A20", 20, "G200", 200, 1)),
     });
 }
@@ -122,18 +122,18 @@ TEST(Optionen, AmtUndGemarkung) {
         inf("first word only", ref::INF, {"-a=OBVI rest"}, 0, ok("OBVI", 3402001, "ALTDORF", 1234, 1)),
         inf("given twice: the later", ref::INF, {"-a=OBVI", "-a=VAMUS"}, 0, ok("VAMUS", 3401, "ALTDORF", 1234, 1)),
         inf("unknown options ignored", ref::INF, {"-x=OBVI", "-", "-q", "--"}, 0, ok("VAMUS", 3401, "ALTDORF", 1234, 1)),
-        inf("no such abbreviation", ref::INF, {"-a=OBVIX"}, 6, "Unbekanntes Amt:    OBVIX\nBitte erg\x84nzen Sie die INF-Datei!\n"),
-        inf("no such number", ref::INF, {"-g=99"}, 6, "Unbekannte Gemarkung:    99\nBitte erg\x84nzen Sie die INF-Datei!\n"),
-        inf("no offices at all", "[GEMARKUNG]\nG = 1 1\n", {"-a=1"}, 6, "Unbekanntes Amt:    1\nBitte erg\x84nzen Sie die INF-Datei!\n"),
-        inf("without = the value loses a character", ref::INF, {"-aOBVI"}, 6, "Unbekanntes Amt:    BVI\nBitte erg\x84nzen Sie die INF-Datei!\n"),
+        inf("no such abbreviation", ref::INF, {"-a=OBVIX"}, 6, cp437(u8"Unbekanntes Amt:    OBVIX\nBitte ergänzen Sie die INF-Datei!\n")),
+        inf("no such number", ref::INF, {"-g=99"}, 6, cp437(u8"Unbekannte Gemarkung:    99\nBitte ergänzen Sie die INF-Datei!\n")),
+        inf("no offices at all", "[GEMARKUNG]\nG = 1 1\n", {"-a=1"}, 6, cp437(u8"Unbekanntes Amt:    1\nBitte ergänzen Sie die INF-Datei!\n")),
+        inf("without = the value loses a character", ref::INF, {"-aOBVI"}, 6, cp437(u8"Unbekanntes Amt:    BVI\nBitte ergänzen Sie die INF-Datei!\n")),
         inf("empty value", ref::INF, {"-a="}, 7, wert("   ", "-A")),
         inf("option letters alone", ref::INF, {"-g"}, 7, wert("  ", "-G")),
         inf("value with a sign", ref::INF, {"-a=+3401"}, 7, wert("   +3401", "-A")),
         inf("value with a blank first", ref::INF, {"-g= 1235"}, 7, wert("    1235", "-G")),
         inf("value with a byte above 127", ref::INF, {"-a=\x81" "BER"}, 7, wert("   \x81" "BER", "-A")),
         inf("number beyond 32 bits", ref::INF, {"-a=2147483648"}, 7, wert("   2147483648", "-A")),
-        inf("largest number: looked up", ref::INF, {"-a=2147483647"}, 6, "Unbekanntes Amt:    2147483647\nBitte erg\x84nzen Sie die INF-Datei!\n"),
-        inf("-a is resolved before -g", ref::INF, {"-g=x", "-a=y"}, 6, "Unbekanntes Amt:    Y\nBitte erg\x84nzen Sie die INF-Datei!\n"),
+        inf("largest number: looked up", ref::INF, {"-a=2147483647"}, 6, cp437(u8"Unbekanntes Amt:    2147483647\nBitte ergänzen Sie die INF-Datei!\n")),
+        inf("-a is resolved before -g", ref::INF, {"-g=x", "-a=y"}, 6, cp437(u8"Unbekanntes Amt:    Y\nBitte ergänzen Sie die INF-Datei!\n")),
     });
 }
 
@@ -194,13 +194,13 @@ TEST(Optionen, InfDatei) {
         return opt;
     };
     pruefe(pkwandl(), {
-        {"-i wins, case kept", args({"-i=Andere.inf"}), dateien, "ORT.INF", andere, 0},
-        {"-i without the variable", args({"-I=  Andere.inf rest"}), dateien, std::nullopt, andere, 0},
-        {"-i later wins", args({"-i=ORT.INF", "-i=Andere.inf"}), dateien, std::nullopt, andere, 0},
+        {.name = "-i wins, case kept", .args = args({"-i=Andere.inf"}), .dateien = dateien, .pkwandl = "ORT.INF", .aus = andere, .status = 0},
+        {.name = "-i without the variable", .args = args({"-I=  Andere.inf rest"}), .dateien = dateien, .pkwandl = std::nullopt, .aus = andere, .status = 0},
+        {.name = "-i later wins", .args = args({"-i=ORT.INF", "-i=Andere.inf"}), .dateien = dateien, .pkwandl = std::nullopt, .aus = andere, .status = 0},
         // Windows file names do not tell upper from lower case
-        {"upper-cased name is another file", args({"-i=andere.inf"}), dateien, std::nullopt,
-         "Kann Datei andere.inf nicht zum Lesen \x94" "ffnen!\n", 2, {}, true},
-        {"empty -i", args({"-i="}), dateien, "ORT.INF", wert("   ", "-I"), 7, {{"ORT.EDB", std::nullopt}}},
-        {"blank -i", args({"-i=   "}), dateien, std::nullopt, wert("      ", "-I"), 7, {{"ORT.EDB", std::nullopt}}},
+        {.name = "upper-cased name is another file", .args = args({"-i=andere.inf"}), .dateien = dateien, .pkwandl = std::nullopt,
+         .aus = cp437(u8"Kann Datei andere.inf nicht zum Lesen öffnen!\n"), .status = 2, .danach = {}, .nurPosix = true},
+        {.name = "empty -i", .args = args({"-i="}), .dateien = dateien, .pkwandl = "ORT.INF", .aus = wert("   ", "-I"), .status = 7, .danach = {{"ORT.EDB", std::nullopt}}},
+        {.name = "blank -i", .args = args({"-i=   "}), .dateien = dateien, .pkwandl = std::nullopt, .aus = wert("      ", "-I"), .status = 7, .danach = {{"ORT.EDB", std::nullopt}}},
     });
 }

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,7 +45,7 @@ Programm aus(const char* var, const char* standard, const std::string& banner) {
 Programm pkwandl() { return aus("PK_PKWANDL", PK_PKWANDL, ref::bannerW); }
 Programm pkrueck() { return aus("PK_PKRUECK", PK_PKRUECK, ref::bannerR); }
 Programm pkpruef() { return aus("PK_PKPRUEF", PK_PKPRUEF, ref::bannerP); }
-Programm pkplan() { return aus("PK_PKPLAN", PK_PKPLAN, "PKPLAN Plan der Punkte von KDL-Listen und EDBS-Dateien\n\n"); }
+Programm pkplan() { return aus("PK_PKPLAN", PK_PKPLAN, ref::bannerL); }
 
 const std::string& nl() {
     static const std::string z = [] {
@@ -257,6 +258,46 @@ Ergebnis starte(const Programm& prog, const std::vector<std::string>& args,
         e = Prozess(prog, args, dir, opt).warte();
     }
     return e;
+}
+
+Fremdsperre::Fremdsperre(const std::string& pfad, int art) : fd_(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC)) {
+    EXPECT_EQ(::flock(fd_, art | LOCK_NB), 0) << pfad;
+}
+
+Fremdsperre::~Fremdsperre() { ::close(fd_); }
+
+std::pair<int, long> spitze(const Programm& prog, const std::vector<std::string>& args, const std::string& dir,
+                            const std::map<std::string, std::string>& env) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        if (::chdir(dir.c_str()) != 0) ::_exit(127);
+        std::vector<char*> av{const_cast<char*>(prog.exe.c_str())};
+        for (const std::string& a : args) av.push_back(const_cast<char*>(a.c_str()));
+        av.push_back(nullptr);
+        for (const auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
+        ::execv(av[0], av.data());
+        ::_exit(127);
+    }
+    int st = 0;
+    struct rusage ru {};
+    if (pid < 0 || ::wait4(pid, &st, 0, &ru) != pid || !WIFEXITED(st)) return {-1, 0};
+    return {WEXITSTATUS(st), ru.ru_maxrss};
+}
+
+void schreibeStueckweise(const std::string& pfad, long zeilen, const std::function<std::string(long)>& zeile) {
+    FILE* f = std::fopen(pfad.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::string stueck;
+    for (long i = 0; i < zeilen; ++i) {
+        stueck += zeile(i);
+        if (stueck.size() >= (1u << 20) || i + 1 == zeilen) {
+            ASSERT_EQ(std::fwrite(stueck.data(), 1, stueck.size(), f), stueck.size());
+            stueck.clear();
+        }
+    }
+    ASSERT_EQ(std::fclose(f), 0);
 }
 
 const char* stoerer() {

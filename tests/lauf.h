@@ -7,14 +7,53 @@
 //   PK_NL                    the console line break, "\n" or "\r\n" (optional)
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <thread>
 #include <vector>
 
 namespace pktest {
+
+// An expected text as the user reads it, in the programs' code page 437:
+// ASCII as it stands, the umlauts and ß as the console writes them. Any
+// other character has no place in the programs' texts and throws, so that a
+// mistyped expectation fails instead of comparing unknown bytes.
+inline std::string cp437(std::u8string_view u) {
+    std::string r;
+    r.reserve(u.size());
+    for (std::size_t i = 0; i < u.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(u[i]);
+        if (c < 0x80) {
+            r += static_cast<char>(c);
+            continue;
+        }
+        const unsigned char f = i + 1 < u.size() ? static_cast<unsigned char>(u[i + 1]) : 0;
+        char z = 0;
+        if (c == 0xC3) {
+            switch (f) {
+                case 0xA4: z = '\x84'; break;  // ä
+                case 0xB6: z = '\x94'; break;  // ö
+                case 0xBC: z = '\x81'; break;  // ü
+                case 0x84: z = '\x8E'; break;  // Ä
+                case 0x96: z = '\x99'; break;  // Ö
+                case 0x9C: z = '\x9A'; break;  // Ü
+                case 0x9F: z = '\xE1'; break;  // ß
+                default: break;
+            }
+        }
+        if (z == 0)
+            throw std::invalid_argument("cp437: byte " + std::to_string(i) + " of \"" +
+                                        std::string(u.begin(), u.end()) + "\" is no character of the programs' texts");
+        r += z;
+        ++i;
+    }
+    return r;
+}
 
 struct Programm {
     std::vector<std::string> vorne;  // runner prefix
@@ -104,6 +143,29 @@ private:
     Ergebnis e_;
     std::thread leser_;
 };
+
+// A lock that another program holds on a file (flock of kind art).
+class Fremdsperre {
+public:
+    Fremdsperre(const std::string& pfad, int art);
+    ~Fremdsperre();
+    Fremdsperre(const Fremdsperre&) = delete;
+    Fremdsperre& operator=(const Fremdsperre&) = delete;
+
+private:
+    int fd_;
+};
+
+// A run with standard output to /dev/null, forked from this small process
+// (its pages count in the child's peak) with the variables env set: the
+// status and the peak resident memory in KiB; status -1 when it did not end
+// by itself.
+std::pair<int, long> spitze(const Programm& prog, const std::vector<std::string>& args, const std::string& dir,
+                            const std::map<std::string, std::string>& env = {});
+
+// A file of `zeilen` lines zeile(0), zeile(1), ... written a piece at a time,
+// so that this process stays small.
+void schreibeStueckweise(const std::string& pfad, long zeilen, const std::function<std::string(long)>& zeile);
 
 // The fault injector, when the tests were built with it ("" otherwise).
 const char* stoerer();

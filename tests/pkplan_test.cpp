@@ -26,7 +26,7 @@ using namespace pktest;
 
 namespace {
 
-const std::string BANNER = "PKPLAN Plan der Punkte von KDL-Listen und EDBS-Dateien\n\n";
+const std::string BANNER = ref::bannerL;
 // a page of an earlier run: pkplan replaces it
 const std::string ALT = "<!DOCTYPE html>\n<p>an earlier page</p>\n";
 
@@ -49,10 +49,7 @@ std::string edb(int n) {
     return ref::edb(3401, 4711, "ORT", pp, {3401, "ALTDORF", 1234, 1, 26});
 }
 
-std::string zeile(const ref::Punkt& p) {
-    std::string z = ref::kdl(p);
-    return z.substr(0, z.size() - 2);
-}
+using ref::zeile;
 
 std::size_t anzahl(const std::string& s, const std::string& was) {
     std::size_t n = 0;
@@ -82,28 +79,13 @@ std::string namen(const std::string& ein, const std::string& aus, const char* ar
     return "Eingabedatei: " + ein + " (" + art + ")\nAusgabedatei: " + aus + "\n\n";
 }
 
-std::string zaehler(int punkte, int leer, int falsch) {
-    return "Punkte: " + std::to_string(punkte) + ", Leerzeilen: " + std::to_string(leer) +
-           ", ung\x81ltige Zeilen: " + std::to_string(falsch) + "\n";
-}
+using ref::zaehler;
 
 // pkpruef's lines on the position and the hints, for n points of ls 000 in strip 4.
 std::string lage(int n, int hinweise) {
-    std::string r = n == 0 ? "" : "Lagestatus: 000 (" + std::to_string(n) + ")\nLage: Gau\xE1-Kr\x81ger, Meridianstreifen 4\n";
+    std::string r = n == 0 ? "" : "Lagestatus: 000 (" + std::to_string(n) + cp437(u8")\nLage: Gauß-Krüger, Meridianstreifen 4\n");
     return r + "Hinweise: " + std::to_string(hinweise) + "\n";
 }
-
-// A lock that another program holds on a file.
-class Fremdsperre {
-public:
-    Fremdsperre(const std::string& pfad, int art) : fd_(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC)) {
-        EXPECT_EQ(::flock(fd_, art | LOCK_NB), 0) << pfad;
-    }
-    ~Fremdsperre() { ::close(fd_); }
-
-private:
-    int fd_;
-};
 
 }  // namespace
 
@@ -111,27 +93,25 @@ private:
 // input unchanged.
 TEST(Pkplan, Fehler) {
     const std::string liste = kdl(3);
-    const std::string usage =
-        "Version 1.00\nAufruf: PKPLAN <datei> [<ziel>]\n        <datei>         KDL-Liste oder EDBS-Datei\n"
-        "        <ziel>          HTML-Seite (ohne: <datei> mit .html)\n";
+    const std::string& usage = ref::hilfeL;
     const std::map<std::string, std::string> dateien = {{"ORT.KDL", liste}, {"ORT.html", ALT}};
     pruefe(pkplan(), {
-        {"no argument", {}, dateien, {}, usage, 1, {{"ORT.html", ALT}}},
-        {"three arguments", {"ORT.KDL", "A.html", "B.html"}, dateien, {}, usage, 1, {{"A.html", std::nullopt}}},
-        {"a lone -h", {"-h"}, dateien, {}, usage, 1},
-        {"a lone /?", {"/?"}, dateien, {}, usage, 1},
-        {"--help", {"--help"}, dateien, {}, usage, 1},
-        {"no such input", {"FEHLT.KDL"}, dateien, {}, "Kann Datei FEHLT.KDL nicht zum Lesen \x94" "ffnen!\n", 2,
-         {{"FEHLT.html", std::nullopt}}},
-        {"a directory as input", {"dir.d"}, dateien, {}, "Kann Datei dir.d nicht zum Lesen \x94" "ffnen!\n", 2,
-         {{"dir.html", std::nullopt}}},
-        {"the page is the input", {"ORT.KDL", "ORT.KDL"}, dateien, {},
-         "Kann Datei ORT.KDL nicht zum Schreiben \x94" "ffnen!\n", 3, {{"ORT.KDL", liste}, {"ORT.html", ALT}}},
-        {"the page a directory", {"ORT.KDL", "dir.d"}, dateien, {},
-         "Kann Datei dir.d nicht zum Schreiben \x94" "ffnen!\n", 3, {{"ORT.KDL", liste}}},
-        {"a write fails", {"ORT.KDL", "/dev/full"}, dateien, {},
-         namen("ORT.KDL", "/dev/full", "KDL-Liste") + "Fehler beim Schreiben der Datei /dev/full!\n", 4,
-         {{"ORT.KDL", liste}}, true},
+        {.name = "no argument", .args = {}, .dateien = dateien, .pkwandl = std::nullopt, .aus = usage, .status = 1, .danach = {{"ORT.html", ALT}}},
+        {.name = "three arguments", .args = {"ORT.KDL", "A.html", "B.html"}, .dateien = dateien, .pkwandl = std::nullopt, .aus = usage, .status = 1, .danach = {{"A.html", std::nullopt}}},
+        {.name = "a lone -h", .args = {"-h"}, .dateien = dateien, .pkwandl = std::nullopt, .aus = usage, .status = 1},
+        {.name = "a lone /?", .args = {"/?"}, .dateien = dateien, .pkwandl = std::nullopt, .aus = usage, .status = 1},
+        {.name = "--help", .args = {"--help"}, .dateien = dateien, .pkwandl = std::nullopt, .aus = usage, .status = 1},
+        {.name = "no such input", .args = {"FEHLT.KDL"}, .dateien = dateien, .pkwandl = std::nullopt, .aus = cp437(u8"Kann Datei FEHLT.KDL nicht zum Lesen öffnen!\n"), .status = 2,
+         .danach = {{"FEHLT.html", std::nullopt}}},
+        {.name = "a directory as input", .args = {"dir.d"}, .dateien = dateien, .pkwandl = std::nullopt, .aus = cp437(u8"Kann Datei dir.d nicht zum Lesen öffnen!\n"), .status = 2,
+         .danach = {{"dir.html", std::nullopt}}},
+        {.name = "the page is the input", .args = {"ORT.KDL", "ORT.KDL"}, .dateien = dateien, .pkwandl = std::nullopt,
+         .aus = cp437(u8"Kann Datei ORT.KDL nicht zum Schreiben öffnen!\n"), .status = 3, .danach = {{"ORT.KDL", liste}, {"ORT.html", ALT}}},
+        {.name = "the page a directory", .args = {"ORT.KDL", "dir.d"}, .dateien = dateien, .pkwandl = std::nullopt,
+         .aus = cp437(u8"Kann Datei dir.d nicht zum Schreiben öffnen!\n"), .status = 3, .danach = {{"ORT.KDL", liste}}},
+        {.name = "a write fails", .args = {"ORT.KDL", "/dev/full"}, .dateien = dateien, .pkwandl = std::nullopt,
+         .aus = namen("ORT.KDL", "/dev/full", "KDL-Liste") + "Fehler beim Schreiben der Datei /dev/full!\n", .status = 4,
+         .danach = {{"ORT.KDL", liste}}, .nurPosix = true},
     });
 }
 
@@ -145,14 +125,14 @@ TEST(Pkplan, NurEigeneSeiten) {
         bool ersetzt;
     };
     const std::vector<Fall> faelle = {
-        {"the list typed after the EDBS file", "ORT.KDL", liste, false},
-        {"a text", "NOTIZ.TXT", "Notiz\r\n", false},
-        {"one byte", "ORT.html", "<", false},
-        {"the first line of a page cut short", "ORT.html", "<!DOCTYPE htm", false},
-        {"another program's page", "ORT.html", "<!doctype html>\n<html></html>\n", false},
-        {"a page", "ORT.html", ALT, true},
-        {"a page of its first line alone", "ORT.html", "<!DOCTYPE html>", true},
-        {"an empty file", "ORT.KDL", "", true},
+        {.name = "the list typed after the EDBS file", .ziel = "ORT.KDL", .vorher = liste, .ersetzt = false},
+        {.name = "a text", .ziel = "NOTIZ.TXT", .vorher = "Notiz\r\n", .ersetzt = false},
+        {.name = "one byte", .ziel = "ORT.html", .vorher = "<", .ersetzt = false},
+        {.name = "the first line of a page cut short", .ziel = "ORT.html", .vorher = "<!DOCTYPE htm", .ersetzt = false},
+        {.name = "another program's page", .ziel = "ORT.html", .vorher = "<!doctype html>\n<html></html>\n", .ersetzt = false},
+        {.name = "a page", .ziel = "ORT.html", .vorher = ALT, .ersetzt = true},
+        {.name = "a page of its first line alone", .ziel = "ORT.html", .vorher = "<!DOCTYPE html>", .ersetzt = true},
+        {.name = "an empty file", .ziel = "ORT.KDL", .vorher = "", .ersetzt = true},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -169,7 +149,7 @@ TEST(Pkplan, NurEigeneSeiten) {
             EXPECT_EQ(s.find("an earlier page"), std::string::npos);
         } else {
             EXPECT_EQ(e.status, 3);
-            EXPECT_EQ(e.aus, konsole(BANNER + "Datei " + f.ziel + " ist keine HTML-Seite: pkplan \x81" "berschreibt sie nicht!\n"));
+            EXPECT_EQ(e.aus, konsole(BANNER + "Datei " + f.ziel + cp437(u8" ist keine HTML-Seite: pkplan überschreibt sie nicht!\n")));
             EXPECT_EQ(d.lies(f.ziel), f.vorher);
         }
     }
@@ -182,9 +162,9 @@ TEST(Pkplan, LeereDatei) {
         std::string datei, inhalt;
         int leerzeilen;
     };
-    for (const Fall& f : std::vector<Fall>{{"ORT.EDB", "", 0},  // what a failed pkwandl run leaves
-                                           {"ORT.KDL", "", 0},
-                                           {"ORT.KDL", "\r\n \t\r\n" + std::string(600, ' ') + "\r\n  ", 4}}) {
+    for (const Fall& f : std::vector<Fall>{{.datei = "ORT.EDB", .inhalt = "", .leerzeilen = 0},  // what a failed pkwandl run leaves
+                                           {.datei = "ORT.KDL", .inhalt = "", .leerzeilen = 0},
+                                           {.datei = "ORT.KDL", .inhalt = "\r\n \t\r\n" + std::string(600, ' ') + "\r\n  ", .leerzeilen = 4}}) {
         SCOPED_TRACE(f.datei + " of " + std::to_string(f.inhalt.size()) + " bytes");
         Verzeichnis d;
         d.schreibe(f.datei, f.inhalt);
@@ -209,12 +189,12 @@ TEST(Pkplan, Seitenname) {
     struct Fall {
         std::string datei, seite;
     };
-    for (const Fall& f : std::vector<Fall>{{"ORT.KDL", "ORT.html"},
-                                           {"ORT", "ORT.html"},
-                                           {"ORT.", "ORT.html"},  // (Windows drops a trailing dot)
-                                           {"a.b/ORT", "a.b/ORT.html"},
-                                           {"a.b/ORT.x.EDB", "a.b/ORT.x.html"},
-                                           {"./ORT.KDL", "./ORT.html"}}) {
+    for (const Fall& f : std::vector<Fall>{{.datei = "ORT.KDL", .seite = "ORT.html"},
+                                           {.datei = "ORT", .seite = "ORT.html"},
+                                           {.datei = "ORT.", .seite = "ORT.html"},  // (Windows drops a trailing dot)
+                                           {.datei = "a.b/ORT", .seite = "a.b/ORT.html"},
+                                           {.datei = "a.b/ORT.x.EDB", .seite = "a.b/ORT.x.html"},
+                                           {.datei = "./ORT.KDL", .seite = "./ORT.html"}}) {
         SCOPED_TRACE(f.datei);
         if (unterWine() && f.datei.ends_with(".")) continue;
         Verzeichnis d;
@@ -252,47 +232,47 @@ TEST(Pkplan, Seiten) {
     std::string edbFehler = edb(3);
     edbFehler.replace(edbFehler.find("FEIN000002"), 10, "FEIN000005");
     const std::vector<Fall> faelle = {
-        {"one point", "ORT.KDL", kdl(1), namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(1, 0, 0) + lage(1, 0) +
+        {.name = "one point", .datei = "ORT.KDL", .inhalt = kdl(1), .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(1, 0, 0) + lage(1, 0) +
                                              "Die KDL-Liste ist fehlerfrei.\n",
-         1, 0, {"<dd id=\"anzahl\">1</dd>", "<dt>Rechtswert</dt><dd>4512037.001 bis 4512037.001</dd>", ">1.00001</text>"}},
-        {"all points on one spot", "ORT.KDL", std::string(kdl(1)) + ref::kdl({2, 1, 0, 10, 0, 0, 4512037, 1, 5623053, 7}),
-         namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(2, 0, 0) + lage(2, 1) + "Die KDL-Liste ist fehlerfrei.\n",
-         2, 0, {"<g class=\"pkt hw\" id=\"z2\">", ">2.00001</text>",
+         .punkte = 1, .fehlerzeilen = 0, .enthaelt = {"<dd id=\"anzahl\">1</dd>", "<dt>Rechtswert</dt><dd>4512037.001 bis 4512037.001</dd>", ">1.00001</text>"}},
+        {.name = "all points on one spot", .datei = "ORT.KDL", .inhalt = std::string(kdl(1)) + ref::kdl({2, 1, 0, 10, 0, 0, 4512037, 1, 5623053, 7}),
+         .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(2, 0, 0) + lage(2, 1) + "Die KDL-Liste ist fehlerfrei.\n",
+         .punkte = 2, .fehlerzeilen = 0, .enthaelt = {"<g class=\"pkt hw\" id=\"z2\">", ">2.00001</text>",
                 "<td class=\"z\">2</td><td><a href=\"#z2\">2.00001</a></td><td>gleiche Koordinaten wie Punkt 1.00001 in Zeile 1</td>"}},
-        {"every point swapped: one hint for the list, none for a point", "ORT.KDL", vertauscht,
-         namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(12, 0, 0) +
+        {.name = "every point swapped: one hint for the list, none for a point", .datei = "ORT.KDL", .inhalt = vertauscht,
+         .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(12, 0, 0) +
              "Lagestatus: 000 (12)\nLage: Rechts- und Hochwert in der ganzen Liste vertauscht?\nHinweise: 1\n"
              "Die KDL-Liste ist fehlerfrei.\n",
-         12, 0, {"Lage: Rechts- und Hochwert in der ganzen Liste vertauscht?\n", "Hinweise (0)"}},
-        {"a point far off: an arrow at the edge, the others in view", "ORT.KDL", fern,
-         namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(12, 0, 0) +
-             "Lagestatus: 000 (11), 999 (1)\nLage: Gau\xE1-Kr\x81ger, Meridianstreifen 4\nHinweise: 1\n"
-             "Die KDL-Liste ist fehlerfrei.\n",
-         12, 0, {"<g class=\"pkt aus\" id=\"z12\"", " km)</text>", "m abseits der \u00fcbrigen Punkte</td>",
+         .punkte = 12, .fehlerzeilen = 0, .enthaelt = {"Lage: Rechts- und Hochwert in der ganzen Liste vertauscht?\n", "Hinweise (0)"}},
+        {.name = "a point far off: an arrow at the edge, the others in view", .datei = "ORT.KDL", .inhalt = fern,
+         .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(12, 0, 0) +
+             cp437(u8"Lagestatus: 000 (11), 999 (1)\nLage: Gauß-Krüger, Meridianstreifen 4\nHinweise: 1\n"
+             "Die KDL-Liste ist fehlerfrei.\n"),
+         .punkte = 12, .fehlerzeilen = 0, .enthaelt = {"<g class=\"pkt aus\" id=\"z12\"", " km)</text>", "m abseits der \u00fcbrigen Punkte</td>",
                  "<a href=\"#z12\">9999.00001</a>"}},
-        {"blank and invalid lines, texts escaped", "ORT.KDL",
-         kdl(2) + "\r\n <script>\x84\x1b\r\n" + z1.substr(0, 40) + "\r\n",
-         namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(2, 1, 2) + lage(2, 0), 2, 2,
-         {"<td class=\"z\">4</td><td><code> &lt;script&gt;\u00e4^[</code></td>",
+        {.name = "blank and invalid lines, texts escaped", .datei = "ORT.KDL",
+         .inhalt = kdl(2) + "\r\n <script>\x84\x1b\r\n" + z1.substr(0, 40) + "\r\n",
+         .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(2, 1, 2) + lage(2, 0), .punkte = 2, .fehlerzeilen = 2,
+         .enthaelt = {"<td class=\"z\">4</td><td><code> &lt;script&gt;\u00e4^[</code></td>",
           "<td class=\"z\">5</td><td><code>" + z1.substr(0, 40) + "</code></td><td>"}},
-        {"more invalid lines than rows", "ORT.KDL", viele,
-         namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(0, 0, 1005) + lage(0, 0), 0, 1000,
-         {"Ung\u00fcltige Zeilen (1005)", "\u2026 und 5 weitere (pkpruef listet alle)",
+        {.name = "more invalid lines than rows", .datei = "ORT.KDL", .inhalt = viele,
+         .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(0, 0, 1005) + lage(0, 0), .punkte = 0, .fehlerzeilen = 1000,
+         .enthaelt = {"Ung\u00fcltige Zeilen (1005)", "\u2026 und 5 weitere (pkpruef listet alle)",
           "id=\"keinpunkt\">Die Datei enth\u00e4lt keinen Punkt.", "<dd id=\"anzahl\">0</dd>"}},
-        {"an EDBS file", "ORT.EDB", edb(3),
-         namen("ORT.EDB", "ORT.html", "EDBS-Datei") + "Zeilen: 5, FEIN-S\x84tze: 3\n" + lage(3, 0) +
+        {.name = "an EDBS file", .datei = "ORT.EDB", .inhalt = edb(3),
+         .aus = namen("ORT.EDB", "ORT.html", "EDBS-Datei") + cp437(u8"Zeilen: 5, FEIN-Sätze: 3\n") + lage(3, 0) +
              "Die EDBS-Datei ist fehlerfrei.\n",
-         3, 0,
-         {"<dd>EDBS-Datei</dd>", "Fehler der EDBS-Datei (0)"}},
-        {"an EDBS file with a fault", "ORT.EDB", edbFehler,
-         namen("ORT.EDB", "ORT.html", "EDBS-Datei") + "Zeilen: 5, FEIN-S\x84tze: 3\n" + lage(3, 0) +
+         .punkte = 3, .fehlerzeilen = 0,
+         .enthaelt = {"<dd>EDBS-Datei</dd>", "Fehler der EDBS-Datei (0)"}},
+        {.name = "an EDBS file with a fault", .datei = "ORT.EDB", .inhalt = edbFehler,
+         .aus = namen("ORT.EDB", "ORT.html", "EDBS-Datei") + cp437(u8"Zeilen: 5, FEIN-Sätze: 3\n") + lage(3, 0) +
              "Die EDBS-Datei hat Fehler in 2 Zeilen.\n",
-         3, 2, {"<td class=\"z\">3</td><td>Satznummer 000005 statt 000002</td>",
+         .punkte = 3, .fehlerzeilen = 2, .enthaelt = {"<td class=\"z\">3</td><td>Satznummer 000005 statt 000002</td>",
                 "<td class=\"z\">4</td><td>Satznummer 000003 statt 000006</td>"}},
-        {"blank lines before the first record", "ORT.EDB", "\r\n" + edb(1),
-         namen("ORT.EDB", "ORT.html", "EDBS-Datei") + "Zeilen: 4, FEIN-S\x84tze: 1\n" + lage(1, 0) +
+        {.name = "blank lines before the first record", .datei = "ORT.EDB", .inhalt = "\r\n" + edb(1),
+         .aus = namen("ORT.EDB", "ORT.html", "EDBS-Datei") + cp437(u8"Zeilen: 4, FEIN-Sätze: 1\n") + lage(1, 0) +
              "Die EDBS-Datei hat Fehler in 2 Zeilen.\n",
-         1, 3, {"<td class=\"z\">1</td><td>Der erste Satz ist kein AKND-Satz</td>",
+         .punkte = 1, .fehlerzeilen = 3, .enthaelt = {"<td class=\"z\">1</td><td>Der erste Satz ist kein AKND-Satz</td>",
                 "<td class=\"z\">2</td><td>Ein zweiter AKND-Satz</td>"}},
     };
     for (const Fall& f : faelle) {
@@ -475,9 +455,9 @@ TEST(Pkplan, VieleHinweise) {
     };
     const std::string rest = "; einzeln gezeichnet sind die ersten 5000.</p>";
     for (const Fall& f : std::vector<Fall>{
-             {5001, ""},
-             {5002, "Ein weiterer Punkt mit Hinweis ist nur im Raster gezeigt (rote Zelle)" + rest},
-             {5003, "Weitere 2 Punkte mit Hinweis sind nur im Raster gezeigt (rote Zellen)" + rest},
+             {.punkte = 5001, .satz = ""},
+             {.punkte = 5002, .satz = "Ein weiterer Punkt mit Hinweis ist nur im Raster gezeigt (rote Zelle)" + rest},
+             {.punkte = 5003, .satz = "Weitere 2 Punkte mit Hinweis sind nur im Raster gezeigt (rote Zellen)" + rest},
          }) {
         SCOPED_TRACE(f.punkte);
         std::string liste;
@@ -523,16 +503,16 @@ TEST(Pkplan, GrosseListenVollerHinweise) {
         std::size_t hinweisPunkte;
     };
     const std::vector<Fall> faelle = {
-        {"every point 0.00000",
-         [](int i) { return ref::Punkt{0, 0, 0, 10, 0, 0, 4512000 + i % 1000, i % 7, 5623000 + i / 1000, i % 11}; },
-         n - 1},
+        {.name = "every point 0.00000",
+         .punkt = [](int i) { return ref::Punkt{0, 0, 0, 10, 0, 0, 4512000 + i % 1000, i % 7, 5623000 + i / 1000, i % 11}; },
+         .hinweisPunkte = n - 1},
         // a quarter in each of strips 2 to 5: those off strip 2 have a hint
-        {"four strips",
-         [](int i) {
+        {.name = "four strips",
+         .punkt = [](int i) {
              return ref::Punkt{1 + i / 100000, i % 100000, 0, 10, 0, 0, (2 + (i - 1) % 4) * 1000000 + 512000 + i % 997,
                                i % 1000, 5623000 + (i * 7) % 2000, 0};
          },
-         n - (n + 3) / 4},
+         .hinweisPunkte = n - (n + 3) / 4},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -571,46 +551,6 @@ TEST(Pkplan, GrosseListenVollerHinweise) {
     }
 }
 
-namespace {
-
-// A run with standard output to /dev/null, forked from this small process:
-// its status and peak resident memory in KiB.
-std::pair<int, long> spitze(const std::vector<std::string>& args, const std::string& dir) {
-    const Programm p = pkplan();
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        if (::chdir(dir.c_str()) != 0) ::_exit(127);
-        std::vector<char*> av{const_cast<char*>(p.exe.c_str())};
-        for (const std::string& a : args) av.push_back(const_cast<char*>(a.c_str()));
-        av.push_back(nullptr);
-        ::execv(av[0], av.data());
-        ::_exit(127);
-    }
-    int st = 0;
-    struct rusage ru {};
-    if (pid < 0 || ::wait4(pid, &st, 0, &ru) != pid || !WIFEXITED(st)) return {-1, 0};
-    return {WEXITSTATUS(st), ru.ru_maxrss};
-}
-
-// A file written a piece at a time, so that this process stays small.
-template <typename Zeile>
-void schreibeStueckweise(const std::string& pfad, long zeilen, Zeile zeile) {
-    FILE* f = std::fopen(pfad.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::string stueck;
-    for (long i = 0; i < zeilen; ++i) {
-        stueck += zeile(i);
-        if (stueck.size() >= (1u << 20) || i + 1 == zeilen) {
-            ASSERT_EQ(std::fwrite(stueck.data(), 1, stueck.size(), f), stueck.size());
-            stueck.clear();
-        }
-    }
-    ASSERT_EQ(std::fclose(f), 0);
-}
-
-}  // namespace
 
 // 999999 points at three places in three strips, under one number or two
 // taking turns: every point has a hint or three; the first 5000 are drawn
@@ -628,7 +568,7 @@ TEST(Pkplan, SpeicherBeiBoesartigenListen) {
             const long* o = orte[i == 0 ? 0 : (i * 7) % 3];
             return ref::kdl({1, 1 + i % nummern, 0, 10, 0, 0, o[0], 0, o[1], 0});
         });
-        const auto [status, kib] = spitze({"ORT.KDL"}, d.pfad());
+        const auto [status, kib] = spitze(pkplan(), {"ORT.KDL"}, d.pfad());
         EXPECT_EQ(status, 0);
         EXPECT_LE(kib, 160 * 1024) << "peak resident KiB";
         EXPECT_LE(std::filesystem::file_size(d / "ORT.html"), 10u << 20);
@@ -649,9 +589,9 @@ TEST(Pkplan, MehrFeinSaetzeAlsEineEdbsDateiHat) {
     });
     Ergebnis e = starte(pkplan(), {"DREI.EDB"}, d.pfad());
     EXPECT_EQ(e.status, 0);
-    EXPECT_EQ(e.aus, konsole(BANNER + "Eingabedatei: DREI.EDB (EDBS-Datei)\nAusgabedatei: DREI.html\n\n"
-                                      "Zeilen: 3000002, FEIN-S\x84tze: 3000000\nHinweise: 0\n"
-                                      "Die EDBS-Datei hat Fehler in 1 Zeile.\n"));
+    EXPECT_EQ(e.aus, konsole(BANNER + cp437(u8"Eingabedatei: DREI.EDB (EDBS-Datei)\nAusgabedatei: DREI.html\n\n"
+                                      "Zeilen: 3000002, FEIN-Sätze: 3000000\nHinweise: 0\n"
+                                      "Die EDBS-Datei hat Fehler in 1 Zeile.\n")));
     const std::string s = d.lies("DREI.html").value_or("");
     EXPECT_NE(s.find("<dd id=\"anzahl\">999999</dd>"), std::string::npos);
     EXPECT_NE(s.find("<td class=\"z\">1000001</td><td>Mehr als 999999 FEIN-S\u00e4tze: mehr als PKWANDL schreibt</td>"),
@@ -659,7 +599,7 @@ TEST(Pkplan, MehrFeinSaetzeAlsEineEdbsDateiHat) {
     EXPECT_EQ(anzahl(s, "<tr class=\"f\">"), 1u);
     EXPECT_EQ(anzahl(s, "<tr class=\"h\">"), 0u);
 #if !defined(__SANITIZE_ADDRESS__)
-    const auto [status, kib] = spitze({"DREI.EDB"}, d.pfad());
+    const auto [status, kib] = spitze(pkplan(), {"DREI.EDB"}, d.pfad());
     EXPECT_EQ(status, 0);
     EXPECT_LE(kib, 160 * 1024) << "peak resident KiB";
 #endif

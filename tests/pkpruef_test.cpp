@@ -28,10 +28,7 @@ namespace {
 const ref::Punkt P1{1, 1, 0, 10, 0, 0, 4512345, 123, 5623456, 789};
 const ref::Punkt P2{-12, 37, 7, 100, 7, 5, 4512987, 50, -562401, -5};
 
-std::string zeile(const ref::Punkt& p) {
-    std::string z = ref::kdl(p);
-    return z.substr(0, z.size() - 2);
-}
+using ref::zeile;
 
 // The summary pkwandl prints, without its line of the EDBS file.
 std::string kopf() {
@@ -40,7 +37,7 @@ std::string kopf() {
 }
 
 std::string ungueltig(int nr, const std::string& text, const std::string& grund) {
-    return "Ung\x81ltige Punktzeile in Zeile " + std::to_string(nr) + ": " + text + "\n    " + grund + "\n";
+    return cp437(u8"Ungültige Punktzeile in Zeile ") + std::to_string(nr) + ": " + text + "\n    " + grund + "\n";
 }
 
 // The closing lines: the values of ls with their counts and the list's
@@ -49,21 +46,18 @@ std::string schluss(const std::string& lagestatus, const std::string& lage, int 
     std::string r = lagestatus.empty() ? "" : "Lagestatus: " + lagestatus + "\nLage: " + lage + "\n";
     return r + "Hinweise: " + std::to_string(hinweise) + "\n";
 }
-const std::string GK4 = "Gau\xE1-Kr\x81ger, Meridianstreifen 4";
-const std::string KEINE = "keine Gau\xE1-Kr\x81ger-Koordinaten";
-const std::string AUSSERHALB = "au\xE1" "erhalb der Gau\xE1-Kr\x81ger-Streifen 2 bis 5";
+const std::string GK4 = cp437(u8"Gauß-Krüger, Meridianstreifen 4");
+const std::string KEINE = cp437(u8"keine Gauß-Krüger-Koordinaten");
+const std::string AUSSERHALB = cp437(u8"außerhalb der Gauß-Krüger-Streifen 2 bis 5");
 
-std::string zaehler(int punkte, int leer, int falsch) {
-    return "Punkte: " + std::to_string(punkte) + ", Leerzeilen: " + std::to_string(leer) +
-           ", ung\x81ltige Zeilen: " + std::to_string(falsch) + "\n";
-}
+using ref::zaehler;
 
 std::string punkt(int spalte) {
-    return "In Spalte " + std::to_string(spalte) + " (ab 0 gez\x84hlt) steht nicht der Punkt \".\" des Formats.";
+    return "In Spalte " + std::to_string(spalte) + cp437(u8" (ab 0 gezählt) steht nicht der Punkt \".\" des Formats.");
 }
 
 std::string bereich(const std::string& feld, const std::string& von, const std::string& bis) {
-    return "Feld " + feld + " au\xE1" "erhalb von " + von + " bis " + bis + ".";
+    return "Feld " + feld + cp437(u8" außerhalb von ") + von + " bis " + bis + ".";
 }
 
 std::string kurz(int zeichen) {
@@ -71,18 +65,15 @@ std::string kurz(int zeichen) {
 }
 
 std::string keineZahl(const std::string& feld, const std::string& text, int spalte) {
-    return "Feld " + feld + " ist keine Zahl: \"" + text + "\" (ab Spalte " + std::to_string(spalte) + ", ab 0 gez\x84hlt).";
+    return "Feld " + feld + " ist keine Zahl: \"" + text + "\" (ab Spalte " + std::to_string(spalte) + cp437(u8", ab 0 gezählt).");
 }
 
 std::string tabulator(int spalte) {
-    return "    Die Zeile enth\x84lt einen Tabulator (Spalte " + std::to_string(spalte) +
-           ", ab 0 gez\x84hlt); die Felder stehen dann nicht in ihren Spalten.";
+    return cp437(u8"    Die Zeile enthält einen Tabulator (Spalte ") + std::to_string(spalte) +
+           cp437(u8", ab 0 gezählt); die Felder stehen dann nicht in ihren Spalten.");
 }
 
-const std::string HILFE =
-    "Version 1.01\nAufruf: PKPRUEF <Projekt> <AntrNr> [-optionen]\n        pr\x81" "ft KDL-Liste und INF-Datei wie PKWANDL\n"
-    "        PKPRUEF <quelle>\n        pr\x81" "ft eine EDBS-Datei (ohne \".\": .EDB)\n"
-    "        -w: Hinweise ergeben den Status 31\n";
+const std::string HILFE = ref::hilfeP;
 
 const std::string ALT = "an earlier EDBS file\r\n";
 
@@ -100,7 +91,7 @@ TEST(Pkpruef, KdlListe) {
                               "." + "\r\n" + z2;
     const std::string bericht =
         ungueltig(4, z1.substr(0, 55), kurz(55)) +
-        ungueltig(5, lang.substr(0, 253), "Die Zeile ist l\x84nger als 253 Zeichen.") +
+        ungueltig(5, lang.substr(0, 253), cp437(u8"Die Zeile ist länger als 253 Zeichen.")) +
         ungueltig(6, mit(0, "10000"), punkt(4)) +
         ungueltig(8, "12345.00001" + z1.substr(10), punkt(4)) +
         ungueltig(9, z1.substr(0, 34) + "45123456.123 5623456.789", bereich("yVk", "-999999", "9999999")) +
@@ -111,39 +102,39 @@ TEST(Pkpruef, KdlListe) {
         ungueltig(15, ".", kurz(1));
     pruefe(pkpruef(), {
         // "1x3" in yNk: its number ends at the "x", which then starts xVk
-        {"every invalid line once, with its reason", {"ORT", "4711"},
-         {{"ORT.KDL", liste}, {"ORT.INF", ref::INF}, {"ORT.EDB", ALT}}, "ORT.INF",
+        {.name = "every invalid line once, with its reason", .args = {"ORT", "4711"},
+         .dateien = {{"ORT.KDL", liste}, {"ORT.INF", ref::INF}, {"ORT.EDB", ALT}}, .pkwandl = "ORT.INF",
          // the second P2 is the first one's number again
-         kopf() + ungueltig(2, mit(43, "1x3"), keineZahl("xVk", "x3", 44)) + bericht + "\n" +
+         .aus = kopf() + ungueltig(2, mit(43, "1x3"), keineZahl("xVk", "x3", 44)) + bericht + "\n" +
              "Zeile 16: Punkt -12.00037: Punktnummer schon in Zeile 7\n\n" + zaehler(3, 2, 11) +
              schluss("007 (2), 000 (1)", KEINE, 1),
-         15, {{"ORT.EDB", ALT}, {"ORT.KDL", liste}}},
-        {"a sound list", {"ORT", "4711"}, {{"ORT.KDL", z1 + "\r\n\r\n" + z2 + "\r\n"}, {"ORT.INF", ref::INF}}, "ORT.INF",
-         kopf() + zaehler(2, 1, 0) + schluss("000 (1), 007 (1)", KEINE, 0) + "Die KDL-Liste ist fehlerfrei.\n", 0,
-         {{"ORT.EDB", std::nullopt}}},
-        {"an empty list", {"ORT", "4711"}, {{"ORT.KDL", ""}, {"ORT.INF", ref::INF}}, "ORT.INF",
-         kopf() + zaehler(0, 0, 0) + schluss("", "", 0) + "Die KDL-Liste ist fehlerfrei.\n", 0,
-         {{"ORT.EDB", std::nullopt}}},
-        {"a last line without line break", {"ORT", "4711"}, {{"ORT.KDL", z1 + "\r\n" + z1.substr(0, 20)}, {"ORT.INF", ref::INF}},
-         "ORT.INF", kopf() + ungueltig(2, z1.substr(0, 20), kurz(20)) + "\n" + zaehler(1, 0, 1) + schluss("000 (1)", GK4, 0),
-         15},
+         .status = 15, .danach = {{"ORT.EDB", ALT}, {"ORT.KDL", liste}}},
+        {.name = "a sound list", .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", z1 + "\r\n\r\n" + z2 + "\r\n"}, {"ORT.INF", ref::INF}}, .pkwandl = "ORT.INF",
+         .aus = kopf() + zaehler(2, 1, 0) + schluss("000 (1), 007 (1)", KEINE, 0) + "Die KDL-Liste ist fehlerfrei.\n", .status = 0,
+         .danach = {{"ORT.EDB", std::nullopt}}},
+        {.name = "an empty list", .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", ""}, {"ORT.INF", ref::INF}}, .pkwandl = "ORT.INF",
+         .aus = kopf() + zaehler(0, 0, 0) + schluss("", "", 0) + "Die KDL-Liste ist fehlerfrei.\n", .status = 0,
+         .danach = {{"ORT.EDB", std::nullopt}}},
+        {.name = "a last line without line break", .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", z1 + "\r\n" + z1.substr(0, 20)}, {"ORT.INF", ref::INF}},
+         .pkwandl = "ORT.INF", .aus = kopf() + ungueltig(2, z1.substr(0, 20), kurz(20)) + "\n" + zaehler(1, 0, 1) + schluss("000 (1)", GK4, 0),
+         .status = 15},
         // pkwandl's own errors end it as they end pkwandl
-        {"missing KDL list", {"ORT", "4711"}, {{"ORT.INF", ref::INF}}, "ORT.INF",
-         "Kann Datei ORT.KDL nicht zum Lesen \x94" "ffnen!\n", 2},
-        {"missing INF file", {"ORT", "4711"}, {{"ORT.KDL", z1}}, "FEHLT.INF", "Kann Datei FEHLT.INF nicht zum Lesen \x94" "ffnen!\n", 2},
-        {"INF error", {"ORT", "4711"}, {{"ORT.KDL", z1}, {"ORT.INF", "[GEMARKUNG]\nG = 1 2\n"}}, "ORT.INF",
-         "Fehler in INF-Datei\nUnbekannte Lagegenauigkeit in Zeile 2\nG = 1 2\n\n", 8},
-        {"an option value", {"ORT", "4711", "-l=2"}, {{"ORT.KDL", z1}, {"ORT.INF", ref::INF}}, "ORT.INF",
-         "Ung\x81ltiger Wert:    2 in Option: -L !\n", 7},
-        {"a project name too long", {"ABCDEFGHI", "1"}, {}, "ORT.INF",
-         "Projektname zu lang (h\x94" "chstens 8 Zeichen): ABCDEFGHI\n", 11},
-        {"no argument", {}, {}, "ORT.INF", HILFE, 1},
+        {.name = "missing KDL list", .args = {"ORT", "4711"}, .dateien = {{"ORT.INF", ref::INF}}, .pkwandl = "ORT.INF",
+         .aus = cp437(u8"Kann Datei ORT.KDL nicht zum Lesen öffnen!\n"), .status = 2},
+        {.name = "missing INF file", .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", z1}}, .pkwandl = "FEHLT.INF", .aus = cp437(u8"Kann Datei FEHLT.INF nicht zum Lesen öffnen!\n"), .status = 2},
+        {.name = "INF error", .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", z1}, {"ORT.INF", "[GEMARKUNG]\nG = 1 2\n"}}, .pkwandl = "ORT.INF",
+         .aus = "Fehler in INF-Datei\nUnbekannte Lagegenauigkeit in Zeile 2\nG = 1 2\n\n", .status = 8},
+        {.name = "an option value", .args = {"ORT", "4711", "-l=2"}, .dateien = {{"ORT.KDL", z1}, {"ORT.INF", ref::INF}}, .pkwandl = "ORT.INF",
+         .aus = cp437(u8"Ungültiger Wert:    2 in Option: -L !\n"), .status = 7},
+        {.name = "a project name too long", .args = {"ABCDEFGHI", "1"}, .dateien = {}, .pkwandl = "ORT.INF",
+         .aus = cp437(u8"Projektname zu lang (höchstens 8 Zeichen): ABCDEFGHI\n"), .status = 11},
+        {.name = "no argument", .args = {}, .dateien = {}, .pkwandl = "ORT.INF", .aus = HILFE, .status = 1},
         // a lone request for help names no EDBS file
-        {"--help", {"--help"}, {}, "ORT.INF", HILFE, 1},
-        {"-h", {"-h"}, {}, "ORT.INF", HILFE, 1},
-        {"-?", {"-?"}, {}, "ORT.INF", HILFE, 1},
-        {"/?", {"/?"}, {}, "ORT.INF", HILFE, 1},
-        {"-H is a file name", {"-H"}, {}, "ORT.INF", "Kann Datei -H.EDB nicht zum Lesen \x94" "ffnen!\n", 2},
+        {.name = "--help", .args = {"--help"}, .dateien = {}, .pkwandl = "ORT.INF", .aus = HILFE, .status = 1},
+        {.name = "-h", .args = {"-h"}, .dateien = {}, .pkwandl = "ORT.INF", .aus = HILFE, .status = 1},
+        {.name = "-?", .args = {"-?"}, .dateien = {}, .pkwandl = "ORT.INF", .aus = HILFE, .status = 1},
+        {.name = "/?", .args = {"/?"}, .dateien = {}, .pkwandl = "ORT.INF", .aus = HILFE, .status = 1},
+        {.name = "-H is a file name", .args = {"-H"}, .dateien = {}, .pkwandl = "ORT.INF", .aus = cp437(u8"Kann Datei -H.EDB nicht zum Lesen öffnen!\n"), .status = 2},
     });
 }
 
@@ -158,32 +149,32 @@ TEST(Pkpruef, Gruende) {
         std::string name, zeile, grund;
     };
     const std::vector<G> faelle = {
-        {"a byte-order mark", bom + z1,
-         "Die Datei beginnt mit der UTF-8-Kennung EF BB BF: als UTF-8 gespeichert? Eine KDL-Liste steht in Codepage 437, "
+        {.name = "a byte-order mark", .zeile = bom + z1,
+         .grund = "Die Datei beginnt mit der UTF-8-Kennung EF BB BF: als UTF-8 gespeichert? Eine KDL-Liste steht in Codepage 437, "
          "ohne Kennung."},
-        {"a mark before a line too long", bom + z1 + std::string(200, ' ') + "x",
-         "Die Datei beginnt mit der UTF-8-Kennung EF BB BF: als UTF-8 gespeichert? Eine KDL-Liste steht in Codepage 437, "
+        {.name = "a mark before a line too long", .zeile = bom + z1 + std::string(200, ' ') + "x",
+         .grund = "Die Datei beginnt mit der UTF-8-Kennung EF BB BF: als UTF-8 gespeichert? Eine KDL-Liste steht in Codepage 437, "
          "ohne Kennung."},
-        {"a line cut after 30 characters", z1.substr(0, 30), kurz(30)},
-        {"a line of 58 whose last field is blank", mit(55, "   "), "Weniger als zehn Felder: xNk fehlt."},
-        {"a letter in pa", mit(12, "x"), keineZahl("pa", "x", 12)},
-        {"a tab in pa", mit(12, "\t"), bereich("pa", "0", "9") + "\n" + tabulator(12)},
-        {"a sign and a letter", mit(35, "-a"), keineZahl("yVk", "-a12345", 35)},
-        {"at most 20 characters of a field", mit(10, std::string(23, 'y')), keineZahl("pa", std::string(20, 'y'), 10)},
-        {"a tab after the fields, a dot missing", mit(42, "\t"), punkt(42)},
-        {"a tab that a short line hides", z1.substr(0, 47) + "\t5", kurz(49)},
+        {.name = "a line cut after 30 characters", .zeile = z1.substr(0, 30), .grund = kurz(30)},
+        {.name = "a line of 58 whose last field is blank", .zeile = mit(55, "   "), .grund = "Weniger als zehn Felder: xNk fehlt."},
+        {.name = "a letter in pa", .zeile = mit(12, "x"), .grund = keineZahl("pa", "x", 12)},
+        {.name = "a tab in pa", .zeile = mit(12, "\t"), .grund = bereich("pa", "0", "9") + "\n" + tabulator(12)},
+        {.name = "a sign and a letter", .zeile = mit(35, "-a"), .grund = keineZahl("yVk", "-a12345", 35)},
+        {.name = "at most 20 characters of a field", .zeile = mit(10, std::string(23, 'y')), .grund = keineZahl("pa", std::string(20, 'y'), 10)},
+        {.name = "a tab after the fields, a dot missing", .zeile = mit(42, "\t"), .grund = punkt(42)},
+        {.name = "a tab that a short line hides", .zeile = z1.substr(0, 47) + "\t5", .grund = kurz(49)},
     };
     std::vector<Fall> ff;
     for (const G& g : faelle) {
         std::string l = g.zeile + "\r\n";
-        ff.push_back({g.name, {"ORT", "4711"}, {{"ORT.KDL", l}, {"ORT.INF", ref::INF}}, "ORT.INF",
-                      kopf() + ungueltig(1, g.zeile.substr(0, 253), g.grund) + "\n" + zaehler(0, 0, 1) + schluss("", "", 0),
-                      15});
+        ff.push_back({.name = g.name, .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", l}, {"ORT.INF", ref::INF}}, .pkwandl = "ORT.INF",
+                      .aus = kopf() + ungueltig(1, g.zeile.substr(0, 253), g.grund) + "\n" + zaehler(0, 0, 1) + schluss("", "", 0),
+                      .status = 15});
     }
     // the mark counts only at the start of the file
-    ff.push_back({"a mark on line 2", {"ORT", "4711"}, {{"ORT.KDL", z1 + "\r\n" + bom + z1 + "\r\n"}, {"ORT.INF", ref::INF}},
-                  "ORT.INF", kopf() + ungueltig(2, bom + z1, punkt(4)) + "\n" + zaehler(1, 0, 1) + schluss("000 (1)", GK4, 0),
-                  15});
+    ff.push_back({.name = "a mark on line 2", .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", z1 + "\r\n" + bom + z1 + "\r\n"}, {"ORT.INF", ref::INF}},
+                  .pkwandl = "ORT.INF", .aus = kopf() + ungueltig(2, bom + z1, punkt(4)) + "\n" + zaehler(1, 0, 1) + schluss("000 (1)", GK4, 0),
+                  .status = 15});
     pruefe(pkpruef(), ff);
 }
 
@@ -223,7 +214,7 @@ TEST(Pkpruef, ZuVielePunkte) {
     Ergebnis e = starte(pkpruef(), {"ORT", "4711"}, d.pfad(), o);
     EXPECT_EQ(e.status, 16);
     EXPECT_EQ(e.aus, konsole(ref::bannerP + kopf() + ungueltig(1000001, "x", kurz(1)) + "\n" + zaehler(1000000, 0, 1) + schluss("", "", 0) +
-                             "Zu viele Punkte: h\x94" "chstens 999999 in einer EDBS-Datei!\n"));
+                             cp437(u8"Zu viele Punkte: höchstens 999999 in einer EDBS-Datei!\n")));
     d.schreibe("ORT.KDL", "x\r\n" + viele);
     e = starte(pkpruef(), {"ORT", "4711"}, d.pfad(), o);
     EXPECT_EQ(e.status, 15);
@@ -245,7 +236,7 @@ std::string befund(const std::string& name, const std::string& zeilen) {
 std::string ende(int zeilen, int fein, int fehlerhaft, const std::string& schlussZeilen,
                  const std::string& hinweise = "") {
     std::string r = (fehlerhaft ? "\n" : "") + hinweise + (hinweise.empty() ? "" : "\n") + "Zeilen: " +
-                    std::to_string(zeilen) + ", FEIN-S\x84tze: " + std::to_string(fein) + "\n" + schlussZeilen;
+                    std::to_string(zeilen) + cp437(u8", FEIN-Sätze: ") + std::to_string(fein) + "\n" + schlussZeilen;
     if (fehlerhaft == 0) return r + "Die EDBS-Datei ist fehlerfrei.\n";
     return r + "Die EDBS-Datei hat Fehler in " + std::to_string(fehlerhaft) + (fehlerhaft == 1 ? " Zeile.\n" : " Zeilen.\n");
 }
@@ -258,63 +249,63 @@ TEST(Pkpruef, EdbsDatei) {
     const std::string gut = aknd + s1 + s2 + s3 + ref::aend;
     auto mit = [](std::string z, std::size_t spalte, const std::string& t) { return z.replace(spalte, t.size(), t); };
     pruefe(pkpruef(), {
-        {"a sound file, the name as pkrueck takes it", {"D"}, {{"D.EDB", gut}}, {}, befund("D.EDB", ende(5, 3, 0, schluss("000 (2), 007 (1)", GK4, 2),
+        {.name = "a sound file, the name as pkrueck takes it", .args = {"D"}, .dateien = {{"D.EDB", gut}}, .pkwandl = std::nullopt, .aus = befund("D.EDB", ende(5, 3, 0, schluss("000 (2), 007 (1)", GK4, 2),
                                 "Zeile 3: Punkt -12.00037: " + AUSSERHALB + "\nZeile 4: Punkt 1.00001: Punktnummer schon in Zeile 2\n")),
-         0,
-         {{"D.EDB", gut}}},
-        {"a project name of eight moves the AKND columns", {"D.EDB"},
-         {{"D.EDB", ref::aknd(3401, 4711, "ABCDEFGH") + s1 + ref::aend + "\r\n" + mit(s1, 16, "000000")}}, {},
-         befund("D.EDB", ende(5, 1, 0, schluss("000 (1)", GK4, 0))), 0},
-        {"cut after a FEIN record", {"D.EDB"}, {{"D.EDB", aknd + s1 + s2}}, {},
-         befund("D.EDB", "Zeile 3: Kein AEND-Satz nach Zeile 3: Datei unvollst\x84ndig!\n" + ende(3, 2, 1, schluss("000 (1), 007 (1)", KEINE, 0))), 30},
-        {"an empty file", {"D.EDB"}, {{"D.EDB", ""}}, {},
-         befund("D.EDB", "Zeile 0: Kein AEND-Satz nach Zeile 0: Datei unvollst\x84ndig!\n" + ende(0, 0, 1, schluss("", "", 0))), 30},
-        {"a gap in the counter, told once", {"D.EDB"}, {{"D.EDB", aknd + s1 + s3 + satz(4, P2) + ref::aend}}, {},
-         befund("D.EDB", "Zeile 3: Satznummer 000003 statt 000002\n" +
+         .status = 0,
+         .danach = {{"D.EDB", gut}}},
+        {.name = "a project name of eight moves the AKND columns", .args = {"D.EDB"},
+         .dateien = {{"D.EDB", ref::aknd(3401, 4711, "ABCDEFGH") + s1 + ref::aend + "\r\n" + mit(s1, 16, "000000")}}, .pkwandl = std::nullopt,
+         .aus = befund("D.EDB", ende(5, 1, 0, schluss("000 (1)", GK4, 0))), .status = 0},
+        {.name = "cut after a FEIN record", .args = {"D.EDB"}, .dateien = {{"D.EDB", aknd + s1 + s2}}, .pkwandl = std::nullopt,
+         .aus = befund("D.EDB", cp437(u8"Zeile 3: Kein AEND-Satz nach Zeile 3: Datei unvollständig!\n") + ende(3, 2, 1, schluss("000 (1), 007 (1)", KEINE, 0))), .status = 30},
+        {.name = "an empty file", .args = {"D.EDB"}, .dateien = {{"D.EDB", ""}}, .pkwandl = std::nullopt,
+         .aus = befund("D.EDB", cp437(u8"Zeile 0: Kein AEND-Satz nach Zeile 0: Datei unvollständig!\n") + ende(0, 0, 1, schluss("", "", 0))), .status = 30},
+        {.name = "a gap in the counter, told once", .args = {"D.EDB"}, .dateien = {{"D.EDB", aknd + s1 + s3 + satz(4, P2) + ref::aend}}, .pkwandl = std::nullopt,
+         .aus = befund("D.EDB", "Zeile 3: Satznummer 000003 statt 000002\n" +
                              ende(5, 3, 1, schluss("000 (2), 007 (1)", GK4, 2),
-                                  "Zeile 3: Punkt 1.00001: Punktnummer schon in Zeile 2\nZeile 4: Punkt -12.00037: " + AUSSERHALB + "\n")), 30},
-        {"a repeated record number", {"D.EDB"}, {{"D.EDB", aknd + s1 + s1 + ref::aend}}, {},
-         befund("D.EDB", "Zeile 3: Satznummer 000001 statt 000002\n" +
-                             ende(4, 2, 1, schluss("000 (2)", GK4, 1), "Zeile 3: Punkt 1.00001: Punktnummer schon in Zeile 2\n")), 30},
-        {"a short record", {"D.EDB"}, {{"D.EDB", aknd + s1 + s2.substr(0, 139) + "\r\n" + s3 + ref::aend}}, {},
-         befund("D.EDB",
-                "Zeile 3: FEIN-Satz mit 139 statt 212 Zeichen: unvollst\x84ndig, die Punktfelder reichen bis Spalte 139\n" +
+                                  "Zeile 3: Punkt 1.00001: Punktnummer schon in Zeile 2\nZeile 4: Punkt -12.00037: " + AUSSERHALB + "\n")), .status = 30},
+        {.name = "a repeated record number", .args = {"D.EDB"}, .dateien = {{"D.EDB", aknd + s1 + s1 + ref::aend}}, .pkwandl = std::nullopt,
+         .aus = befund("D.EDB", "Zeile 3: Satznummer 000001 statt 000002\n" +
+                             ende(4, 2, 1, schluss("000 (2)", GK4, 1), "Zeile 3: Punkt 1.00001: Punktnummer schon in Zeile 2\n")), .status = 30},
+        {.name = "a short record", .args = {"D.EDB"}, .dateien = {{"D.EDB", aknd + s1 + s2.substr(0, 139) + "\r\n" + s3 + ref::aend}}, .pkwandl = std::nullopt,
+         .aus = befund("D.EDB",
+                cp437(u8"Zeile 3: FEIN-Satz mit 139 statt 212 Zeichen: unvollständig, die Punktfelder reichen bis Spalte 139\n") +
                     ende(5, 3, 1, schluss("000 (2)", GK4, 1), "Zeile 4: Punkt 1.00001: Punktnummer schon in Zeile 2\n")),
-         30},
-        {"a letter in a digit field, a changed fixed text", {"D.EDB"},
-         {{"D.EDB", aknd + mit(s1, 122, "x") + mit(s2, 24, "1") + ref::aend}}, {},
-         befund("D.EDB", "Zeile 2: Feld yVk (Spalten 120-126) keine Zahl im Format: \"45x2345\"\n"
+         .status = 30},
+        {.name = "a letter in a digit field, a changed fixed text", .args = {"D.EDB"},
+         .dateien = {{"D.EDB", aknd + mit(s1, 122, "x") + mit(s2, 24, "1") + ref::aend}}, .pkwandl = std::nullopt,
+         .aus = befund("D.EDB", "Zeile 2: Feld yVk (Spalten 120-126) keine Zahl im Format: \"45x2345\"\n"
                          "Zeile 3: FEIN-Satz, Spalte 24: \"1\" statt \"0\" des Formats\n" +
                              ende(4, 2, 2, schluss("000 (1), 007 (1)", KEINE, 0))),
-         30},
-        {"a minus sign where pkwandl writes none, and a negative zero", {"D.EDB"},
-         {{"D.EDB", aknd + mit(s1, 52, "-") + mit(s2, 71, "-00") + ref::aend}}, {},
-         befund("D.EDB", "Zeile 2: Feld pa (Spalte 52) keine Zahl im Format: \"-\"\n"
+         .status = 30},
+        {.name = "a minus sign where pkwandl writes none, and a negative zero", .args = {"D.EDB"},
+         .dateien = {{"D.EDB", aknd + mit(s1, 52, "-") + mit(s2, 71, "-00") + ref::aend}}, .pkwandl = std::nullopt,
+         .aus = befund("D.EDB", "Zeile 2: Feld pa (Spalte 52) keine Zahl im Format: \"-\"\n"
                          "Zeile 3: Feld va (Spalten 71-73) keine Zahl im Format: \"-00\"\n" +
                              ende(4, 2, 2, schluss("000 (1), 007 (1)", KEINE, 0))),
-         30},
-        {"derived fields that do not fit the point", {"D.EDB"},
-         {{"D.EDB", aknd + mit(mit(s1, 44, "46"), 59, "5") + mit(s2, 140, "2") + ref::aend}}, {},
-         befund("D.EDB", "Zeile 2: ny (Spalten 44-45) passt nicht zu yVk\nZeile 2: ps (Spalte 59) ist nicht 0\n"
+         .status = 30},
+        {.name = "derived fields that do not fit the point", .args = {"D.EDB"},
+         .dateien = {{"D.EDB", aknd + mit(mit(s1, 44, "46"), 59, "5") + mit(s2, 140, "2") + ref::aend}}, .pkwandl = std::nullopt,
+         .aus = befund("D.EDB", "Zeile 2: ny (Spalten 44-45) passt nicht zu yVk\nZeile 2: ps (Spalte 59) ist nicht 0\n"
                          "Zeile 3: Lagegenauigkeit (Spalte 140) passt nicht zu pa 7\n" +
                              ende(4, 2, 2, schluss("000 (1), 007 (1)", KEINE, 0))),
-         30},
-        {"the first record not AKND", {"D.EDB"}, {{"D.EDB", s1 + s2 + ref::aend}}, {},
-         befund("D.EDB", "Zeile 1: Der erste Satz ist kein AKND-Satz\n" + ende(3, 2, 1, schluss("000 (1), 007 (1)", KEINE, 0))), 30},
-        {"an office that differs from the AKND record", {"D.EDB"},
-         {{"D.EDB", ref::aknd(3402, 4711, "ORT") + s1 + ref::aend}}, {},
-         befund("D.EDB", "Zeile 2: Amtsnummer 3401 statt 3402 des AKND-Satzes\n" + ende(3, 1, 1, schluss("000 (1)", GK4, 0))), 30},
-        {"a point after the AEND record, a blank line before it", {"D.EDB"},
-         {{"D.EDB", aknd + s1 + "\r\n" + ref::aend + s2}}, {},
-         befund("D.EDB", "Zeile 3: Kein AKND-, FEIN- oder AEND-Satz\nZeile 5: Punkt nach dem AEND-Satz\n" +
+         .status = 30},
+        {.name = "the first record not AKND", .args = {"D.EDB"}, .dateien = {{"D.EDB", s1 + s2 + ref::aend}}, .pkwandl = std::nullopt,
+         .aus = befund("D.EDB", "Zeile 1: Der erste Satz ist kein AKND-Satz\n" + ende(3, 2, 1, schluss("000 (1), 007 (1)", KEINE, 0))), .status = 30},
+        {.name = "an office that differs from the AKND record", .args = {"D.EDB"},
+         .dateien = {{"D.EDB", ref::aknd(3402, 4711, "ORT") + s1 + ref::aend}}, .pkwandl = std::nullopt,
+         .aus = befund("D.EDB", "Zeile 2: Amtsnummer 3401 statt 3402 des AKND-Satzes\n" + ende(3, 1, 1, schluss("000 (1)", GK4, 0))), .status = 30},
+        {.name = "a point after the AEND record, a blank line before it", .args = {"D.EDB"},
+         .dateien = {{"D.EDB", aknd + s1 + "\r\n" + ref::aend + s2}}, .pkwandl = std::nullopt,
+         .aus = befund("D.EDB", "Zeile 3: Kein AKND-, FEIN- oder AEND-Satz\nZeile 5: Punkt nach dem AEND-Satz\n" +
                              ende(5, 1, 2, schluss("000 (1), 007 (1)", KEINE, 0))),
-         30},
-        {"a changed AEND record and a long line", {"D.EDB"},
-         {{"D.EDB", aknd + std::string(500, '0') + "\r\n" + ohne(ref::aend) + "x\r\n"}}, {},
-         befund("D.EDB", "Zeile 2: Zeile l\x84nger als 498 Zeichen\nZeile 3: AEND-Satz mit 37 statt 36 Zeichen\n" +
+         .status = 30},
+        {.name = "a changed AEND record and a long line", .args = {"D.EDB"},
+         .dateien = {{"D.EDB", aknd + std::string(500, '0') + "\r\n" + ohne(ref::aend) + "x\r\n"}}, .pkwandl = std::nullopt,
+         .aus = befund("D.EDB", cp437(u8"Zeile 2: Zeile länger als 498 Zeichen\nZeile 3: AEND-Satz mit 37 statt 36 Zeichen\n") +
                              ende(3, 0, 2, schluss("", "", 0))),
-         30},
-        {"missing file", {"FEHLT"}, {}, {}, "Kann Datei FEHLT.EDB nicht zum Lesen \x94" "ffnen!\n", 2},
+         .status = 30},
+        {.name = "missing file", .args = {"FEHLT"}, .dateien = {}, .pkwandl = std::nullopt, .aus = cp437(u8"Kann Datei FEHLT.EDB nicht zum Lesen öffnen!\n"), .status = 2},
     });
 }
 
@@ -391,11 +382,7 @@ ref::Punkt vertauscht(ref::Punkt p) {
     return p;
 }
 
-std::string liste(const std::vector<ref::Punkt>& pp) {
-    std::string r;
-    for (const ref::Punkt& p : pp) r += ref::kdl(p);
-    return r;
-}
+using ref::liste;
 
 std::string hinweis(int zeile, const ref::Punkt& p, const std::string& text) {
     return ref::fmt("Zeile %d: Punkt %d.%05ld: ", zeile, p.nb, p.nr) + text + "\n";
@@ -404,7 +391,7 @@ std::string hinweis(int zeile, const ref::Punkt& p, const std::string& text) {
 const std::string VERTAUSCHT = "Rechts- und Hochwert vertauscht?";
 const std::string GANZ = "Rechts- und Hochwert in der ganzen Liste vertauscht?";
 
-std::string abseits(long d) { return std::to_string(d) + " m abseits der \x81" "brigen Punkte"; }
+std::string abseits(long d) { return std::to_string(d) + cp437(u8" m abseits der übrigen Punkte"); }
 
 }  // namespace
 
@@ -453,58 +440,58 @@ TEST(Pkpruef, Hinweise) {
         ganz[static_cast<std::size_t>(i)] = vertauscht(punktNr(i));
         utm[static_cast<std::size_t>(i)].yVk -= 4000000;  // 512000 and on: an easting without its zone
     }
-    const std::string unbekannt = "Unbekannte Option -s=OBVI: pkwandl \x81" "bergeht sie.\n";
+    const std::string unbekannt = cp437(u8"Unbekannte Option -s=OBVI: pkwandl übergeht sie.\n");
     const std::vector<H> faelle = {
-        {"a clean list", reihe(12), "", "000 (12)", GK4, 0},
-        {"a swapped point", mit(reihe(12), 3, vertauscht(punktNr(3))), hinweis(4, punktNr(3), VERTAUSCHT), "000 (12)", GK4, 1},
-        {"a point outside the strips", mit(reihe(12), 6, draussen), hinweis(7, draussen, AUSSERHALB), "000 (12)", GK4, 1},
-        {"a point in another strip, far off but told once", mit(reihe(12), 6, streifen3),
-         hinweis(7, streifen3, "Meridianstreifen 3 statt 4 der \x81" "brigen Punkte"), "000 (12)", GK4, 1},
-        {"a point far off", mit(reihe(12), 8, x(8, 10000)), hinweis(9, x(8, 10000), abseits(10159)), "000 (12)", GK4, 1},
-        {"a distance at the limit", mit(reihe(12), 8, x(8, 2590 - 53 * 3)), "", "000 (12)", GK4, 0},
-        {"a metre past it", mit(reihe(12), 8, x(8, 2591 - 53 * 3)), hinweis(9, x(8, 2591 - 53 * 3), abseits(2591)),
-         "000 (12)", GK4, 1},
-        {"nine points: no distance", mit(reihe(9), 8, x(8, 10000)), "", "000 (9)", GK4, 0},
-        {"ten points", mit(reihe(10), 8, x(8, 10000)), hinweis(9, x(8, 10000), abseits(10212)), "000 (10)", GK4, 1},
-        {"a number twice", mit(reihe(12), 9, punktNr(0)), hinweis(10, punktNr(0), "Punktnummer schon in Zeile 1"),
-         "000 (12)", GK4, 1},
-        {"the same number under another ls", mit(reihe(12), 11, zweiLs), "", "000 (11), 100 (1)", GK4, 0},
-        {"the same coordinates under another number", mit(reihe(12), 11, doppelt),
-         hinweis(12, doppelt, "gleiche Koordinaten wie Punkt 1.00003 in Zeile 3"), "000 (12)", GK4, 1},
-        {"a point with two hints", mit(reihe(12), 3, beides),
-         hinweis(4, beides, VERTAUSCHT) + hinweis(4, beides, "Punktnummer schon in Zeile 1"), "000 (12)", GK4, 2},
-        {"a tie in the strip vote: the lower strip", gleichstand,
-         hinweis(2, gleichstand[1], "Meridianstreifen 4 statt 3 der \x81" "brigen Punkte") +
-             hinweis(4, gleichstand[3], "Meridianstreifen 4 statt 3 der \x81" "brigen Punkte") +
-             hinweis(6, gleichstand[5], "Meridianstreifen 4 statt 3 der \x81" "brigen Punkte") +
-             hinweis(8, gleichstand[7], "Meridianstreifen 4 statt 3 der \x81" "brigen Punkte"),
-         "000 (8)", "Gau\xE1-Kr\x81ger, Meridianstreifen 3", 4},
-        {"exactly half swapped", halb, "", "000 (12)", KEINE, 0},
-        {"the whole list swapped", ganz, "", "000 (12)", GANZ, 1},
-        {"a list in another system", utm, "", "000 (12)", KEINE, 0},
-        {"options pkwandl passes over, a name of two words", reihe(12),
-         unbekannt + "Unbekannte Option -: pkwandl \x81" "bergeht sie.\n" +
+        {.name = "a clean list", .punkte = reihe(12), .hinweise = "", .lagestatus = "000 (12)", .lage = GK4, .anzahl = 0},
+        {.name = "a swapped point", .punkte = mit(reihe(12), 3, vertauscht(punktNr(3))), .hinweise = hinweis(4, punktNr(3), VERTAUSCHT), .lagestatus = "000 (12)", .lage = GK4, .anzahl = 1},
+        {.name = "a point outside the strips", .punkte = mit(reihe(12), 6, draussen), .hinweise = hinweis(7, draussen, AUSSERHALB), .lagestatus = "000 (12)", .lage = GK4, .anzahl = 1},
+        {.name = "a point in another strip, far off but told once", .punkte = mit(reihe(12), 6, streifen3),
+         .hinweise = hinweis(7, streifen3, cp437(u8"Meridianstreifen 3 statt 4 der übrigen Punkte")), .lagestatus = "000 (12)", .lage = GK4, .anzahl = 1},
+        {.name = "a point far off", .punkte = mit(reihe(12), 8, x(8, 10000)), .hinweise = hinweis(9, x(8, 10000), abseits(10159)), .lagestatus = "000 (12)", .lage = GK4, .anzahl = 1},
+        {.name = "a distance at the limit", .punkte = mit(reihe(12), 8, x(8, 2590 - 53 * 3)), .hinweise = "", .lagestatus = "000 (12)", .lage = GK4, .anzahl = 0},
+        {.name = "a metre past it", .punkte = mit(reihe(12), 8, x(8, 2591 - 53 * 3)), .hinweise = hinweis(9, x(8, 2591 - 53 * 3), abseits(2591)),
+         .lagestatus = "000 (12)", .lage = GK4, .anzahl = 1},
+        {.name = "nine points: no distance", .punkte = mit(reihe(9), 8, x(8, 10000)), .hinweise = "", .lagestatus = "000 (9)", .lage = GK4, .anzahl = 0},
+        {.name = "ten points", .punkte = mit(reihe(10), 8, x(8, 10000)), .hinweise = hinweis(9, x(8, 10000), abseits(10212)), .lagestatus = "000 (10)", .lage = GK4, .anzahl = 1},
+        {.name = "a number twice", .punkte = mit(reihe(12), 9, punktNr(0)), .hinweise = hinweis(10, punktNr(0), "Punktnummer schon in Zeile 1"),
+         .lagestatus = "000 (12)", .lage = GK4, .anzahl = 1},
+        {.name = "the same number under another ls", .punkte = mit(reihe(12), 11, zweiLs), .hinweise = "", .lagestatus = "000 (11), 100 (1)", .lage = GK4, .anzahl = 0},
+        {.name = "the same coordinates under another number", .punkte = mit(reihe(12), 11, doppelt),
+         .hinweise = hinweis(12, doppelt, "gleiche Koordinaten wie Punkt 1.00003 in Zeile 3"), .lagestatus = "000 (12)", .lage = GK4, .anzahl = 1},
+        {.name = "a point with two hints", .punkte = mit(reihe(12), 3, beides),
+         .hinweise = hinweis(4, beides, VERTAUSCHT) + hinweis(4, beides, "Punktnummer schon in Zeile 1"), .lagestatus = "000 (12)", .lage = GK4, .anzahl = 2},
+        {.name = "a tie in the strip vote: the lower strip", .punkte = gleichstand,
+         .hinweise = hinweis(2, gleichstand[1], cp437(u8"Meridianstreifen 4 statt 3 der übrigen Punkte")) +
+             hinweis(4, gleichstand[3], cp437(u8"Meridianstreifen 4 statt 3 der übrigen Punkte")) +
+             hinweis(6, gleichstand[5], cp437(u8"Meridianstreifen 4 statt 3 der übrigen Punkte")) +
+             hinweis(8, gleichstand[7], cp437(u8"Meridianstreifen 4 statt 3 der übrigen Punkte")),
+         .lagestatus = "000 (8)", .lage = cp437(u8"Gauß-Krüger, Meridianstreifen 3"), .anzahl = 4},
+        {.name = "exactly half swapped", .punkte = halb, .hinweise = "", .lagestatus = "000 (12)", .lage = KEINE, .anzahl = 0},
+        {.name = "the whole list swapped", .punkte = ganz, .hinweise = "", .lagestatus = "000 (12)", .lage = GANZ, .anzahl = 1},
+        {.name = "a list in another system", .punkte = utm, .hinweise = "", .lagestatus = "000 (12)", .lage = KEINE, .anzahl = 0},
+        {.name = "options pkwandl passes over, a name of two words", .punkte = reihe(12),
+         .hinweise = unbekannt + cp437(u8"Unbekannte Option -: pkwandl übergeht sie.\n") +
              "Option -I=ORT.INF  zweites: nur ORT.INF ist der Name der INF-Datei.\n",
-         "000 (12)", GK4, 3, {"-s=OBVI", "-", "-i=nicht", "-I=ORT.INF  zweites"}},
-        {"the -i that counts has one word", reihe(12), "", "000 (12)", GK4, 0, {"-i=zwei worte", "-i=ORT.INF  "}},
-        {"-w with a hint", reihe(12), unbekannt, "000 (12)", GK4, 1, {"-s=OBVI", "-w"}, 31},
-        {"-W first, without a hint", reihe(12), "", "000 (12)", GK4, 0, {"-W"}, 0},
+         .lagestatus = "000 (12)", .lage = GK4, .anzahl = 3, .optionen = {"-s=OBVI", "-", "-i=nicht", "-I=ORT.INF  zweites"}},
+        {.name = "the -i that counts has one word", .punkte = reihe(12), .hinweise = "", .lagestatus = "000 (12)", .lage = GK4, .anzahl = 0, .optionen = {"-i=zwei worte", "-i=ORT.INF  "}},
+        {.name = "-w with a hint", .punkte = reihe(12), .hinweise = unbekannt, .lagestatus = "000 (12)", .lage = GK4, .anzahl = 1, .optionen = {"-s=OBVI", "-w"}, .status = 31},
+        {.name = "-W first, without a hint", .punkte = reihe(12), .hinweise = "", .lagestatus = "000 (12)", .lage = GK4, .anzahl = 0, .optionen = {"-W"}, .status = 0},
     };
     std::vector<Fall> ff;
     for (const H& h : faelle) {
         std::vector<std::string> args = {"ORT", "4711"};
         for (const std::string& o : h.optionen) args.insert(o == "-W" ? args.begin() : args.end(), o);
-        ff.push_back({h.name, args, {{"ORT.KDL", liste(h.punkte)}, {"ORT.INF", ref::INF}}, "ORT.INF",
-                      kopf() + h.hinweise + (h.hinweise.empty() ? "" : "\n") + zaehler(static_cast<int>(h.punkte.size()), 0, 0) +
+        ff.push_back({.name = h.name, .args = args, .dateien = {{"ORT.KDL", liste(h.punkte)}, {"ORT.INF", ref::INF}}, .pkwandl = "ORT.INF",
+                      .aus = kopf() + h.hinweise + (h.hinweise.empty() ? "" : "\n") + zaehler(static_cast<int>(h.punkte.size()), 0, 0) +
                           schluss(h.lagestatus, h.lage, h.anzahl) + "Die KDL-Liste ist fehlerfrei.\n",
-                      h.status});
+                      .status = h.status});
     }
     // -w changes no other status; an option's hint comes before an invalid line's status
-    ff.push_back({"-w and an invalid line", {"ORT", "4711", "-w", "-s"}, {{"ORT.KDL", liste(reihe(12)) + "x\r\n"}, {"ORT.INF", ref::INF}},
-                  "ORT.INF",
-                  kopf() + ungueltig(13, "x", kurz(1)) + "\nUnbekannte Option -s: pkwandl \x81" "bergeht sie.\n\n" +
+    ff.push_back({.name = "-w and an invalid line", .args = {"ORT", "4711", "-w", "-s"}, .dateien = {{"ORT.KDL", liste(reihe(12)) + "x\r\n"}, {"ORT.INF", ref::INF}},
+                  .pkwandl = "ORT.INF",
+                  .aus = kopf() + ungueltig(13, "x", kurz(1)) + cp437(u8"\nUnbekannte Option -s: pkwandl übergeht sie.\n\n") +
                       zaehler(12, 0, 1) + schluss("000 (12)", GK4, 1),
-                  15});
+                  .status = 15});
     pruefe(pkpruef(), ff);
 }
 
@@ -671,48 +658,6 @@ TEST(Pkpruef, HinweiseAufEingestreuteFehler) {
     }
 }
 
-namespace {
-
-// A run with standard output to /dev/null, forked from this small process
-// (its pages count in the child's peak): the status and the peak resident
-// memory in KiB.
-std::pair<int, long> spitze(const std::vector<std::string>& args, const std::string& dir) {
-    const Programm p = pkpruef();
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        if (::chdir(dir.c_str()) != 0) ::_exit(127);
-        std::vector<char*> av{const_cast<char*>(p.exe.c_str())};
-        for (const std::string& a : args) av.push_back(const_cast<char*>(a.c_str()));
-        av.push_back(nullptr);
-        ::setenv("PKWANDL", "ORT.INF", 1);
-        ::execv(av[0], av.data());
-        ::_exit(127);
-    }
-    int st = 0;
-    struct rusage ru {};
-    if (pid < 0 || ::wait4(pid, &st, 0, &ru) != pid || !WIFEXITED(st)) return {-1, 0};
-    return {WEXITSTATUS(st), ru.ru_maxrss};
-}
-
-// A file written a piece at a time, so that this process stays small.
-template <typename Zeile>
-void schreibeStueckweise(const std::string& pfad, long zeilen, Zeile zeile) {
-    FILE* f = std::fopen(pfad.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::string stueck;
-    for (long i = 0; i < zeilen; ++i) {
-        stueck += zeile(i);
-        if (stueck.size() >= (1u << 20) || i + 1 == zeilen) {
-            ASSERT_EQ(std::fwrite(stueck.data(), 1, stueck.size(), f), stueck.size());
-            stueck.clear();
-        }
-    }
-    ASSERT_EQ(std::fclose(f), 0);
-}
-
-}  // namespace
 
 // The memory of the hints is bounded by the points, however they lie:
 // 999999 points under one number (or two taking turns, so that every point
@@ -733,7 +678,7 @@ TEST(Pkpruef, SpeicherBeiBoesartigenListen) {
             const long* o = orte[i == 0 ? 0 : (i * 7) % 3];
             return ref::kdl({1, 1 + i % nummern, 0, 10, 0, 0, o[0], 0, o[1], 0});
         });
-        const auto [status, kib] = spitze({"ORT", "4711"}, d.pfad());
+        const auto [status, kib] = spitze(pkpruef(), {"ORT", "4711"}, d.pfad(), {{"PKWANDL", "ORT.INF"}});
         EXPECT_EQ(status, 0);
         EXPECT_LE(kib, 64 * 1024) << "peak resident KiB";
     }
@@ -755,10 +700,10 @@ TEST(Pkpruef, MehrFeinSaetzeAlsEineEdbsDateiHat) {
     });
     Ergebnis e = starte(pkpruef(), {"DREI.EDB"}, d.pfad());
     EXPECT_EQ(e.status, 30);
-    EXPECT_EQ(e.aus, konsole(ref::bannerP + befund("DREI.EDB", "Zeile 1000001: Mehr als 999999 FEIN-S\x84tze: mehr als PKWANDL schreibt\n" +
+    EXPECT_EQ(e.aus, konsole(ref::bannerP + befund("DREI.EDB", cp437(u8"Zeile 1000001: Mehr als 999999 FEIN-Sätze: mehr als PKWANDL schreibt\n") +
                                                                 ende(3000002, 3000000, 1, schluss("", "", 0)))));
 #if !defined(__SANITIZE_ADDRESS__)
-    const auto [status, kib] = spitze({"DREI.EDB"}, d.pfad());
+    const auto [status, kib] = spitze(pkpruef(), {"DREI.EDB"}, d.pfad(), {{"PKWANDL", "ORT.INF"}});
     EXPECT_EQ(status, 30);
     EXPECT_LE(kib, 64 * 1024) << "peak resident KiB";
 #endif

@@ -23,19 +23,14 @@ std::string mit(std::string z, std::size_t spalte, const std::string& text) {
     return z.replace(spalte, text.size(), text);
 }
 
-const std::string USAGE =
-    "PKRUECK Umsetzung von EDBS nach KDL         \n"
-    "Version 1.00                                \n"
-    "Aufruf: PKRUECK <quelle> <ziel>             \n"
-    "        <quelle>        EDB-Datei           \n"
-    "        <ziel>          KDL-Datei           \n";
+const std::string USAGE = ref::hilfeR;
 
 std::string namen(const std::string& ein, const std::string& aus) {
     return "Eingabedatei: " + ein + "\nAusgabedatei: " + aus + "\n";
 }
 
 std::string ohneAend(int zeilen) {
-    return "Fehler in EDBS-Datei\nKein AEND-Satz nach Zeile " + std::to_string(zeilen) + ": Datei unvollst\x84ndig!\n";
+    return "Fehler in EDBS-Datei\nKein AEND-Satz nach Zeile " + std::to_string(zeilen) + cp437(u8": Datei unvollständig!\n");
 }
 
 }  // namespace
@@ -60,10 +55,10 @@ TEST(Pkrueck, Faelle) {
         {.name = "one argument", .args = {"DATEN"}, .dateien = {{"DATEN.EDB", edb}}, .aus = USAGE, .status = 1},
         {.name = "extensions appended", .args = {"DATEN", "LISTE", "more", "args"}, .dateien = {{"DATEN.EDB", edb}}, .aus = namen("DATEN.EDB", "LISTE.KDL") + "\n", .status = 0, .danach = {{"LISTE.KDL", kdl}}},
         {.name = "names with a dot used as typed", .args = {"dir.d/DATEN", "LISTE."}, .dateien = {{"dir.d/DATEN", edb}}, .aus = namen("dir.d/DATEN", "LISTE.") + "\n", .status = 0, .danach = {{"LISTE.", kdl}, {"LISTE..KDL", std::nullopt}}, .nurPosix = true},
-        {.name = "missing EDBS file", .args = {"FEHLT", "LISTE"}, .dateien = {}, .aus = "Kann Datei FEHLT.EDB nicht zum Lesen \x94" "ffnen!\n", .status = 2, .danach = {{"LISTE.KDL", std::nullopt}}},
-        {.name = "EDBS file is a directory", .args = {"dir.d", "LISTE"}, .dateien = {}, .aus = "Kann Datei dir.d nicht zum Lesen \x94" "ffnen!\n", .status = 2, .danach = {{"LISTE.KDL", std::nullopt}}},
-        {.name = "unwritable target", .args = {"DATEN", "nix/LISTE"}, .dateien = {{"DATEN.EDB", edb}}, .aus = "Kann Datei nix/LISTE.KDL nicht zum Schreiben \x94" "ffnen!\n", .status = 3, .danach = {{"DATEN.EDB", edb}}},
-        {.name = "target is a directory", .args = {"DATEN", "dir.d"}, .dateien = {{"DATEN.EDB", edb}}, .aus = "Kann Datei dir.d nicht zum Schreiben \x94" "ffnen!\n", .status = 3},
+        {.name = "missing EDBS file", .args = {"FEHLT", "LISTE"}, .dateien = {}, .aus = cp437(u8"Kann Datei FEHLT.EDB nicht zum Lesen öffnen!\n"), .status = 2, .danach = {{"LISTE.KDL", std::nullopt}}},
+        {.name = "EDBS file is a directory", .args = {"dir.d", "LISTE"}, .dateien = {}, .aus = cp437(u8"Kann Datei dir.d nicht zum Lesen öffnen!\n"), .status = 2, .danach = {{"LISTE.KDL", std::nullopt}}},
+        {.name = "unwritable target", .args = {"DATEN", "nix/LISTE"}, .dateien = {{"DATEN.EDB", edb}}, .aus = cp437(u8"Kann Datei nix/LISTE.KDL nicht zum Schreiben öffnen!\n"), .status = 3, .danach = {{"DATEN.EDB", edb}}},
+        {.name = "target is a directory", .args = {"DATEN", "dir.d"}, .dateien = {{"DATEN.EDB", edb}}, .aus = cp437(u8"Kann Datei dir.d nicht zum Schreiben öffnen!\n"), .status = 3},
         {.name = "empty EDBS file", .args = {"DATEN", "LISTE"}, .dateien = {{"DATEN.EDB", ""}, {"LISTE.KDL", "old"}}, .aus = namen("DATEN.EDB", "LISTE.KDL") + ohneAend(0), .status = 7, .danach = {{"LISTE.KDL", ""}}, .err = jetztLeer("LISTE.KDL", 3)},
         {.name = "cut after a FEIN record", .args = {"D.E", "L.K"}, .dateien = {{"D.E", edb.substr(0, edb.size() - ref::aend.size())}}, .aus = namen("D.E", "L.K") + ohneAend(3), .status = 7, .danach = {{"L.K", ""}}},
         {.name = "a point after the AEND record", .args = {"D.E", "L.K"}, .dateien = {{"D.E", edb + s1}}, .aus = namen("D.E", "L.K") + ohneAend(5), .status = 7, .danach = {{"L.K", ""}}},
@@ -77,9 +72,9 @@ TEST(Pkrueck, Faelle) {
         {.name = "fields with zeros, signs, blanks and no number", .args = {"D.E", "L.K"}, .dateien = {{"D.E", mit(mit(mit(mit(mit(s1, 48, "0 12"), 53, "-0012"), 71, "   "), 127, "005"), 137, "x12") + "\n" +
                       mit(mit(s1, 117, "+07"), 130, "  -0001") + "\n" + ref::aend}}, .aus = namen("D.E", "L.K") + "\n", .status = 0, .danach = {{"L.K", ref::kdl({12, -12, 0, 0, 0, 0, 4512345, 5, 5623456, 0}) +
                       ref::kdl({1, 1, 0, 10, 7, 0, 4512345, 123, -1, 789})}}},
-        {.name = "a line of only the record number", .args = {"D.E", "L.K"}, .dateien = {{"D.E", s1 + roh.substr(0, 22)}}, .aus = namen("D.E", "L.K") + "Fehler in EDBS-Datei\nUnvollst\x84ndiger Satz in Zeile 2: " + roh.substr(0, 22) + "\n", .status = 4, .danach = {{"L.K", ""}}},
-        {.name = "short record", .args = {"D.E", "L.K"}, .dateien = {{"D.E", s1 + s1 + roh.substr(0, 139) + "\r\n" + s1}}, .aus = namen("D.E", "L.K") + "Fehler in EDBS-Datei\nUnvollst\x84ndiger Satz in Zeile 3: " + roh.substr(0, 139) + "\n\n", .status = 4, .danach = {{"L.K", ""}}},
-        {.name = "short record far into the file", .args = {"D.E", "L.K"}, .dateien = {{"D.E", viele + roh.substr(0, 139) + "\r\n" + s1}}, .aus = namen("D.E", "L.K") + "Fehler in EDBS-Datei\nUnvollst\x84ndiger Satz in Zeile 20001: " + roh.substr(0, 139) +
+        {.name = "a line of only the record number", .args = {"D.E", "L.K"}, .dateien = {{"D.E", s1 + roh.substr(0, 22)}}, .aus = namen("D.E", "L.K") + cp437(u8"Fehler in EDBS-Datei\nUnvollständiger Satz in Zeile 2: ") + roh.substr(0, 22) + "\n", .status = 4, .danach = {{"L.K", ""}}},
+        {.name = "short record", .args = {"D.E", "L.K"}, .dateien = {{"D.E", s1 + s1 + roh.substr(0, 139) + "\r\n" + s1}}, .aus = namen("D.E", "L.K") + cp437(u8"Fehler in EDBS-Datei\nUnvollständiger Satz in Zeile 3: ") + roh.substr(0, 139) + "\n\n", .status = 4, .danach = {{"L.K", ""}}},
+        {.name = "short record far into the file", .args = {"D.E", "L.K"}, .dateien = {{"D.E", viele + roh.substr(0, 139) + "\r\n" + s1}}, .aus = namen("D.E", "L.K") + cp437(u8"Fehler in EDBS-Datei\nUnvollständiger Satz in Zeile 20001: ") + roh.substr(0, 139) +
              "\n\n", .status = 4, .danach = {{"L.K", ""}}},
         {.name = "many records", .args = {"D.E", "L.K"}, .dateien = {{"D.E", viele + ref::aend}}, .aus = namen("D.E", "L.K") + "\n", .status = 0, .danach = {{"L.K", vieleKdl}}},
         {.name = "140 characters are complete", .args = {"D.E", "L.K"}, .dateien = {{"D.E", roh.substr(0, 140) + "\r\n" + roh.substr(0, 140) + "\n" + ref::aend}}, .aus = namen("D.E", "L.K") + "\n", .status = 0, .danach = {{"L.K", ref::kdl(P1) + ref::kdl(P1)}}},
@@ -98,7 +93,7 @@ TEST(Pkrueck, Dateifehler) {
         std::filesystem::create_symlink("D.EDB", d / "L.KDL");
         Ergebnis e = starte(pkrueck(), {"D", "L"}, d.pfad());
         EXPECT_EQ(e.status, 3);
-        EXPECT_EQ(e.aus, konsole(ref::bannerR + "Kann Datei L.KDL nicht zum Schreiben \x94" "ffnen!\n"));
+        EXPECT_EQ(e.aus, konsole(ref::bannerR + cp437(u8"Kann Datei L.KDL nicht zum Schreiben öffnen!\n")));
         EXPECT_EQ(d.lies("D.EDB"), edb);
     }
     {

@@ -17,14 +17,7 @@ const ref::Punkt P1{1, 1, 0, 10, 0, 0, 4512345, 123, 5623456, 789};
 const ref::Punkt P2{12, 37, 7, 100, 7, 5, 4512987, 50, 5624010, 5};
 const ref::Punkt P3{120, 4, 2, 7, 12, 0, 4513020, 0, 5622999, 999};
 
-std::string liste(const std::vector<ref::Punkt>& pp, const std::string& nlz = "\r\n") {
-    std::string r;
-    for (const auto& p : pp) {
-        std::string z = ref::kdl(p);
-        r += z.substr(0, z.size() - 2) + nlz;
-    }
-    return r;
-}
+using ref::liste;
 
 int jdb() { return jahr() % 1000; }
 
@@ -44,22 +37,7 @@ std::string edb(const std::vector<ref::Punkt>& pp, const std::string& projekt = 
     return ref::edb(amt, aNr, projekt, pp, l);
 }
 
-const std::string USAGE =
-    "Version 1.02                                  \n"
-    "Aufruf: PKWANDL <Projekt> <AntrNr> [-optionen]\n"
-    "        <Projekt>        Projektname          \n"
-    "        <AntrNr>         Antragsnummer        \n"
-    "\n"
-    "Optionen: -i=<inf-datei> Inf-Datei            \n"
-    "          -a=<amt>       Amt-K\x81rzel           \n"
-    "                         oder Nummer          \n"
-    "          -g=<gemarkung> Gemarkungs-K\x81rzel    \n"
-    "                         oder Nummer          \n"
-    "          -j=<jahr>      Jahr der Berechnung  \n"
-    "          -l=<lga>       Lagegenauigkeit      \n"
-    "                         der Festpunkte       \n"
-    "                         1 = AP-Feld          \n"
-    "                         3 = PP-Feld          \n";
+const std::string USAGE = ref::hilfeW;
 
 }  // namespace
 
@@ -80,26 +58,26 @@ TEST(Pkwandl, Faelle) {
         {.name = "number with a sign", .args = {"ORT", "+12"}, .aus = "Antragsnummer nicht numerisch: +12\n", .status = 9},
         {.name = "number with a blank", .args = {"ORT", " 12"}, .aus = "Antragsnummer nicht numerisch:  12\n", .status = 9},
         {.name = "number with a byte above 127", .args = {"ORT", "12\xB2"}, .aus = "Antragsnummer nicht numerisch: 12\xB2\n", .status = 9},
-        {.name = "number of seven digits", .args = {"ORT", "1234567"}, .dateien = {{"ORT.KDL", kdl3}}, .aus = "Antragsnummer zu gro\xE1 (h\x94" "chstens 6 Stellen): 1234567\n", .status = 12, .danach = {{"ORT.EDB", std::nullopt}}},
+        {.name = "number of seven digits", .args = {"ORT", "1234567"}, .dateien = {{"ORT.KDL", kdl3}}, .aus = cp437(u8"Antragsnummer zu groß (höchstens 6 Stellen): 1234567\n"), .status = 12, .danach = {{"ORT.EDB", std::nullopt}}},
         {.name = "leading zeros do not count", .args = {"ORT", "000999999"}, .dateien = {{"ORT.KDL", ""}, {"ORT.INF", ref::INF}}, .aus = erfolg(standardKopf("ORT", 999999), 0), .status = 0, .danach = {{"ORT.EDB", edb({}, "ORT", 999999)}}},
         {.name = "leading zeros", .args = {"ORT", "0042"}, .dateien = {{"ORT.KDL", ""}, {"ORT.INF", ref::INF}}, .aus = erfolg(standardKopf("ORT", 42), 0), .status = 0, .danach = {{"ORT.EDB", edb({}, "ORT", 42)}}},
         {.name = "empty number", .args = {"ORT", ""}, .dateien = {{"ORT.KDL", ""}, {"ORT.INF", ref::INF}}, .aus = erfolg(standardKopf("ORT", 0), 0), .status = 0, .danach = {{"ORT.EDB", edb({}, "ORT", 0)}}},
-        {.name = "project name of nine", .args = {"ABCDEFGHI", "1"}, .dateien = {{"ABCDEFGHI.KDL", kdl3}}, .aus = "Projektname zu lang (h\x94" "chstens 8 Zeichen): ABCDEFGHI\n", .status = 11, .danach = {{"ABCDEFGHI.EDB", std::nullopt}}},
-        {.name = "line feed in the project name", .args = {"A\nB", "1"}, .dateien = {{"A\nB.KDL", kdl3}, {"ORT.INF", ref::INF}}, .aus = "Ung\x81ltiges Zeichen im Projektnamen: A\nB\n", .status = 19, .danach = {{"A\nB.EDB", std::nullopt}}, .nurPosix = true},
-        {.name = "0x1A in the project name", .args = {"A\x1a" "B", "1"}, .dateien = {{"A\x1a" "B.KDL", kdl3}, {"ORT.INF", ref::INF}}, .aus = "Ung\x81ltiges Zeichen im Projektnamen: A\x1a" "B\n", .status = 19, .danach = {{"A\x1a" "B.EDB", std::nullopt}}, .nurPosix = true},
-        {.name = "DEL in the project name, before the length test's neighbour", .args = {"A\x7f", "1"}, .aus = "Ung\x81ltiges Zeichen im Projektnamen: A\x7f\n", .status = 19, .nurPosix = true},
-        {.name = "too long comes before a control byte", .args = {"ABCDEFGH\t", "1"}, .aus = "Projektname zu lang (h\x94" "chstens 8 Zeichen): ABCDEFGH\t\n", .status = 11, .nurPosix = true},
-        {.name = "INF file named like the EDBS file that the run creates", .args = {"ORT", "4711", "-i=ORT.EDB"}, .dateien = {{"ORT.KDL", kdl3}}, .aus = "Kann Datei ORT.EDB nicht zum Schreiben \x94" "ffnen!\n", .status = 3, .danach = {{"ORT.EDB", ""}, {"ORT.KDL", kdl3}}},
-        {.name = "INF file is an existing EDBS file", .args = {"ORT", "4711", "-i=ORT.EDB"}, .dateien = {{"ORT.KDL", kdl3}, {"ORT.EDB", alt}}, .aus = "Kann Datei ORT.EDB nicht zum Schreiben \x94" "ffnen!\n", .status = 3, .danach = {{"ORT.EDB", alt}}},
+        {.name = "project name of nine", .args = {"ABCDEFGHI", "1"}, .dateien = {{"ABCDEFGHI.KDL", kdl3}}, .aus = cp437(u8"Projektname zu lang (höchstens 8 Zeichen): ABCDEFGHI\n"), .status = 11, .danach = {{"ABCDEFGHI.EDB", std::nullopt}}},
+        {.name = "line feed in the project name", .args = {"A\nB", "1"}, .dateien = {{"A\nB.KDL", kdl3}, {"ORT.INF", ref::INF}}, .aus = cp437(u8"Ungültiges Zeichen im Projektnamen: A\nB\n"), .status = 19, .danach = {{"A\nB.EDB", std::nullopt}}, .nurPosix = true},
+        {.name = "0x1A in the project name", .args = {"A\x1a" "B", "1"}, .dateien = {{"A\x1a" "B.KDL", kdl3}, {"ORT.INF", ref::INF}}, .aus = cp437(u8"Ungültiges Zeichen im Projektnamen: A\x1a" "B\n"), .status = 19, .danach = {{"A\x1a" "B.EDB", std::nullopt}}, .nurPosix = true},
+        {.name = "DEL in the project name, before the length test's neighbour", .args = {"A\x7f", "1"}, .aus = cp437(u8"Ungültiges Zeichen im Projektnamen: A\x7f\n"), .status = 19, .nurPosix = true},
+        {.name = "too long comes before a control byte", .args = {"ABCDEFGH\t", "1"}, .aus = cp437(u8"Projektname zu lang (höchstens 8 Zeichen): ABCDEFGH\t\n"), .status = 11, .nurPosix = true},
+        {.name = "INF file named like the EDBS file that the run creates", .args = {"ORT", "4711", "-i=ORT.EDB"}, .dateien = {{"ORT.KDL", kdl3}}, .aus = cp437(u8"Kann Datei ORT.EDB nicht zum Schreiben öffnen!\n"), .status = 3, .danach = {{"ORT.EDB", ""}, {"ORT.KDL", kdl3}}},
+        {.name = "INF file is an existing EDBS file", .args = {"ORT", "4711", "-i=ORT.EDB"}, .dateien = {{"ORT.KDL", kdl3}, {"ORT.EDB", alt}}, .aus = cp437(u8"Kann Datei ORT.EDB nicht zum Schreiben öffnen!\n"), .status = 3, .danach = {{"ORT.EDB", alt}}},
         {.name = "project name of eight moves AKND", .args = {"ABCDEFGH", "4711"}, .dateien = {{"ABCDEFGH.KDL", liste({P1})}, {"ORT.INF", ref::INF}}, .aus = erfolg(standardKopf("ABCDEFGH"), 1), .status = 0, .danach = {{"ABCDEFGH.EDB", edb({P1}, "ABCDEFGH")}}},
         {.name = "project name of seven", .args = {"ABCDEFG", "4711"}, .dateien = {{"ABCDEFG.KDL", ""}, {"ORT.INF", ref::INF}}, .aus = erfolg(standardKopf("ABCDEFG"), 0), .status = 0, .danach = {{"ABCDEFG.EDB", edb({}, "ABCDEFG")}}},
         {.name = "project name of one, lower case kept", .args = {"o", "4711"}, .dateien = {{"o.KDL", ""}, {"ORT.INF", ref::INF}}, .aus = erfolg(standardKopf("o"), 0), .status = 0, .danach = {{"o.EDB", edb({}, "o")}, {"O.EDB", std::nullopt}}},
         {.name = "no INF file named", .args = {"ORT", "1"}, .dateien = {{"ORT.KDL", kdl3}}, .pkwandl = std::nullopt, .aus = "Umgebungsvariable PKWANDL nicht gesetzt!\n"
          "Geben Sie mit der Option -i=<infdatei> die INF-Datei an,\n"
          "oder sprechen Sie mit Ihrem Systembetreuer!\n", .status = 4, .danach = {{"ORT.EDB", std::nullopt}}},
-        {.name = "missing KDL list", .args = {"ORT", "1"}, .dateien = {{"ORT.INF", ref::INF}}, .aus = "Kann Datei ORT.KDL nicht zum Lesen \x94" "ffnen!\n", .status = 2, .danach = {{"ORT.EDB", std::nullopt}}},
-        {.name = "missing INF file empties an old EDBS file", .args = {"ORT", "1"}, .dateien = {{"ORT.KDL", kdl3}, {"ORT.EDB", alt}}, .pkwandl = "FEHLT.INF", .aus = "Kann Datei FEHLT.INF nicht zum Lesen \x94" "ffnen!\n", .status = 2, .danach = {{"ORT.EDB", ""}}, .err = jetztLeer("ORT.EDB", static_cast<long long>(alt.size()))},
-        {.name = "empty INF name", .args = {"ORT", "1"}, .dateien = {{"ORT.KDL", kdl3}}, .pkwandl = "", .aus = "Kann Datei  nicht zum Lesen \x94" "ffnen!\n", .status = 2, .danach = {{"ORT.EDB", ""}}, .nurPosix = true},
+        {.name = "missing KDL list", .args = {"ORT", "1"}, .dateien = {{"ORT.INF", ref::INF}}, .aus = cp437(u8"Kann Datei ORT.KDL nicht zum Lesen öffnen!\n"), .status = 2, .danach = {{"ORT.EDB", std::nullopt}}},
+        {.name = "missing INF file empties an old EDBS file", .args = {"ORT", "1"}, .dateien = {{"ORT.KDL", kdl3}, {"ORT.EDB", alt}}, .pkwandl = "FEHLT.INF", .aus = cp437(u8"Kann Datei FEHLT.INF nicht zum Lesen öffnen!\n"), .status = 2, .danach = {{"ORT.EDB", ""}}, .err = jetztLeer("ORT.EDB", static_cast<long long>(alt.size()))},
+        {.name = "empty INF name", .args = {"ORT", "1"}, .dateien = {{"ORT.KDL", kdl3}}, .pkwandl = "", .aus = cp437(u8"Kann Datei  nicht zum Lesen öffnen!\n"), .status = 2, .danach = {{"ORT.EDB", ""}}, .nurPosix = true},
         {.name = "empty KDL list", .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", ""}, {"ORT.INF", ref::INF}}, .aus = erfolg(k, 0), .status = 0, .danach = {{"ORT.EDB", edb({})}}},
         {.name = "LF input, last line without line break", .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", liste({P1, P2}, "\n") + liste({P3}).substr(0, 58)}, {"ORT.INF", ref::INF}}, .aus = erfolg(k, 3), .status = 0, .danach = {{"ORT.EDB", edb({P1, P2, P3})}}},
         {.name = "CR bytes dropped anywhere, 0x1A ends the list", .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", "\r" + liste({P1}).insert(20, "\r\r") + liste({P2}) + "\x1a" + liste({P3})}, {"ORT.INF", ref::INF}}, .aus = erfolg(k, 2), .status = 0, .danach = {{"ORT.EDB", edb({P1, P2})}}},
@@ -158,19 +136,19 @@ TEST(Pkwandl, UngueltigePunktzeilen) {
         std::string name, zeile;
     };
     std::vector<Z> zeilen = {
-        {"fewer than ten fields", z.substr(0, 46)},
-        {"a field that is no number", mit(27, "0x1")},
-        {"first dot not in column 4", "12345.00001" + z.substr(10)},
-        {"eight-digit y value", z.substr(0, 34) + "45123456.123 5623456.789"},
-        {"nb beyond four columns", mit(0, "10000")},
-        {"pa of two digits", mit(11, "10")},
-        {"va beyond three columns", mit(13, " 1000")},
-        {"negative ls beyond three columns", mit(26, "-100")},
-        {"ps beyond 16 bits", mit(30, " 40000 12345")},
-        {"x fraction beyond three columns", mit(55, "1000")},
-        {"value beyond 32 bits", mit(55, "99999999999")},
-        {"a lone dot", "."},
-        {"line of 254 characters", z + std::string(196, 'x')},
+        {.name = "fewer than ten fields", .zeile = z.substr(0, 46)},
+        {.name = "a field that is no number", .zeile = mit(27, "0x1")},
+        {.name = "first dot not in column 4", .zeile = "12345.00001" + z.substr(10)},
+        {.name = "eight-digit y value", .zeile = z.substr(0, 34) + "45123456.123 5623456.789"},
+        {.name = "nb beyond four columns", .zeile = mit(0, "10000")},
+        {.name = "pa of two digits", .zeile = mit(11, "10")},
+        {.name = "va beyond three columns", .zeile = mit(13, " 1000")},
+        {.name = "negative ls beyond three columns", .zeile = mit(26, "-100")},
+        {.name = "ps beyond 16 bits", .zeile = mit(30, " 40000 12345")},
+        {.name = "x fraction beyond three columns", .zeile = mit(55, "1000")},
+        {.name = "value beyond 32 bits", .zeile = mit(55, "99999999999")},
+        {.name = "a lone dot", .zeile = "."},
+        {.name = "line of 254 characters", .zeile = z + std::string(196, 'x')},
     };
     for (const auto& [name, zeile] : zeilen) {
         SCOPED_TRACE(name);
@@ -183,7 +161,7 @@ TEST(Pkwandl, UngueltigePunktzeilen) {
         EXPECT_EQ(e.status, 15);
         std::string gezeigt = zeile.size() > 253 ? zeile.substr(0, 253) : zeile;
         EXPECT_EQ(e.aus, konsole(ref::bannerW + ref::kopf(standardKopf()) + ref::fortschritt(1, 2) +
-                                 "\nFehler in KDL-Datei\nUng\x81ltige Punktzeile in Zeile 4: " + gezeigt +
+                                 cp437(u8"\nFehler in KDL-Datei\nUngültige Punktzeile in Zeile 4: ") + gezeigt +
                                  "\n\n"));
         EXPECT_EQ(d.lies("ORT.EDB"), "");
     }
@@ -197,7 +175,7 @@ TEST(Pkwandl, UngueltigePunktzeilen) {
     Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
     EXPECT_EQ(e.status, 15);
     EXPECT_EQ(e.aus, konsole(ref::bannerW + ref::kopf(standardKopf()) + ref::fortschritt(1, 1) +
-                             "\nFehler in KDL-Datei\nUng\x81ltige Punktzeile in Zeile 2:    1.0000\n"));
+                             cp437(u8"\nFehler in KDL-Datei\nUngültige Punktzeile in Zeile 2:    1.0000\n")));
 }
 
 // Far into a long list, past many read blocks, the line number of an
@@ -223,7 +201,7 @@ TEST(Pkwandl, UngueltigNachVielenZeilen) {
     Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
     EXPECT_EQ(e.status, 15);
     EXPECT_TRUE(e.aus == konsole(ref::bannerW + ref::kopf(standardKopf()) + ref::fortschritt(1, punkte) +
-                                 "\nFehler in KDL-Datei\nUng\x81ltige Punktzeile in Zeile " +
+                                 cp437(u8"\nFehler in KDL-Datei\nUngültige Punktzeile in Zeile ") +
                                  std::to_string(zeilen + 1) +
                                  ":  -12.00001  0 000          000  0  4512345 123 5623456.789\n\n"))
         << e.aus.substr(e.aus.size() - 200);
@@ -235,7 +213,7 @@ TEST(Pkwandl, Ausgabedatei) {
     const std::string kdl = liste({P1});
     Optionen o;
     o.env["PKWANDL"] = "ORT.INF";
-    const std::string meldung = ref::bannerW + "Kann Datei ORT.EDB nicht zum Schreiben \x94" "ffnen!\n";
+    const std::string meldung = ref::bannerW + cp437(u8"Kann Datei ORT.EDB nicht zum Schreiben öffnen!\n");
     if (!unterWine()) {
         SCOPED_TRACE("EDBS file is a symlink to the KDL list");
         Verzeichnis d;
@@ -278,7 +256,7 @@ TEST(Pkwandl, Ausgabedatei) {
             std::filesystem::create_directory(d / n);
             Ergebnis e = starte(pkwandl(), {"ORT", "1"}, d.pfad(), o);
             EXPECT_EQ(e.status, 2);
-            EXPECT_EQ(e.aus, konsole(ref::bannerW + "Kann Datei " + n + " nicht zum Lesen \x94" "ffnen!\n"));
+            EXPECT_EQ(e.aus, konsole(ref::bannerW + "Kann Datei " + n + cp437(u8" nicht zum Lesen öffnen!\n")));
         }
     }
 }
@@ -334,7 +312,7 @@ TEST(Pkwandl, ZuVielePunkte) {
     Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
     EXPECT_EQ(e.status, 16);
     std::string erwartet = ref::bannerW + ref::kopf(standardKopf()) + ref::fortschritt(1, 999999) +
-                           "\nZu viele Punkte: h\x94" "chstens 999999 in einer EDBS-Datei!\n";
+                           cp437(u8"\nZu viele Punkte: höchstens 999999 in einer EDBS-Datei!\n");
     EXPECT_TRUE(e.aus == konsole(erwartet)) << "console output differs";
     EXPECT_EQ(d.lies("ORT.EDB"), "");
 

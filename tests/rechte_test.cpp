@@ -39,7 +39,7 @@ TEST(Rechte, Pkwandl) {
                                       fs::perms::others_read | fs::perms::others_exec);
         Ergebnis e = starte(pkwandl(), {"ORT", "1"}, d.pfad(), o);
         EXPECT_EQ(e.status, 3);
-        EXPECT_EQ(e.aus, konsole(ref::bannerW + "Kann Datei ORT.EDB nicht zum Schreiben \x94" "ffnen!\n"));
+        EXPECT_EQ(e.aus, konsole(ref::bannerW + cp437(u8"Kann Datei ORT.EDB nicht zum Schreiben öffnen!\n")));
         EXPECT_FALSE(d.gibt("ORT.EDB"));
     }
     {
@@ -50,7 +50,7 @@ TEST(Rechte, Pkwandl) {
         fs::permissions(d / "ORT.INF", fs::perms::none);
         Ergebnis e = starte(pkwandl(), {"ORT", "1"}, d.pfad(), o);
         EXPECT_EQ(e.status, 2);
-        EXPECT_EQ(e.aus, konsole(ref::bannerW + "Kann Datei ORT.INF nicht zum Lesen \x94" "ffnen!\n"));
+        EXPECT_EQ(e.aus, konsole(ref::bannerW + cp437(u8"Kann Datei ORT.INF nicht zum Lesen öffnen!\n")));
         EXPECT_EQ(d.lies("ORT.EDB"), "");
     }
     {
@@ -61,7 +61,7 @@ TEST(Rechte, Pkwandl) {
         fs::permissions(d / "ORT.KDL", fs::perms::none);
         Ergebnis e = starte(pkwandl(), {"ORT", "1"}, d.pfad(), o);
         EXPECT_EQ(e.status, 2);
-        EXPECT_EQ(e.aus, konsole(ref::bannerW + "Kann Datei ORT.KDL nicht zum Lesen \x94" "ffnen!\n"));
+        EXPECT_EQ(e.aus, konsole(ref::bannerW + cp437(u8"Kann Datei ORT.KDL nicht zum Lesen öffnen!\n")));
         EXPECT_FALSE(d.gibt("ORT.EDB"));
     }
 }
@@ -76,7 +76,7 @@ TEST(Rechte, Pkrueck) {
         fs::create_hard_link(d / "D.EDB", d / "L.KDL");
         Ergebnis e = starte(pkrueck(), {"D", "L"}, d.pfad());
         EXPECT_EQ(e.status, 3);
-        EXPECT_EQ(e.aus, konsole(ref::bannerR + "Kann Datei L.KDL nicht zum Schreiben \x94" "ffnen!\n"));
+        EXPECT_EQ(e.aus, konsole(ref::bannerR + cp437(u8"Kann Datei L.KDL nicht zum Schreiben öffnen!\n")));
         EXPECT_EQ(d.lies("D.EDB"), edb);
     }
     Optionen o;
@@ -88,7 +88,7 @@ TEST(Rechte, Pkrueck) {
         fs::permissions(d.pfad(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
         Ergebnis e = starte(pkrueck(), {"D", "L"}, d.pfad(), o);
         EXPECT_EQ(e.status, 3);
-        EXPECT_EQ(e.aus, konsole(ref::bannerR + "Kann Datei L.KDL nicht zum Schreiben \x94" "ffnen!\n"));
+        EXPECT_EQ(e.aus, konsole(ref::bannerR + cp437(u8"Kann Datei L.KDL nicht zum Schreiben öffnen!\n")));
     }
     {
         SCOPED_TRACE("unreadable EDBS file");
@@ -97,7 +97,7 @@ TEST(Rechte, Pkrueck) {
         fs::permissions(d / "D.EDB", fs::perms::none);
         Ergebnis e = starte(pkrueck(), {"D", "L"}, d.pfad(), o);
         EXPECT_EQ(e.status, 2);
-        EXPECT_EQ(e.aus, konsole(ref::bannerR + "Kann Datei D.EDB nicht zum Lesen \x94" "ffnen!\n"));
+        EXPECT_EQ(e.aus, konsole(ref::bannerR + cp437(u8"Kann Datei D.EDB nicht zum Lesen öffnen!\n")));
         EXPECT_FALSE(d.gibt("L.KDL"));
     }
 }

@@ -3,6 +3,8 @@
 // format by hand for speed; these formats keep them honest.
 #pragma once
 
+#include "lauf.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -29,6 +31,19 @@ inline std::string fmt(const char* f, auto... a) {
 inline std::string kdl(const Punkt& p) {
     return fmt("%4i.%05li  %1i %03i          %03i  %1i  %07li.%03i %07li.%03i\r\n", p.nb, p.nr,
                p.pa, p.va, p.ls, p.ps, p.yVk, p.yNk, p.xVk, p.xNk);
+}
+
+// The point line without its line break.
+inline std::string zeile(const Punkt& p) {
+    std::string z = kdl(p);
+    return z.substr(0, z.size() - 2);
+}
+
+// A KDL list of the points, each line ending in nlz.
+inline std::string liste(const std::vector<Punkt>& pp, const std::string& nlz = "\r\n") {
+    std::string r;
+    for (const Punkt& p : pp) r += zeile(p) + nlz;
+    return r;
 }
 
 inline std::string aknd(long amt, long aNr, const std::string& projekt) {
@@ -78,7 +93,45 @@ inline const std::string INF =
 
 inline const std::string bannerW = "PKWANDL Umsetzung von KDL nach EDBS\n\n";
 inline const std::string bannerR = "PKRUECK Umsetzung von EDBS nach KDL\n\n";
-inline const std::string bannerP = "PKPRUEF Pr\x81" "fung von KDL-Listen und EDBS-Dateien\n\n";
+inline const std::string bannerL = "PKPLAN Plan der Punkte von KDL-Listen und EDBS-Dateien\n\n";
+inline const std::string bannerP = pktest::cp437(u8"PKPRUEF Prüfung von KDL-Listen und EDBS-Dateien\n\n");
+
+// pkpruef's and pkplan's counts of a KDL list.
+inline std::string zaehler(int punkte, int leer, int falsch) {
+    return "Punkte: " + std::to_string(punkte) + ", Leerzeilen: " + std::to_string(leer) +
+           pktest::cp437(u8", ungültige Zeilen: ") + std::to_string(falsch) + "\n";
+}
+
+// The usage texts, after the banner.
+inline const std::string hilfeW =
+    pktest::cp437(u8"Version 1.02                                  \n"
+    "Aufruf: PKWANDL <Projekt> <AntrNr> [-optionen]\n"
+    "        <Projekt>        Projektname          \n"
+    "        <AntrNr>         Antragsnummer        \n"
+    "\n"
+    "Optionen: -i=<inf-datei> Inf-Datei            \n"
+    "          -a=<amt>       Amt-Kürzel           \n"
+    "                         oder Nummer          \n"
+    "          -g=<gemarkung> Gemarkungs-Kürzel    \n"
+    "                         oder Nummer          \n"
+    "          -j=<jahr>      Jahr der Berechnung  \n"
+    "          -l=<lga>       Lagegenauigkeit      \n"
+    "                         der Festpunkte       \n"
+    "                         1 = AP-Feld          \n"
+    "                         3 = PP-Feld          \n");
+inline const std::string hilfeR =
+    "PKRUECK Umsetzung von EDBS nach KDL         \n"
+    "Version 1.00                                \n"
+    "Aufruf: PKRUECK <quelle> <ziel>             \n"
+    "        <quelle>        EDB-Datei           \n"
+    "        <ziel>          KDL-Datei           \n";
+inline const std::string hilfeL =
+    "Version 1.00\nAufruf: PKPLAN <datei> [<ziel>]\n        <datei>         KDL-Liste oder EDBS-Datei\n"
+    "        <ziel>          HTML-Seite (ohne: <datei> mit .html)\n";
+inline const std::string hilfeP =
+    pktest::cp437(u8"Version 1.01\nAufruf: PKPRUEF <Projekt> <AntrNr> [-optionen]\n        prüft KDL-Liste und INF-Datei wie PKWANDL\n"
+    "        PKPRUEF <quelle>\n        prüft eine EDBS-Datei (ohne \".\": .EDB)\n"
+    "        -w: Hinweise ergeben den Status 31\n");
 
 struct Kopf {
     std::string projekt, infName;
@@ -97,7 +150,7 @@ inline std::string kopf(const Kopf& k) {
                     fmt("Ausgabedatei: %s\n", (k.projekt + ".EDB").c_str()) +
                     fmt("Inf-Datei   : %s\n", k.infName.c_str()) + "\n" +
                     fmt("Antragsnummer      :          %06li\n", k.aNr) +
-                    fmt("zust\x84ndige Stelle  : %8s %7li\n", k.amtName.c_str(), k.amtNr) +
+                    fmt(pktest::cp437(u8"zuständige Stelle  : %8s %7li\n").c_str(), k.amtName.c_str(), k.amtNr) +
                     fmt("Gemarkung          : %8s %6li\n", k.gemName.c_str(), k.gemNr) +
                     fmt("Jahr der Berechnung:          %4i\n", k.jahr) +
                     fmt("Lagegenauigkeit    :          %1i       ", k.lga);

@@ -70,30 +70,30 @@ TEST(Terminal, Utf8UndCodepage437) {
     if (unterWine()) GTEST_SKIP() << "pseudo-terminals are POSIX";
     Verzeichnis d;
     d.schreibe("ORT.KDL", ref::kdl({1, 1, 0, 10, 0, 0, 4512345, 123, 5623456, 789}));
-    d.schreibe("ORT.INF", "[AMT]\nM\x81HLE = 3401\n[GEMARKUNG]\nG = 1 1\n");
+    d.schreibe("ORT.INF", cp437(u8"[AMT]\nMüHLE = 3401\n[GEMARKUNG]\nG = 1 1\n"));
     const std::string wandl = pkwandl().exe, rueck = pkrueck().exe;
-    const std::string kopf = ref::kopf({"ORT", "ORT.INF", 4711, "M\x81HLE", 3401, "G", 1, jahr(), 1});
+    const std::string kopf = ref::kopf({"ORT", "ORT.INF", 4711, cp437(u8"MüHLE"), 3401, "G", 1, jahr(), 1});
     struct T {
         std::string name, exe;
         std::vector<std::string> args, env;
         std::string erwartet;
     };
     std::vector<T> faelle = {
-        {"UTF-8 locale: own texts in UTF-8, the INF name's byte as it is", wandl, {"ORT", "4711"},
-         {"LANG=de_DE.UTF-8", "PKWANDL=ORT.INF"},
-         utf8(ref::bannerW) + utf8(kopf).replace(utf8(kopf).find(utf8("M\x81HLE")), 6, "M\x81HLE") +
+        {.name = "UTF-8 locale: own texts in UTF-8, the INF name's byte as it is", .exe = wandl, .args = {"ORT", "4711"},
+         .env = {"LANG=de_DE.UTF-8", "PKWANDL=ORT.INF"},
+         .erwartet = utf8(ref::bannerW) + utf8(kopf).replace(utf8(kopf).find(utf8(cp437(u8"MüHLE"))), 6, cp437(u8"MüHLE")) +
              ref::fortschritt(1, 1) + "\n"},
-        {"LC_ALL wins over LANG", wandl, {"ORT", "12\x84"}, {"LANG=C", "LC_ALL=C.utf8"},
-         ref::bannerW + "Antragsnummer nicht numerisch: 12\x84\n"},
-        {"usage in UTF-8 keeps its columns", rueck, {}, {"LC_CTYPE=en_US.UTF-8"},
-         ref::bannerR +
+        {.name = "LC_ALL wins over LANG", .exe = wandl, .args = {"ORT", "12\x84"}, .env = {"LANG=C", "LC_ALL=C.utf8"},
+         .erwartet = ref::bannerW + "Antragsnummer nicht numerisch: 12\x84\n"},
+        {.name = "usage in UTF-8 keeps its columns", .exe = rueck, .args = {}, .env = {"LC_CTYPE=en_US.UTF-8"},
+         .erwartet = ref::bannerR +
              "PKRUECK Umsetzung von EDBS nach KDL         \nVersion 1.00                                \n"
              "Aufruf: PKRUECK <quelle> <ziel>             \n        <quelle>        EDB-Datei           \n"
              "        <ziel>          KDL-Datei           \n"},
-        {"message in UTF-8", rueck, {"FEHLT", "L"}, {"LANG=C.UTF-8"}, ref::bannerR + utf8("Kann Datei FEHLT.EDB nicht zum Lesen \x94" "ffnen!\n")},
-        {"another code set: code page 437", wandl, {"ORT", "4711"}, {"LANG=de_DE.ISO-8859-1", "PKWANDL=ORT.INF"},
-         ref::bannerW + kopf + ref::fortschritt(1, 1) + "\n"},
-        {"no locale: code page 437", rueck, {"FEHLT", "L"}, {}, ref::bannerR + "Kann Datei FEHLT.EDB nicht zum Lesen \x94" "ffnen!\n"},
+        {.name = "message in UTF-8", .exe = rueck, .args = {"FEHLT", "L"}, .env = {"LANG=C.UTF-8"}, .erwartet = ref::bannerR + utf8(cp437(u8"Kann Datei FEHLT.EDB nicht zum Lesen öffnen!\n"))},
+        {.name = "another code set: code page 437", .exe = wandl, .args = {"ORT", "4711"}, .env = {"LANG=de_DE.ISO-8859-1", "PKWANDL=ORT.INF"},
+         .erwartet = ref::bannerW + kopf + ref::fortschritt(1, 1) + "\n"},
+        {.name = "no locale: code page 437", .exe = rueck, .args = {"FEHLT", "L"}, .env = {}, .erwartet = ref::bannerR + cp437(u8"Kann Datei FEHLT.EDB nicht zum Lesen öffnen!\n")},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -120,13 +120,13 @@ TEST(Terminal, SteuerzeichenInCaretSchreibweise) {
     const std::string kopf = ref::kopf({"ORT", "ORT.INF", 4711, "VAMUS", 3401, "ALTDORF", 1234, jahr(), 1});
     const std::string wandl = pkwandl().exe, rueck = pkrueck().exe;
     auto meldung = [&](const std::string& z) {
-        return ref::bannerW + kopf + "\nFehler in KDL-Datei\nUng\x81ltige Punktzeile in Zeile 1: " + z + "\n\n";
+        return ref::bannerW + kopf + cp437(u8"\nFehler in KDL-Datei\nUngültige Punktzeile in Zeile 1: ") + z + "\n\n";
     };
     EXPECT_EQ(aufTerminal(wandl, {"ORT", "4711"}, {"PKWANDL=ORT.INF"}, d.pfad()),
               meldung("   1.00001  0 000          000  0  4500000.000 ^[[2J^[]0;x^G^?\tz"));
     EXPECT_EQ(aufTerminal(rueck, {"E\x1b[1m", "L\x01"}, {}, d.pfad()),
-              ref::bannerR + "Eingabedatei: E^[[1m.EDB\nAusgabedatei: L^A.KDL\nFehler in EDBS-Datei\n"
-                             "Kein AEND-Satz nach Zeile 0: Datei unvollst\x84ndig!\n");
+              ref::bannerR + cp437(u8"Eingabedatei: E^[[1m.EDB\nAusgabedatei: L^A.KDL\nFehler in EDBS-Datei\n"
+                             "Kein AEND-Satz nach Zeile 0: Datei unvollständig!\n"));
     Optionen o;
     o.env["PKWANDL"] = "ORT.INF";
     EXPECT_EQ(starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o).aus, meldung(zeile));
@@ -147,8 +147,8 @@ TEST(Terminal, SteuerzeichenAusEdbsSaetzen) {
     auto aus = [](const std::string& feld, const std::string& spalte) {
         return ref::bannerP + "Eingabedatei: D.EDB\n\nZeile 2: Feld yVk (Spalten 120-126) keine Zahl im Format: \"" + feld +
                "\"\nZeile 3: FEIN-Satz, Spalte 58: \"" + spalte +
-               "\" statt \" \" des Formats\n\nZeilen: 4, FEIN-S\x84tze: 2\nLagestatus: 000 (2)\n"
-               "Lage: keine Gau\xE1-Kr\x81ger-Koordinaten\nHinweise: 0\nDie EDBS-Datei hat Fehler in 2 Zeilen.\n";
+               cp437(u8"\" statt \" \" des Formats\n\nZeilen: 4, FEIN-Sätze: 2\nLagestatus: 000 (2)\n"
+               "Lage: keine Gauß-Krüger-Koordinaten\nHinweise: 0\nDie EDBS-Datei hat Fehler in 2 Zeilen.\n");
     };
     EXPECT_EQ(aufTerminal(pkpruef().exe, {"D.EDB"}, {}, d.pfad()), aus("^[[2J^[[H", "^?"));
     Ergebnis e = starte(pkpruef(), {"D.EDB"}, d.pfad());

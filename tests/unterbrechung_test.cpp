@@ -107,18 +107,6 @@ private:
     int fd_ = -1;
 };
 
-// A lock that another program holds on a file.
-class Fremdsperre {
-public:
-    Fremdsperre(const std::string& pfad, int art) : fd_(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC)) {
-        EXPECT_EQ(::flock(fd_, art | LOCK_NB), 0) << pfad;
-    }
-    ~Fremdsperre() { ::close(fd_); }
-
-private:
-    int fd_;
-};
-
 #define NUR_POSIX() \
     if (unterWine()) GTEST_SKIP() << "signals, FIFOs, locks between processes and preloading are tested natively"
 
@@ -302,11 +290,11 @@ TEST(Sperren, GehalteneSperre) {
     };
     const std::string kdl3 = kdl(3);
     for (const Fall& f : std::vector<Fall>{
-             {"ORT.EDB", LOCK_EX, 18, belegt("ORT.EDB"), ALT},
-             {"ORT.EDB", LOCK_SH, 18, belegt("ORT.EDB"), ALT},
-             {"ORT.KDL", LOCK_EX, 18, belegt("ORT.KDL"), ALT},
-             {"ORT.INF", LOCK_EX, 18, belegt("ORT.INF"), ""},
-             {"ORT.KDL", LOCK_SH, 0, "", edb(3)},  // readers share
+             {.datei = "ORT.EDB", .art = LOCK_EX, .status = 18, .aus = belegt("ORT.EDB"), .edbDanach = ALT},
+             {.datei = "ORT.EDB", .art = LOCK_SH, .status = 18, .aus = belegt("ORT.EDB"), .edbDanach = ALT},
+             {.datei = "ORT.KDL", .art = LOCK_EX, .status = 18, .aus = belegt("ORT.KDL"), .edbDanach = ALT},
+             {.datei = "ORT.INF", .art = LOCK_EX, .status = 18, .aus = belegt("ORT.INF"), .edbDanach = ""},
+             {.datei = "ORT.KDL", .art = LOCK_SH, .status = 0, .aus = "", .edbDanach = edb(3)},  // readers share
          }) {
         SCOPED_TRACE(f.datei + " " + std::to_string(f.art));
         Verzeichnis d;
@@ -385,7 +373,7 @@ TEST(Stoerung, LinkStattAusgabe) {
         o.stoerung = {{"PK_STOER_DATEI", "ORT.EDB"}, {"PK_STOER_LINK", "ORT.KDL"}};
         Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
         EXPECT_EQ(e.status, 3);
-        EXPECT_EQ(e.aus, ref::bannerW + "Kann Datei ORT.EDB nicht zum Schreiben \x94" "ffnen!\n");
+        EXPECT_EQ(e.aus, ref::bannerW + cp437(u8"Kann Datei ORT.EDB nicht zum Schreiben öffnen!\n"));
         EXPECT_EQ(d.lies("ORT.KDL"), kdl(3));
     }
     {
@@ -395,7 +383,7 @@ TEST(Stoerung, LinkStattAusgabe) {
         o.stoerung = {{"PK_STOER_DATEI", "L.KDL"}, {"PK_STOER_LINK", "D.EDB"}};
         Ergebnis e = starte(pkrueck(), {"D", "L"}, d.pfad(), o);
         EXPECT_EQ(e.status, 3);
-        EXPECT_EQ(e.aus, ref::bannerR + "Kann Datei L.KDL nicht zum Schreiben \x94" "ffnen!\n");
+        EXPECT_EQ(e.aus, ref::bannerR + cp437(u8"Kann Datei L.KDL nicht zum Schreiben öffnen!\n"));
         EXPECT_EQ(d.lies("D.EDB"), edb(3));
     }
 }
@@ -456,12 +444,12 @@ TEST(Stoerung, FehlschlagendeAufrufe) {
         std::string kdlDanach;
     };
     for (const Fall& f : std::vector<Fall>{
-             {"close", 17, lauf3 + schreibfehler + "ORT.EDB!\n", "", 5, namen + schreibfehler + "L.KDL!\n", ""},
-             {"write", 17, ref::kopf(k) + ref::fortschritt(1, 3) + "\n" + schreibfehler + "ORT.EDB!\n", "", 5,
-              namen + schreibfehler + "L.KDL!\n", ""},
-             {"ftruncate", 3, "Kann Datei ORT.EDB nicht zum Schreiben \x94" "ffnen!\n", ALT, 3,
-              "Kann Datei L.KDL nicht zum Schreiben \x94" "ffnen!\n", ALT},
-             {"flock", 0, lauf3, edb(3), 0, namen + "\n", kdl(3)},
+             {.ruf = "close", .wStatus = 17, .wAus = lauf3 + schreibfehler + "ORT.EDB!\n", .edbDanach = "", .rStatus = 5, .rAus = namen + schreibfehler + "L.KDL!\n", .kdlDanach = ""},
+             {.ruf = "write", .wStatus = 17, .wAus = ref::kopf(k) + ref::fortschritt(1, 3) + "\n" + schreibfehler + "ORT.EDB!\n", .edbDanach = "", .rStatus = 5,
+              .rAus = namen + schreibfehler + "L.KDL!\n", .kdlDanach = ""},
+             {.ruf = "ftruncate", .wStatus = 3, .wAus = cp437(u8"Kann Datei ORT.EDB nicht zum Schreiben öffnen!\n"), .edbDanach = ALT, .rStatus = 3,
+              .rAus = cp437(u8"Kann Datei L.KDL nicht zum Schreiben öffnen!\n"), .kdlDanach = ALT},
+             {.ruf = "flock", .wStatus = 0, .wAus = lauf3, .edbDanach = edb(3), .rStatus = 0, .rAus = namen + "\n", .kdlDanach = kdl(3)},
          }) {
         SCOPED_TRACE(f.ruf);
         Verzeichnis d;
@@ -493,7 +481,7 @@ TEST(Umgebung, GeraetenamenUnterWindows) {
         o.env["PKWANDL"] = "ORT.INF";
         Ergebnis e = starte(pkwandl(), {n, "4711"}, d.pfad(), o);
         EXPECT_EQ(e.status, 19);
-        EXPECT_EQ(e.aus, konsole(ref::bannerW + "Projektname ist ein Ger\x84tename: " + n + "\n"));
+        EXPECT_EQ(e.aus, konsole(ref::bannerW + cp437(u8"Projektname ist ein Gerätename: ") + n + "\n"));
     }
 }
 
@@ -658,10 +646,10 @@ TEST(Konsole, AusgabeIstDieKonsole) {
         std::string err;
     };
     const std::vector<Fall> faelle = {
-        {"pkplan ORT.KDL /dev/stdout", pkplan(), {"ORT.KDL", "/dev/stdout"}, "", 6, geht("/dev/stdout")},
-        {"pkplan ORT.KDL /dev/stderr: the message goes nowhere", pkplan(), {"ORT.KDL", "/dev/stderr"}, "", 6, ""},
-        {"pkrueck into L.KDL, a link to /dev/stdout", pkrueck(), {"D", "L"}, "L.KDL", 8, geht("L.KDL")},
-        {"pkwandl into ORT.EDB, a link to /dev/stdout", pkwandl(), {"ORT", "4711"}, "ORT.EDB", 21, geht("ORT.EDB")},
+        {.name = "pkplan ORT.KDL /dev/stdout", .prog = pkplan(), .args = {"ORT.KDL", "/dev/stdout"}, .link = "", .status = 6, .err = geht("/dev/stdout")},
+        {.name = "pkplan ORT.KDL /dev/stderr: the message goes nowhere", .prog = pkplan(), .args = {"ORT.KDL", "/dev/stderr"}, .link = "", .status = 6, .err = ""},
+        {.name = "pkrueck into L.KDL, a link to /dev/stdout", .prog = pkrueck(), .args = {"D", "L"}, .link = "L.KDL", .status = 8, .err = geht("L.KDL")},
+        {.name = "pkwandl into ORT.EDB, a link to /dev/stdout", .prog = pkwandl(), .args = {"ORT", "4711"}, .link = "ORT.EDB", .status = 21, .err = geht("ORT.EDB")},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -697,15 +685,15 @@ TEST(Umgebung, ZweiEinhaengungen) {
         int status;
         std::string aus;  // in the console
     };
-    auto schreib = [](const std::string& n) { return "Kann Datei " + n + " nicht zum Schreiben \x94" "ffnen!\n"; };
+    auto schreib = [](const std::string& n) { return "Kann Datei " + n + cp437(u8" nicht zum Schreiben öffnen!\n"); };
     auto eingabe = [](const std::string& n) { return "Datei " + n + " ist die Eingabedatei!\n"; };
     const std::vector<Fall> bind = {
-        {"pkplan", pkplan(), {"src/ORT.KDL", "mnt/ORT.KDL"}, "", "", "src/ORT.KDL", 3, schreib("mnt/ORT.KDL")},
-        {"pkrueck", pkrueck(), {"src/D.EDB", "mnt/D.EDB"}, "", "", "src/D.EDB", 3, schreib("mnt/D.EDB")},
-        {"pkwandl, ORT.EDB a link to the list's other view", pkwandl(), {"src/ORT", "4711"}, "src/ORT.EDB",
-         "../mnt/ORT.KDL", "src/ORT.KDL", 3, schreib("src/ORT.EDB")},
-        {"pkwandl, the INF file the EDBS file's other view", pkwandl(), {"mnt/ORT", "4711", "-i=src/ORT.EDB"}, "", "",
-         "src/ORT.EDB", 3, schreib("mnt/ORT.EDB")},
+        {.name = "pkplan", .prog = pkplan(), .args = {"src/ORT.KDL", "mnt/ORT.KDL"}, .link = "", .ziel = "", .geaendert = "src/ORT.KDL", .status = 3, .aus = schreib("mnt/ORT.KDL")},
+        {.name = "pkrueck", .prog = pkrueck(), .args = {"src/D.EDB", "mnt/D.EDB"}, .link = "", .ziel = "", .geaendert = "src/D.EDB", .status = 3, .aus = schreib("mnt/D.EDB")},
+        {.name = "pkwandl, ORT.EDB a link to the list's other view", .prog = pkwandl(), .args = {"src/ORT", "4711"}, .link = "src/ORT.EDB",
+         .ziel = "../mnt/ORT.KDL", .geaendert = "src/ORT.KDL", .status = 3, .aus = schreib("src/ORT.EDB")},
+        {.name = "pkwandl, the INF file the EDBS file's other view", .prog = pkwandl(), .args = {"mnt/ORT", "4711", "-i=src/ORT.EDB"}, .link = "", .ziel = "",
+         .geaendert = "src/ORT.EDB", .status = 3, .aus = schreib("mnt/ORT.EDB")},
     };
     Verzeichnis werkzeug;
     const bool fuse = std::system("command -v bindfs >/dev/null && test -w /dev/fuse") == 0;
@@ -742,10 +730,10 @@ TEST(Umgebung, ZweiEinhaengungen) {
     // descriptors opened through it on another device, a second later
     // (pkplan overwrites only its own pages: a page drawn from a page)
     const std::vector<Fall> eigen = {
-        {"pkplan", pkplan(), {"src/P.html", "mnt/P.html"}, "", "", "mnt/P.html", 3, eingabe("mnt/P.html")},
-        {"pkrueck", pkrueck(), {"src/D.EDB", "mnt/D.EDB"}, "", "", "mnt/D.EDB", 3, eingabe("mnt/D.EDB")},
-        {"pkwandl", pkwandl(), {"src/ORT", "4711"}, "src/ORT.EDB", "../mnt/ORT.KDL", "src/ORT.EDB", 3,
-         eingabe("src/ORT.EDB")},
+        {.name = "pkplan", .prog = pkplan(), .args = {"src/P.html", "mnt/P.html"}, .link = "", .ziel = "", .geaendert = "mnt/P.html", .status = 3, .aus = eingabe("mnt/P.html")},
+        {.name = "pkrueck", .prog = pkrueck(), .args = {"src/D.EDB", "mnt/D.EDB"}, .link = "", .ziel = "", .geaendert = "mnt/D.EDB", .status = 3, .aus = eingabe("mnt/D.EDB")},
+        {.name = "pkwandl", .prog = pkwandl(), .args = {"src/ORT", "4711"}, .link = "src/ORT.EDB", .ziel = "../mnt/ORT.KDL", .geaendert = "src/ORT.EDB", .status = 3,
+         .aus = eingabe("src/ORT.EDB")},
     };
     for (const Fall& f : eigen) {
         SCOPED_TRACE("own times: " + f.name);
@@ -909,10 +897,10 @@ TEST(Stoerung, KeinSpeicher) {
         std::string aus;
         std::string komplett;
     };
-    for (const Fall& f : std::vector<Fall>{{pkwandl(), {"ORT", "4711"}, 22, "ORT.EDB", edb(300)},
-                                           {pkrueck(), {"D", "L"}, 9, "L.KDL", kdl(300)},
-                                           {pkpruef(), {"ORT", "4711"}, 22, "", ""},
-                                           {pkpruef(), {"D"}, 22, "", ""}}) {
+    for (const Fall& f : std::vector<Fall>{{.prog = pkwandl(), .args = {"ORT", "4711"}, .status = 22, .aus = "ORT.EDB", .komplett = edb(300)},
+                                           {.prog = pkrueck(), .args = {"D", "L"}, .status = 9, .aus = "L.KDL", .komplett = kdl(300)},
+                                           {.prog = pkpruef(), .args = {"ORT", "4711"}, .status = 22, .aus = "", .komplett = ""},
+                                           {.prog = pkpruef(), .args = {"D"}, .status = 22, .aus = "", .komplett = ""}}) {
         bool fertig = false;
         for (int n = 1; n <= 500 && !fertig; ++n) {
             SCOPED_TRACE(f.prog.exe + " " + std::to_string(n));
