@@ -347,7 +347,7 @@ int umrechnen(Stand& st, int argc, char** argv) {
     // the pipelines and the grid, before the output is touched; the grid is
     // a file of the run like the input
     const Umrechnung u(a);
-    const std::string& gitter = u.gitter();
+    const std::string& gitter = u.gitterName();
     if (!gitter.empty()) dateien.vorab(gitter);
     pruefeArt(a.ziel, edbs);
     pk::Schreiber outFile;
@@ -366,7 +366,7 @@ int umrechnen(Stand& st, int argc, char** argv) {
     if (gitter.empty())
         kon.text("Gitter: keines (gleiches Datum)").nl();
     else
-        kon.text("Gitter: ").roh(gitter).nl();
+        kon.text("Gitter: ").roh(u.gitter()).nl();
     if (ls >= 0)
         kon.text("Lagestatus: ").zahl(ls, 3, '0').nl();
     else

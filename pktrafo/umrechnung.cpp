@@ -151,6 +151,7 @@ Umrechnung::Umrechnung(const Auftrag& a) : p_(std::make_unique<Projekt>()), von_
     else
         gitter_ = gitter;
     if (a.gitter.empty() && kopf(gitter_) != Kopf::ntv2) fehler(Fehler::keinNtv2, {gitter_});
+    name_ = a.gitter.empty() ? gitter_ : a.gitter;
     beta_ = gleichOhneFall(grundname(gitter_), beta2007);
 }
 

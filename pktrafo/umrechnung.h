@@ -33,6 +33,8 @@ public:
     bool datumswechsel() const { return datum_; }
     // The grid file as PROJ opened it; empty without a change of datum.
     const std::string& gitter() const { return gitter_; }
+    // The grid's name as the run names it: -g's as typed, else its path.
+    const std::string& gitterName() const { return name_; }
     // The grid is the nationwide BETA2007.
     bool beta() const { return beta_; }
 
@@ -51,7 +53,7 @@ private:
     System von_;
     bool datum_ = false;
     bool beta_ = false;
-    std::string gitter_;
+    std::string gitter_, name_;
 };
 
 }  // namespace pkt
