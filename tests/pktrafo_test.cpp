@@ -636,6 +636,18 @@ TEST(Pktrafo, Ausgabe) {
         EXPECT_EQ(d.lies("ORT.KDL"), kdl);
         EXPECT_EQ(d.lies("ORT_UTM.KDL"), ALT);
     }
+    // standard error into the output: the message goes nowhere
+    {
+        Verzeichnis d;
+        d.schreibe("ORT.KDL", kdl);
+        d.schreibe("ORT_UTM.KDL", ALT);
+        Optionen o;
+        o.fehlerIn = "ORT_UTM.KDL";
+        Ergebnis e = lauf({"ORT.KDL", "ORT_UTM.KDL", "GK", "UTM32"}, d, daten.env(), o);
+        EXPECT_EQ(e.status, 6);
+        EXPECT_EQ(e.aus, "");
+        EXPECT_EQ(d.lies("ORT_UTM.KDL"), ALT);
+    }
     // another program writes the input or uses the output
     for (const std::string datei : {"ORT.KDL", "ORT_UTM.KDL"}) {
         SCOPED_TRACE(datei);
