@@ -134,6 +134,16 @@ char* FeinSatz::schreibeSchlicht(char* out, const char* satz, const char* kdl, c
     return out + sizeof vorlage_;
 }
 
+void setzeLage(char* satz, const kdl::Felder& p) {
+    setze(satz, fein::ny, p.yVk / 100000);
+    setze(satz, fein::nx, p.xVk / 100000);
+    setze(satz, fein::ls, p.ls);
+    setze(satz, fein::yVk, p.yVk);
+    setze(satz, fein::yNk, p.yNk);
+    setze(satz, fein::xVk, p.xVk);
+    setze(satz, fein::xNk, p.xNk);
+}
+
 std::size_t strnncpy(char* dest, const Zeile& z, int a, int e) {
     std::size_t n = 0;
     std::size_t laenge = z.laenge + (z.umbruch ? 1 : 0);

@@ -96,6 +96,12 @@ private:
     char vorlage_[fein::laenge + 2];
 };
 
+// A point's new place in its FEIN record (pktrafo): ls, yVk, yNk, xVk, xNk
+// and ny, nx as pkwandl derives them from the coordinates, each in its
+// columns; every other column stays as it stands. The record holds at least
+// fein::laenge characters, the values fit their columns.
+void setzeLage(char* satz, const kdl::Felder& p);
+
 // pkrueck's cut of a field: columns a to e of the line (only what the line
 // holds, its line break included) into dest, then every leading "0" but the
 // last character blanked. dest holds at least e - a + 2 bytes. Gives the

@@ -46,6 +46,11 @@ Programm pkwandl() { return aus("PK_PKWANDL", PK_PKWANDL, ref::bannerW); }
 Programm pkrueck() { return aus("PK_PKRUECK", PK_PKRUECK, ref::bannerR); }
 Programm pkpruef() { return aus("PK_PKPRUEF", PK_PKPRUEF, ref::bannerP); }
 Programm pkplan() { return aus("PK_PKPLAN", PK_PKPLAN, ref::bannerL); }
+// (built only with PROJ: the other tests' binaries know no path)
+#ifndef PK_PKTRAFO
+#define PK_PKTRAFO ""
+#endif
+Programm pktrafo() { return aus("PK_PKTRAFO", PK_PKTRAFO, cp437(u8"PKTRAFO Umrechnung zwischen Gauß-Krüger und ETRS89/UTM\n\n")); }
 
 const std::string& nl() {
     static const std::string z = [] {

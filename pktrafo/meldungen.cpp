@@ -1,0 +1,83 @@
+// pktrafo's messages: one row per kind of failure, its exit status beside
+// its text.
+#include "pktrafo.h"
+
+namespace pkt {
+
+namespace {
+
+using pk::Angaben;
+using pk::Konsole;
+
+void aufruf(Konsole& k, const Angaben& a) {
+    switch (static_cast<Aufruffehler>(a.zahl)) {
+        case nurHilfe: break;
+        case unbekanntSystem:
+            k.text("Unbekanntes System ").roh(a.text).text(": GK, GK2 bis GK5, UTM32 oder UTM33").nl();
+            break;
+        case gkAlsZiel: k.text("Nach ").roh(a.text).text(" nur mit Meridianstreifen: GK2 bis GK5").nl(); break;
+        case gleichesSystem: k.text("Von und nach ").roh(a.text).text(": dasselbe System").nl(); break;
+        case unbekannteOption: k.text("Unbekannte Option ").roh(a.text).nl(); break;
+        case doppelteOption: k.text("Option ").roh(a.text).text(" doppelt").nl(); break;
+        case lagestatus: k.text("Option ").roh(a.text).text(": Lagestatus 0 bis 999").nl(); break;
+        case ohneGitter: k.text("Option ").roh(a.text).text(" ohne Dateinamen").nl(); break;
+    }
+    static const char* const zeilen[] = {
+        "Version " PK_SCHNITTSTELLE_PKTRAFO,
+        "Aufruf: PKTRAFO <quelle> <ziel> <von> <nach> [-g=<gitter>] [-l=<ls>]",
+        "        <quelle>        KDL-Liste oder EDBS-Datei",
+        "        <ziel>          Ausgabedatei derselben Art",
+        "        <von>           GK, GK2 bis GK5, UTM32 oder UTM33",
+        "        <nach>          GK2 bis GK5, UTM32 oder UTM33",
+        "        -g=<gitter>     NTv2-Gitter (ohne: BETA2007.gsb von PROJ)",
+        "        -l=<ls>         Lagestatus jedes Punktes, 0 bis 999",
+    };
+    for (const char* z : zeilen) k.text(z).nl();
+}
+
+// "1 ungültige Zeile", "2 ungültige Zeilen"
+void ungueltig(Konsole& k, const Angaben& a) {
+    const bool eins = a.zahl == 1;
+    if (a.text2 == "E")
+        k.text("Die EDBS-Datei hat Fehler in ").zahl(a.zahl).text(eins ? " Zeile" : " Zeilen");
+    else
+        k.text("Die KDL-Liste hat ").zahl(a.zahl).text(eins ? " ung\x81ltige Zeile" : " ung\x81ltige Zeilen");
+    k.text(": nichts geschrieben.").nl();
+}
+
+constexpr pk::Ausgang<Fehler> tabelle[] = {
+    {Fehler::aufruf, 1, aufruf},
+    {Fehler::nichtLesbar, 2, pk::texte::nichtLesbar},
+    {Fehler::nichtSchreibbar, 3, pk::texte::nichtSchreibbar},
+    {Fehler::andereArt, 3,
+     [](Konsole& k, const Angaben& a) {
+         k.text("Datei ").roh(a.text).text(a.zahl == 1 ? " ist keine EDBS-Datei" : " ist keine KDL-Liste");
+         k.text(": pktrafo \x81" "berschreibt sie nicht!").nl();
+     }},
+    {Fehler::schreibfehler, 4, pk::texte::schreibfehler},
+    {Fehler::belegt, 5, pk::texte::belegt},
+    {Fehler::konsole, 6, pk::texte::konsoleInDatei},
+    {Fehler::speicher, 7, pk::texte::speicher},
+    {Fehler::gitterFehlt, 8,
+     [](Konsole& k, const Angaben& a) {
+         k.text("Gitter ").roh(a.text).text(" nicht gefunden: nicht in den Datenordnern von PROJ (PROJ_DATA, Paket proj-data)!").nl();
+     }},
+    {Fehler::gitterNichtLesbar, 8,
+     [](Konsole& k, const Angaben& a) { k.text("Kann Gitterdatei ").roh(a.text).text(" nicht zum Lesen \x94" "ffnen!").nl(); }},
+    {Fehler::keinNtv2, 8,
+     [](Konsole& k, const Angaben& a) { k.text("Datei ").roh(a.text).text(" ist kein NTv2-Gitter!").nl(); }},
+    {Fehler::proj, 8,
+     [](Konsole& k, const Angaben& a) { k.text("PROJ kann die Umrechnung nicht einrichten: ").roh(a.text).nl(); }},
+    {Fehler::ungueltig, 9, ungueltig},
+    {Fehler::nichtUmrechenbar, 10,
+     [](Konsole& k, const Angaben& a) {
+         k.zahl(a.zahl).text(a.zahl == 1 ? " Punkt" : " Punkte").text(" nicht umrechenbar: nichts geschrieben.").nl();
+     }},
+    {Fehler::istEingabe, 3, pk::texte::istEingabe},
+};
+
+}  // namespace
+
+const pk::Tabelle<Fehler> meldungen(tabelle);
+
+}  // namespace pkt

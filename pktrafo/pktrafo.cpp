@@ -1,0 +1,464 @@
+// pktrafo <quelle> <ziel> <von> <nach> [-g=<gitter>] [-l=<ls>]
+//
+// Transforms the points of a KDL list or an EDBS file between Gauß-Krüger
+// (DHDN) and ETRS89/UTM, or from strip to strip and zone to zone, through
+// one PROJ pipeline per source strip (umrechnung.h). <ziel> is a file of the
+// same kind: a KDL list in pkrueck's layout with the new coordinates and
+// Lagestatus, or the EDBS file byte for byte with only the FEIN record's
+// ny, nx, ls and coordinate columns new. The file is an EDBS file when its
+// first line that is not blank is one of the three records, else a KDL list.
+//
+// <ziel> is written as pkwandl writes its EDBS file: opened unchanged,
+// compared with the input and the grid, locked, then emptied; never partial,
+// never standard output's file. An invalid line or an EDBS fault, and a
+// point that cannot be transformed, is reported, every one, and the run
+// ends with nothing written.
+//
+// The run, in this order: banner; arguments; the input and its first line
+// that is not blank (the kind); the pipelines and the grid; the output; the
+// header; the points in blocks; the count; the note on BETA2007.
+#include "dateiart.h"
+#include "dostext.h"
+#include "edbs.h"
+#include "gruende.h"
+#include "kdl.h"
+#include "konsole.h"
+#include "meldung.h"
+#include "oeffnen.h"
+#include "pktrafo.h"
+#include "plattform.h"
+#include "saetze.h"
+#include "umrechnung.h"
+#include "zahl.h"
+#include "zeilen.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pkt {
+
+namespace {
+
+using pk::Konsole;
+
+// The progress text "%5i Punkte bearbeitet" and its carriage return, counted
+// in its own digits (ten columns, at least five shown).
+class Fortschritt {
+public:
+    void weiter() {
+        for (int i = stellen - 1; i >= 0; --i) {
+            if (t_[i] == ' ' || t_[i] == '9') {
+                const bool neu = t_[i] == ' ';
+                t_[i] = neu ? '1' : '0';
+                if (neu) {
+                    if (i < erste_) erste_ = i;
+                    return;
+                }
+            } else {
+                ++t_[i];
+                return;
+            }
+        }
+    }
+    std::string_view text() const { return {t_ + erste_, laenge - static_cast<std::size_t>(erste_)}; }
+
+private:
+    static constexpr int stellen = 10;
+    static constexpr std::size_t laenge = stellen + 19;
+    int erste_ = stellen - 5;
+    // room to read 32 bytes from any start
+    char t_[laenge + 32] = "           Punkte bearbeitet\r";
+};
+static_assert(sizeof("           Punkte bearbeitet\r") - 1 == 29);
+
+// A KDL line as the list reader keeps it: the input is read with the longer
+// limit of an EDBS line, so what lies past a KDL line's limit is passed over
+// here as the list reader passes it over.
+pk::Zeile alsKdl(const pk::Zeile& z) {
+    pk::Zeile k = z;
+    if (k.laenge > pk::kdl::grenze) {
+        for (std::size_t i = pk::kdl::grenze; i < z.laenge; ++i)
+            if (!pk::istLeer(static_cast<unsigned char>(z.text[i]))) k.restLeer = false;
+        k.laenge = pk::kdl::grenze;
+        k.zuLang = true;
+    }
+    return k;
+}
+
+// A coordinate in millimetres from its two fields, and back: the whole
+// metres rounded down, so that the millimetres are always 0 to 999.
+std::int64_t mm(std::int32_t vk, std::int16_t nk) { return std::int64_t{vk} * 1000 + nk; }
+bool setze(double v, std::int32_t& vk, std::int16_t& nk) {
+    // a result PROJ gave none for, or one the seven columns cannot hold
+    if (!std::isfinite(v) || v < -999999.0 || v >= 10000000.0) return false;
+    const std::int64_t r = std::llround(v * 1000.0);  // half away from zero
+    std::int64_t m = r >= 0 ? r / 1000 : -((-r + 999) / 1000);
+    vk = static_cast<std::int32_t>(m);
+    nk = static_cast<std::int16_t>(r - m * 1000);
+    return pk::kdl::bereich::vk.hat(vk);
+}
+
+// The points and lines of the input in blocks: each block's points go
+// through PROJ together, then every line of the block into the output in
+// its order. Once anything is reported, nothing more is written: the run
+// ends with the output emptied.
+class Umsetzung {
+public:
+    Umsetzung(Konsole& kon, const Umrechnung& u, pk::Schreiber& out, const std::string& ziel, int ls, bool edbs)
+        : kon_(kon), u_(u), out_(out), ziel_(ziel), ls_(ls), edbs_(edbs) {
+        posten_.reserve(block);
+        x_.reserve(block);
+        y_.reserve(block);
+        px_.reserve(block);
+        py_.reserve(block);
+        idx_.reserve(block);
+        if (edbs_) text_.reserve(block * (pk::edbs::fein::laenge + 2));
+    }
+
+    // A line that gives no point: a blank KDL line (written as an empty
+    // line), an EDBS record other than a point (written as it stands).
+    void zeile(std::string_view text) {
+        Posten p{};
+        p.pipeline = keinPunkt;
+        merke(p, text);
+    }
+
+    // A point; `satz`: its FEIN record as it stands.
+    void punkt(const pk::kdl::Felder& f, std::int64_t zeile, std::string_view satz = {}) {
+        ++punkte_;
+        fortschritt_.weiter();
+        kon_.fortschritt(fortschritt_.text());
+        pk::os::fortschrittSteht(true);
+        Posten p{};
+        p.f = f;
+        p.zeile = zeile;
+        p.pipeline = static_cast<std::int16_t>(u_.quelle(f.yVk));
+        merke(p, satz);
+    }
+
+    // A point counted, but not transformed (its record has a fault).
+    void gezaehlt() {
+        ++punkte_;
+        fortschritt_.weiter();
+        kon_.fortschritt(fortschritt_.text());
+        pk::os::fortschrittSteht(true);
+    }
+
+    // A report on a line follows: the lines before it are done first, so that
+    // every report stands in the order of the lines; nothing more is written.
+    void meldungFolgt() {
+        rechne();
+        schreiben_ = false;
+    }
+
+    void ende() { rechne(); }
+    std::int64_t punkte() const { return punkte_; }
+    std::int64_t nichtUmrechenbar() const { return nichtUmrechenbar_; }
+
+private:
+    static constexpr std::size_t block = 4096;
+    static constexpr std::int16_t keinPunkt = -2;
+    struct Posten {
+        pk::kdl::Felder f;
+        std::int64_t zeile;
+        std::uint32_t von, laenge;  // the line's bytes in text_ (EDBS)
+        std::int16_t pipeline;      // -1: outside the source system
+    };
+
+    void merke(Posten& p, std::string_view text) {
+        if (edbs_) {
+            p.von = static_cast<std::uint32_t>(text_.size());
+            p.laenge = static_cast<std::uint32_t>(text.size());
+            text_.append(text);
+        }
+        posten_.push_back(p);
+        if (posten_.size() == block) rechne();
+    }
+
+    void melde(const Posten& p, std::string_view grund) {
+        char nummer[32];
+        std::snprintf(nummer, sizeof nummer, "%d.%05ld", static_cast<int>(p.f.nb), static_cast<long>(p.f.nr));
+        kon_.text("Zeile ").zahl(p.zeile).text(": Punkt ").text(nummer).text(": ").text(grund).nl();
+        ++nichtUmrechenbar_;
+        schreiben_ = false;
+    }
+
+    // The block: each pipeline's points in one call, then every line.
+    void rechne() {
+        const std::size_t n = posten_.size();
+        px_.assign(n, 0.0);
+        py_.assign(n, 0.0);
+        for (std::int16_t k = 0; k < 4; ++k) {
+            x_.clear();
+            y_.clear();
+            idx_.clear();
+            for (std::size_t i = 0; i < n; ++i) {
+                const Posten& p = posten_[i];
+                if (p.pipeline != k) continue;
+                idx_.push_back(static_cast<std::uint32_t>(i));
+                x_.push_back(static_cast<double>(mm(p.f.yVk, p.f.yNk)) / 1000.0);
+                y_.push_back(static_cast<double>(mm(p.f.xVk, p.f.xNk)) / 1000.0);
+            }
+            if (idx_.empty()) continue;
+            u_.rechne(k, x_.data(), y_.data(), idx_.size());
+            for (std::size_t j = 0; j < idx_.size(); ++j) {
+                px_[idx_[j]] = x_[j];
+                py_[idx_[j]] = y_[j];
+            }
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            Posten& p = posten_[i];
+            if (p.pipeline == -1) {
+                melde(p, u_.ausserhalb());
+                continue;
+            }
+            if (p.pipeline >= 0) {
+                if (!setze(px_[i], p.f.yVk, p.f.yNk) || !setze(py_[i], p.f.xVk, p.f.xNk)) {
+                    melde(p, u_.datumswechsel() ? "au\xE1" "erhalb des Gitters" : "nicht umrechenbar");
+                    continue;
+                }
+                if (ls_ >= 0) p.f.ls = static_cast<std::int16_t>(ls_);
+            }
+            if (schreiben_) schreibe(p);
+        }
+        posten_.clear();
+        text_.clear();
+    }
+
+    void schreibe(const Posten& p) {
+        char* o = out_.platz();
+        if (edbs_) {
+            std::memcpy(o, text_.data() + p.von, p.laenge);
+            if (p.pipeline >= 0) pk::edbs::setzeLage(o, p.f);
+            o += p.laenge;
+            *o++ = '\r';
+            *o++ = '\n';
+        } else if (p.pipeline >= 0) {
+            o = pk::kdl::schreibePunktzeile(o, p.f);
+        } else {
+            *o++ = '\r';
+            *o++ = '\n';
+        }
+        out_.fertig(o);
+        if (out_.fehlerhaft()) fehler(Fehler::schreibfehler, {ziel_});
+    }
+
+    Konsole& kon_;
+    const Umrechnung& u_;
+    pk::Schreiber& out_;
+    const std::string& ziel_;
+    const int ls_;
+    const bool edbs_;
+    bool schreiben_ = true;
+    std::int64_t punkte_ = 0, nichtUmrechenbar_ = 0;
+    Fortschritt fortschritt_;
+    std::vector<Posten> posten_;
+    std::string text_;
+    std::vector<double> x_, y_, px_, py_;
+    std::vector<std::uint32_t> idx_;
+};
+static_assert(pk::edbs::grenze + 2 <= pk::Schreiber::reserve && pk::kdl::maxZeile <= pk::Schreiber::reserve,
+              "every line fits the writer's room");
+
+// The blank lines before the first line that is not blank, as runs of
+// equal lines: they count, and in an EDBS file each one is a fault, but
+// their number does not make the run keep more.
+struct Leerlauf {
+    std::string text;
+    bool umbruch, zuLang, restLeer;
+    std::int64_t anzahl;
+    pk::Zeile zeile() {
+        pk::Zeile z;
+        z.text = text.data();
+        z.laenge = text.size();
+        z.umbruch = umbruch;
+        z.zuLang = zuLang;
+        z.restLeer = restLeer;
+        return z;
+    }
+};
+
+// An existing output of the other kind (told by its first line that is not
+// blank; an empty file, or one of blank lines only, is either) is not
+// emptied: a KDL list typed as the target of an EDBS file would be lost.
+void pruefeArt(const std::string& ziel, bool edbs) {
+    if (pk::os::idVon(ziel.c_str()).art != pk::os::DateiId::Art::regulaer) return;
+    pk::Leser l(pk::edbs::grenze);
+    if (!l.oeffne(ziel.c_str())) return;  // the output's open tells why
+    const pk::Kopf kopf(l);
+    pk::Zeile z;
+    while (l.lies(z) == pk::Leser::Status::zeile && pk::leer(z)) {
+    }
+    const pk::Dateiart art = kopf.art();
+    if (art != pk::Dateiart::leer && (art == pk::Dateiart::edbs) != edbs)
+        fehler(Fehler::andereArt, {ziel, edbs ? 1 : 0});
+}
+
+// Why a KDL line is no point line, as pkpruef reports it.
+void meldeZeile(Konsole& kon, const pk::Zeile& z, std::int64_t nr, const pk::kdl::Grund& g) {
+    kon.text("Ung\x81ltige Punktzeile in Zeile ").zahl(nr).text(": ");
+    pk::texte::zeile(kon, z.mitUmbruch());
+    if (!z.umbruch) kon.nl();
+    const pk::kdl::Grundtext t = pk::kdl::grund(g, z.sicht(), nr == 1);
+    kon.text("    ").text(t.vorn).roh(t.zitat).text(t.hinten).nl();
+    if (!t.tab.empty()) kon.text("    ").text(t.tab).nl();
+}
+
+int umrechnen(Konsole& kon, int argc, char** argv) {
+    kon.text("PKTRAFO Umrechnung zwischen Gau\xE1-Kr\x81ger und ETRS89/UTM").nl().nl();
+    const Auftrag a = auftrag(argc, argv);
+
+    pk::Oeffner<Fehler> dateien(kon, {Fehler::nichtLesbar, Fehler::nichtSchreibbar, Fehler::belegt, Fehler::konsole, Fehler::istEingabe});
+    dateien.vorab(a.quelle);
+    dateien.vorab(a.ziel);
+    pk::Leser inFile(pk::edbs::grenze);
+    dateien.lies(inFile, a.quelle);
+    const pk::Kopf kopf(inFile);
+
+    // the lines up to the first that is not blank, which tells the kind
+    std::vector<Leerlauf> vorn;
+    std::int64_t zeilen = 0;
+    pk::Zeile erste;
+    bool hatErste = false;
+    for (;;) {
+        const pk::Leser::Status s = inFile.lies(erste);
+        if (s == pk::Leser::Status::fehler) fehler(Fehler::nichtLesbar, {a.quelle});
+        if (s == pk::Leser::Status::ende) break;
+        ++zeilen;
+        if (!pk::leer(erste)) {
+            hatErste = true;
+            break;
+        }
+        if (!vorn.empty() && vorn.back().text == erste.sicht() && vorn.back().umbruch == erste.umbruch &&
+            vorn.back().zuLang == erste.zuLang && vorn.back().restLeer == erste.restLeer)
+            ++vorn.back().anzahl;
+        else
+            vorn.push_back({std::string(erste.sicht()), erste.umbruch, erste.zuLang, erste.restLeer, 1});
+    }
+    const bool edbs = hatErste && kopf.art() == pk::Dateiart::edbs;
+
+    // the pipelines and the grid, before the output is touched; the grid is
+    // a file of the run like the input
+    const Umrechnung u(a);
+    const std::string& gitter = u.gitterName();
+    if (!gitter.empty()) dateien.vorab(gitter);
+    pruefeArt(a.ziel, edbs);
+    pk::Schreiber outFile;
+    if (gitter.empty())
+        dateien.schreibe(outFile, a.ziel);
+    else
+        dateien.schreibe(outFile, a.ziel, {&gitter});
+    dateien.fertig();
+
+    const bool nachUtm = a.nach.art == System::Art::utm;
+    const int ls = a.ls >= 0 ? a.ls : u.datumswechsel() ? (nachUtm ? 489 : 100) : -1;
+    kon.text("Eingabedatei: ").roh(a.quelle).text(edbs ? " (EDBS-Datei)" : " (KDL-Liste)").nl();
+    kon.text("Ausgabedatei: ").roh(a.ziel).nl();
+    kon.text("Von: ").text(name(a.von)).nl();
+    kon.text("Nach: ").text(name(a.nach)).nl();
+    if (gitter.empty())
+        kon.text("Gitter: keines (gleiches Datum)").nl();
+    else
+        kon.text("Gitter: ").roh(u.gitter()).nl();
+    if (ls >= 0)
+        kon.text("Lagestatus: ").zahl(ls, 3, '0').nl();
+    else
+        kon.text("Lagestatus: unver\x84ndert").nl();
+    kon.nl();
+
+    kon.fortschrittBeginnt();  // a message from here on first ends the line
+    Umsetzung um(kon, u, outFile, a.ziel, ls, edbs);
+    std::int64_t ungueltig = 0;
+    pk::kdl::Felder f;
+    if (edbs) {
+        // every line through the record check, as pkpruef checks it; a point
+        // is every record pkrueck converts
+        bool gestoert = false;  // the line has a fault
+        pk::edbs::Pruefung pruefung([&](std::int64_t zeile, const pk::edbs::Befund& b) {
+            um.meldungFolgt();
+            kon.text("Zeile ").zahl(zeile).text(": ").text(b.vorn).roh(b.zitat).text(b.hinten).nl();
+            gestoert = true;
+        });
+        auto zeile = [&](const pk::Zeile& z, std::int64_t nr) {
+            gestoert = false;
+            pruefung.zeile(z, nr);
+            const bool punkt = pk::edbs::liesFein(z, f) == pk::edbs::Satz::punkt;
+            if (gestoert && punkt)
+                um.gezaehlt();
+            else if (punkt)
+                um.punkt(f, nr, z.sicht());
+            else if (!gestoert)
+                um.zeile(z.sicht());
+        };
+        std::int64_t nr = 0;
+        for (Leerlauf& l : vorn)
+            for (std::int64_t i = 0; i < l.anzahl; ++i) zeile(l.zeile(), ++nr);
+        zeile(erste, ++nr);
+        pk::Zeile z;
+        for (;;) {
+            const pk::Leser::Status s = inFile.lies(z);
+            if (s == pk::Leser::Status::fehler) fehler(Fehler::nichtLesbar, {a.quelle});
+            if (s == pk::Leser::Status::ende) break;
+            zeile(z, ++nr);
+        }
+        pruefung.ende(nr);
+        ungueltig = pruefung.fehlerhafteZeilen();
+    } else {
+        // the common line, plain and whole in the read buffer, is read by its
+        // columns where it stands; every other one field by field
+        auto literal = [&](const pk::Zeile& roh, std::int64_t nr) {
+            const pk::Zeile z = alsKdl(roh);
+            pk::kdl::Grund g;
+            switch (pk::kdl::liesPunktzeile(z, f, &g)) {
+                case pk::kdl::Ergebnis::leer: um.zeile({}); return;
+                case pk::kdl::Ergebnis::ungueltig:
+                    um.meldungFolgt();
+                    meldeZeile(kon, z, nr, g);
+                    ++ungueltig;
+                    return;
+                case pk::kdl::Ergebnis::punkt: um.punkt(f, nr); return;
+            }
+        };
+        for (const Leerlauf& l : vorn)
+            for (std::int64_t i = 0; i < l.anzahl; ++i) um.zeile({});
+        if (hatErste) {
+            literal(erste, zeilen);
+            const std::int64_t davor = zeilen;
+            const pk::Zeilen gelesen = pk::jedeZeile<pk::kdl::laenge + 2>(
+                inFile, pk::kdl::schlichteZeile,
+                [&](const char* c, std::int64_t nr) { um.punkt(pk::kdl::liesSchlicht(c), davor + nr); },
+                [&](const pk::Zeile& z, std::int64_t nr) { literal(z, davor + nr); });
+            if (!gelesen.ganz) fehler(Fehler::nichtLesbar, {a.quelle});
+        }
+    }
+    um.ende();
+
+    kon.nl();
+    kon.text("Punkte: ").zahl(um.punkte()).nl();
+    if (ungueltig != 0) fehler(Fehler::ungueltig, {{}, ungueltig, edbs ? "E" : ""});
+    if (um.nichtUmrechenbar() != 0) fehler(Fehler::nichtUmrechenbar, {{}, um.nichtUmrechenbar()});
+    // every byte must have reached the file, and the file system must
+    // report no failure at the close
+    if (!outFile.schliesse()) fehler(Fehler::schreibfehler, {a.ziel});
+    if (u.beta())
+        kon.text("Hinweis: BETA2007 ist f\x81r Geobasisdaten gedacht (Dezimeter); f\x81r das Liegenschaftskataster das "
+                 "Gitter des Landes mit -g= angeben.")
+            .nl();
+    return 0;
+}
+
+int lauf(Konsole& kon, int argc, char** argv) {
+    return pk::berichte(kon, meldungen, Fehler::speicher, [&] { return umrechnen(kon, argc, argv); });
+}
+
+}  // namespace
+
+}  // namespace pkt
+
+int main(int argc, char** argv) { return pk::rahmen(argc, argv, pkt::lauf); }
