@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <unistd.h>
@@ -157,29 +156,38 @@ TEST(Plan, Seite) {
     EXPECT_NE(s.find("<td><code> &lt;script&gt;\u00e4</code></td><td>erster Grund<br />zweiter Grund</td>"),
               std::string::npos);
 
-    // outside the style sheet and the script, tags open and close in turn
+    // outside the style sheet and the script, tags open and close in turn;
+    // only an element that may have no content has none
     std::string rest = s;
     rest.replace(rest.find(stil), stil.size(), "");
     rest.replace(rest.find(skript), skript.size(), "");
     std::vector<std::string> offen;
-    const std::regex tag("<(/?)([a-zA-Z]+)[^>]*?(/?)>");
-    for (auto i = std::sregex_iterator(rest.begin(), rest.end(), tag); i != std::sregex_iterator(); ++i) {
-        const std::smatch& m = *i;
-        if (m[3].length() > 0) continue;  // without content
-        if (m[1].length() == 0) {
-            offen.push_back(m[2]);
+    const std::set<std::string> leer = {"meta", "br", "rect", "circle", "path"};
+    for (std::size_t i = rest.find('<'); i != std::string::npos; i = rest.find('<', i + 1)) {
+        if (rest.compare(i, 2, "<!") == 0) continue;  // the doctype
+        const bool ende = rest[i + 1] == '/';
+        const std::size_t a = i + (ende ? 2 : 1), e = rest.find_first_of(" />", a), zu = rest.find('>', a);
+        ASSERT_NE(zu, std::string::npos);
+        const std::string tag = rest.substr(a, e - a);
+        if (rest[zu - 1] == '/') {  // without content: HTML's void elements, SVG's shapes
+            EXPECT_TRUE(leer.contains(tag)) << tag;
             continue;
         }
-        ASSERT_FALSE(offen.empty()) << m[0];
-        ASSERT_EQ(offen.back(), m[2]) << m.position() << ": " << rest.substr(m.position(), 80);
+        if (!ende) {
+            offen.push_back(tag);
+            continue;
+        }
+        ASSERT_FALSE(offen.empty()) << tag;
+        ASSERT_EQ(offen.back(), tag) << i << ": " << rest.substr(i, 80);
         offen.pop_back();
     }
     EXPECT_TRUE(offen.empty()) << offen.size() << " left open";
 
     std::set<std::string> gelesen;
-    const std::regex daten("dataset\\.([a-z]+)");
-    for (auto i = std::sregex_iterator(skript.begin(), skript.end(), daten); i != std::sregex_iterator(); ++i)
-        gelesen.insert((*i)[1]);
+    for (std::size_t i = skript.find("dataset."); i != std::string::npos; i = skript.find("dataset.", i + 1)) {
+        const std::size_t a = i + 8;
+        gelesen.insert(skript.substr(a, skript.find_first_not_of("abcdefghijklmnopqrstuvwxyz", a) - a));
+    }
     EXPECT_EQ(gelesen, (std::set<std::string>{"laenge", "mx", "my", "s"}));
     for (const std::string& d : gelesen) EXPECT_NE(s.find(" data-" + d + "="), std::string::npos) << d;
     std::string mitte = " data-mx=";
