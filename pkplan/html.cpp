@@ -234,6 +234,13 @@ Element& Element::leer() {
     return *this;
 }
 
+Element& Element::folgt(const Element& teil) {
+    assert(teil.offen_.empty());
+    inhalt();
+    s_ += teil.s_;
+    return *this;
+}
+
 Element& Element::eingebettet(std::string_view tag, std::string_view roh) {
     assert(roh.find("</") == std::string_view::npos);
     auf(tag);

@@ -68,6 +68,9 @@ public:
     // the script), which holds no "</".
     Element& eingebettet(std::string_view tag, std::string_view inhalt);
 
+    // Appends what another writer built apart (its elements all closed).
+    Element& folgt(const Element& teil);
+
     std::string& aus() { return s_; }
 
 private:

@@ -283,7 +283,7 @@ std::vector<std::size_t> punkte(Element& e, const Bestand& b, const Marken& l, c
     }
     e.zu().nl();
     namen.zu().nl();
-    e.aus() += namenText;
+    e.folgt(namen);
     e.auf("g").attr("class", "hinweise").nl();
     for (std::size_t i : markiert) {
         const Punkt& p = b.punkte[i];
@@ -416,7 +416,7 @@ void plan(Element& e, const Bestand& b, const Marken& l, const Ansicht& a, const
     e.zu().zu().nl();  // inhalt, the clip
     e.auf("rect").attr("class", "rahmen");
     rahmen(e).leer().nl();
-    e.aus() += zahlenText;
+    e.folgt(zahlen);
     aussen(e, b, l, a, draussen, aus);
     massstab(e, a);
     e.zu().nl();  // svg
