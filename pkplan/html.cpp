@@ -2,6 +2,7 @@
 
 #include "zahl.h"
 
+#include <cassert>
 #include <charconv>
 #include <cmath>
 
@@ -35,16 +36,24 @@ constexpr Tabelle tabelle = [] {
 static_assert(tabelle.zeichen[0x84 - 0x80] == "ä" && tabelle.zeichen[0xE1 - 0x80] == "ß" &&
               tabelle.zeichen[127] == "\u00a0");
 
+// Appends c escaped when it could be markup; false when it is not.
+bool markup(std::string& aus, char c) {
+    switch (c) {
+        case '&': aus += "&amp;"; return true;
+        case '<': aus += "&lt;"; return true;
+        case '>': aus += "&gt;"; return true;
+        case '"': aus += "&quot;"; return true;
+        case '\'': aus += "&#39;"; return true;
+        default: return false;
+    }
+}
+
 // An ASCII byte as text: escaped, or in caret notation.
 void ascii(std::string& aus, char c) {
-    switch (c) {
-        case '&': aus += "&amp;"; return;
-        case '<': aus += "&lt;"; return;
-        case '>': aus += "&gt;"; return;
-        case '"': aus += "&quot;"; return;
-        case '\'': aus += "&#39;"; return;
-        case '\t': aus += c; return;
-        default: break;
+    if (markup(aus, c)) return;
+    if (c == '\t') {
+        aus += c;
+        return;
     }
     if (static_cast<unsigned char>(c) < 0x20) {
         aus += '^';
@@ -119,6 +128,125 @@ void zehntel(std::string& aus, double v) {
         aus += '.';
         aus += static_cast<char>('0' + z % 10);
     }
+}
+
+void text(std::string& aus, std::string_view t) {
+    for (char c : t)
+        if (!markup(aus, c)) aus += c;
+}
+
+void Element::inhalt() {
+    if (!startOffen_) return;
+    s_ += '>';
+    startOffen_ = false;
+}
+
+Element& Element::auf(std::string_view tag) {
+    inhalt();
+    s_ += '<';
+    s_ += tag;
+    offen_.push_back(tag);
+    startOffen_ = true;
+    return *this;
+}
+
+Element& Element::attr(std::string_view name, std::string_view wert) {
+    assert(startOffen_);
+    s_ += ' ';
+    s_ += name;
+    s_ += "=\"";
+    pkl::text(s_, wert);
+    s_ += '"';
+    return *this;
+}
+
+Element& Element::attr(std::string_view name, double wert) {
+    assert(startOffen_);
+    s_ += ' ';
+    s_ += name;
+    s_ += '=';
+    pkl::zehntel(s_, wert);
+    return *this;
+}
+
+Element& Element::text(std::string_view t) {
+    inhalt();
+    pkl::text(s_, t);
+    return *this;
+}
+
+Element& Element::cp437(std::string_view t) {
+    inhalt();
+    pkl::cp437(s_, t);
+    return *this;
+}
+
+Element& Element::name(std::string_view t) {
+    inhalt();
+    pkl::name(s_, t);
+    return *this;
+}
+
+Element& Element::zahl(std::int64_t v) {
+    inhalt();
+    pkl::zahl(s_, v);
+    return *this;
+}
+
+Element& Element::zahl(std::int64_t v, int breite) {
+    inhalt();
+    pkl::zahl(s_, v, breite);
+    return *this;
+}
+
+Element& Element::zehntel(double v) {
+    inhalt();
+    pkl::zehntel(s_, v);
+    return *this;
+}
+
+Element& Element::zeichen(std::string_view name) {
+    inhalt();
+    s_ += '&';
+    for (char c : name) {
+        assert((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+        s_ += c;
+    }
+    s_ += ';';
+    return *this;
+}
+
+Element& Element::zu() {
+    assert(!offen_.empty());
+    inhalt();
+    s_ += "</";
+    s_ += offen_.back();
+    s_ += '>';
+    offen_.pop_back();
+    return *this;
+}
+
+Element& Element::leer() {
+    assert(startOffen_);
+    s_ += " />";
+    offen_.pop_back();
+    startOffen_ = false;
+    return *this;
+}
+
+Element& Element::folgt(const Element& teil) {
+    assert(teil.offen_.empty());
+    inhalt();
+    s_ += teil.s_;
+    return *this;
+}
+
+Element& Element::eingebettet(std::string_view tag, std::string_view roh) {
+    assert(roh.find("</") == std::string_view::npos);
+    auf(tag);
+    inhalt();
+    s_ += roh;
+    return zu();
 }
 
 }  // namespace pkl

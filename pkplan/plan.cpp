@@ -31,6 +31,7 @@ double gitterweite(double lo, double hi) {
         }
 }
 
+// The page's script repeats this rule for the zoomed plan (seite.js): keep both alike.
 double massstabLaenge(double massstab, double hoechstens) {
     double best = 1e-3;
     for (int k = -3; k < 10; ++k)

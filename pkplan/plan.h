@@ -48,15 +48,18 @@ Ansicht ansicht(const std::vector<Punkt>& p, const std::vector<bool>& ohne);
 double gitterweite(double lo, double hi);
 
 // A length for the scale bar: the greatest 1, 2 or 5 times a power of ten
-// metres that is at most `hoechstens` drawing units long.
+// metres that is at most `hoechstens` drawing units long. The page's script
+// has a twin of this rule for the zoomed plan (seite.js): keep both alike.
 double massstabLaenge(double massstab, double hoechstens);
+// The longest the scale bar may be, in drawing units (at every zoom).
+inline constexpr double massstabHoechstens = 160;
 
 // The raster of a large list: cells of `zelle` drawing units over the frame,
-// at most 500 by 500.
+// 500 by 320.
 inline constexpr double zelle = 2;
 inline constexpr int rasterSpalten = static_cast<int>(rahmenBreite / zelle);
 inline constexpr int rasterZeilen = static_cast<int>(rahmenHoehe / zelle);
-static_assert(rasterSpalten <= 500 && rasterZeilen <= 500);
+static_assert(rasterSpalten == 500 && rasterZeilen == 320);
 // Above this many points those without a hint go into the raster.
 inline constexpr std::size_t einzelnBis = 20000;
 // Up to this many points with a hint are drawn one by one, the first in
