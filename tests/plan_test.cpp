@@ -4,7 +4,9 @@
 #include "html.h"
 #include "pkplan.h"
 #include "plan.h"
+#include "referenz.h"
 #include "seite.h"
+#include "tabelle.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +14,6 @@
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <unistd.h>
 
 using namespace pkl;
 
@@ -21,13 +22,13 @@ TEST(Plan, Gitterweite) {
         double lo, hi, g;
     };
     for (const Fall& f : std::vector<Fall>{
-             {0, 100, 20},           // 10 lines of 10 m would be 11
-             {0, 99, 10},            // 0 .. 90: 10 lines
-             {5, 95, 10},            // 10 .. 90: 9
-             {4512000, 4513000, 200},
-             {4511990, 4512910, 100},  // 4512000 .. 4512900: 10
-             {-150, 150, 50},
-             {5600000, 5700000, 20000},
+             {.lo = 0, .hi = 100, .g = 20},           // 10 lines of 10 m would be 11
+             {.lo = 0, .hi = 99, .g = 10},            // 0 .. 90: 10 lines
+             {.lo = 5, .hi = 95, .g = 10},            // 10 .. 90: 9
+             {.lo = 4512000, .hi = 4513000, .g = 200},
+             {.lo = 4511990, .hi = 4512910, .g = 100},  // 4512000 .. 4512900: 10
+             {.lo = -150, .hi = 150, .g = 50},
+             {.lo = 5600000, .hi = 5700000, .g = 20000},
          }) {
         SCOPED_TRACE(std::to_string(f.lo) + " " + std::to_string(f.hi));
         EXPECT_DOUBLE_EQ(gitterweite(f.lo, f.hi), f.g);
@@ -201,26 +202,19 @@ TEST(Plan, Seite) {
     EXPECT_EQ(s.find("RAHMEN"), std::string::npos);
 }
 
-// Every row of the table: its message printed (on standard output; the
-// console going into a file of the run is told on standard error), its
-// status from 1 to 7, together every one of them.
+// Every row of the table: its status and its exact message (on standard
+// output; the console going into a file of the run is told on standard
+// error), together every status from 1 to 7.
 TEST(Plan, Meldungen) {
-    std::set<int> statusse;
-    for (std::size_t i = 0; i < meldungen.n; ++i) {
-        const auto f = static_cast<Fehler>(i);
-        SCOPED_TRACE(i);
-        int fd[2];
-        ASSERT_EQ(::pipe(fd), 0);
-        {
-            pk::Konsole k(fd[1]);
-            meldungen.melde(k, Meldung{f, {"NAME"}});
-        }
-        ::close(fd[1]);
-        char b[4096];
-        ssize_t n = ::read(fd[0], b, sizeof b);
-        ::close(fd[0]);
-        EXPECT_EQ(n > 0, f != Fehler::konsole);
-        statusse.insert(meldungen[f].status);
-    }
-    EXPECT_EQ(statusse, (std::set<int>{1, 2, 3, 4, 5, 6, 7}));
+    pktest::jedeZeile<Fehler>(meldungen, {
+        {.fehler = Fehler::aufruf, .status = 1, .aus = ref::hilfeL},
+        {.fehler = Fehler::nichtLesbar, .status = 2, .aus = pktest::cp437(u8"Kann Datei NAME nicht zum Lesen öffnen!\n")},
+        {.fehler = Fehler::nichtSchreibbar, .status = 3, .aus = pktest::cp437(u8"Kann Datei NAME nicht zum Schreiben öffnen!\n")},
+        {.fehler = Fehler::keineSeite, .status = 3, .aus = pktest::cp437(u8"Datei NAME ist keine HTML-Seite: pkplan überschreibt sie nicht!\n")},
+        {.fehler = Fehler::schreibfehler, .status = 4, .aus = "Fehler beim Schreiben der Datei NAME!\n"},
+        {.fehler = Fehler::belegt, .status = 5, .aus = "Datei NAME wird gerade von einem anderen Programm benutzt!\n"},
+        {.fehler = Fehler::konsole, .status = 6, .aus = "", .err = "Die Konsolenausgabe geht in die Datei NAME!\n"},
+        {.fehler = Fehler::speicher, .status = 7, .aus = "Nicht genug Arbeitsspeicher!\n"},
+        {.fehler = Fehler::istEingabe, .status = 3, .aus = "Datei NAME ist die Eingabedatei!\n"},
+    }, {1, 2, 3, 4, 5, 6, 7});
 }
