@@ -1,13 +1,14 @@
 @echo off
 rem Setzt die Beispielliste beispiel\MUSTER.KDL nach MUSTER.EDB und zurueck
-rem nach ZURUECK.KDL um, prueft MUSTER.EDB, zeichnet MUSTER.html und zeigt
-rem die Exit-Status.
-rem Gearbeitet wird in einer Kopie unter %TEMP%: der Ordner dieser Datei darf
-rem schreibgeschuetzt sein (C:\Program Files) oder im Netz liegen; pushd
-rem wechselt auch in einen Netzpfad (\\server\...), den cd nicht annimmt.
+rem nach ZURUECK.KDL um, prueft MUSTER.EDB, zeichnet MUSTER.html, zeigt die
+rem Exit-Status, nennt den Ordner der Dateien und oeffnet den Plan im Browser.
+rem Gearbeitet wird in einer Kopie im Benutzerordner: der Ordner dieser Datei
+rem darf schreibgeschuetzt sein (C:\Program Files) oder im Netz liegen, und
+rem %TEMP% liegt unter AppData, das der Explorer nicht zeigt; pushd wechselt
+rem auch in einen Netzpfad (\\server\...), den cd nicht annimmt.
 setlocal
 set "bin=%~dp0bin"
-set "arbeit=%TEMP%\pkwandl-beispiel"
+set "arbeit=%USERPROFILE%\pkwandl-beispiel"
 if not exist "%arbeit%\" mkdir "%arbeit%"
 del /q "%arbeit%\MUSTER.*" "%arbeit%\ZURUECK.KDL" 2>nul
 copy /y "%~dp0beispiel\MUSTER.*" "%arbeit%" >nul
@@ -21,9 +22,15 @@ echo Exit-Status von pkrueck: %ERRORLEVEL%
 "%bin%\pkpruef.exe" MUSTER.EDB
 echo Exit-Status von pkpruef: %ERRORLEVEL%
 "%bin%\pkplan.exe" MUSTER.KDL
-echo Exit-Status von pkplan: %ERRORLEVEL%
+set "plan=%ERRORLEVEL%"
+echo Exit-Status von pkplan: %plan%
 popd
-echo Die Dateien stehen in %arbeit%
+echo.
+echo Die Dateien stehen im Ordner %arbeit%
+rem Ohne Plan (Status nicht 0) meldete Windows nur, die Datei fehle.
+if not "%plan%"=="0" goto ende
+echo Der Plan MUSTER.html oeffnet sich im Browser.
+start "" "%arbeit%\MUSTER.html"
 goto ende
 :kopie
 echo Kann das Beispiel nicht nach %arbeit% kopieren.
