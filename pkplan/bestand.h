@@ -6,6 +6,7 @@
 #include "dostext.h"
 #include "hinweise.h"
 #include "kdl.h"
+#include "punkt.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,10 +17,7 @@
 namespace pkl {
 
 // One point: its fields and the line it stands in.
-struct Punkt {
-    pk::kdl::Felder f;
-    std::int64_t zeile;
-};
+using pk::Punkt;
 
 // An invalid KDL line (its text and why) or an EDBS fault (why), in code
 // page 437 as pkpruef prints it.
@@ -62,15 +60,17 @@ struct Bestand {
     std::string zaehler;
     std::vector<std::string> lage;
     std::string urteil;
+    // the points as the hints keep them, while they are worked out
+    pk::hinweise::Sammlung sammlung;
 };
 
 // A hint's text (code page 437), as pkpruef prints it after "Zeile ...:
 // Punkt ...: ".
 std::string hinweisText(const Bestand& b, const Hinweis& h);
 
-// Reads the open file to its end into b: false when a read fails. The kind
-// of file is told by its first line that is not blank, as lib/dateiart.h
-// tells it.
+// Reads the file `in` has open, not read yet, to its end into b: false when
+// a read fails. The kind of file is told by its first bytes (lib/dateiart.h);
+// then a reader with that kind's line limit reads them and the rest.
 bool lies(pk::Leser& in, Bestand& b);
 
 }  // namespace pkl
