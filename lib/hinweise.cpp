@@ -345,6 +345,7 @@ void Sammlung::erwarte(std::size_t n) {
 }
 
 void Sammlung::verwirf() {
+    if (verworfen_) return;
     verworfen_ = true;
     std::vector<Merkpunkt>().swap(punkte_);
 }

@@ -160,22 +160,16 @@ public:
     // is not copied as it grows (on large pages where the system has them).
     void erwarte(std::size_t n);
 
-    // The next point, in line order. Past maxPunkte the list is too long
-    // (a KDL list pkwandl does not convert, an EDBS file with more records
-    // than pkwandl writes): its points are dropped as by verwirf, and the
-    // rest only counted, so that memory ends at maxPunkte points.
+    // The next point, in line order (the reading of a file, inhalt.h,
+    // gives at most maxPunkte and drops the rest by verwirf).
     void punkt(const Merkpunkt& p) {
-        if (++gezaehlt_ > maxPunkte) {
-            if (!verworfen_) verwirf();
-        } else if (!verworfen_) {
-            punkte_.push_back(p);
-        }
+        if (!verworfen_) punkte_.push_back(p);
     }
-    // A list too long to convert: its points are dropped and no more are
-    // kept; it gets no point hint and no "Lagestatus" or "Lage".
+    // A list too long to convert (a KDL list pkwandl does not convert, an
+    // EDBS file with more records than pkwandl writes): its points are
+    // dropped and no more are kept, so that memory ends at maxPunkte
+    // points; it gets no point hint and no "Lagestatus" or "Lage".
     void verwirf();
-    // The points given, kept or not.
-    std::size_t gezaehlt() const { return gezaehlt_; }
 
     // Works out the hints, hands each to `aus` in the order printed, and
     // gives the closing figures. Once.
@@ -192,7 +186,6 @@ private:
     };
     std::vector<Argument> argumente_;
     std::vector<Merkpunkt> punkte_;
-    std::size_t gezaehlt_ = 0;
     bool verworfen_ = false;
 };
 

@@ -18,7 +18,12 @@ void Inhalt::punkt(const kdl::Felder& f, std::int64_t nr, std::int16_t lga) {
     const bool behalten = ++punkte_ <= static_cast<std::int64_t>(hinweise::maxPunkte);
     if (!behalten && !edbs_ && abbruch_ == Abbruch::keiner) abbruch_ = Abbruch::zuVielePunkte;
     const Punkt p{f, nr, lga};
-    if (sammlung_ != nullptr) sammlung_->punkt(hinweise::aus(p));
+    if (sammlung_ != nullptr) {
+        if (behalten)
+            sammlung_->punkt(hinweise::aus(p));
+        else
+            sammlung_->verwirf();
+    }
     e_.punkt(p, behalten);
 }
 
