@@ -17,7 +17,7 @@ Inhalt::Inhalt(Dateiart art, Weise weise, Empfaenger& e, hinweise::Sammlung* sam
 void Inhalt::punkt(const kdl::Felder& f, std::int64_t nr, std::int16_t lga) {
     const bool behalten = ++punkte_ <= static_cast<std::int64_t>(hinweise::maxPunkte);
     if (!behalten && !edbs_ && abbruch_ == Abbruch::keiner) abbruch_ = Abbruch::zuVielePunkte;
-    const Punkt p{f, nr, lga};
+    const Punkt p{f, lga, nr};
     if (sammlung_ != nullptr) {
         if (behalten)
             sammlung_->punkt(hinweise::aus(p));

@@ -11,9 +11,11 @@ namespace pk {
 
 struct Punkt {
     kdl::Felder f;
-    std::int64_t zeile = 0;  // from 1
     std::int16_t lga = 0;    // a FEIN record's; a KDL line has none
+    std::int64_t zeile = 0;  // from 1
 };
+// lga in the fields' padding: a program keeps up to 999999 of these
+static_assert(sizeof(Punkt) == 40);
 
 // Rechtswert or Hochwert in metres, exact to the millimetre: the whole
 // millimetres first, so that a value and its negative differ only in sign.

@@ -1,6 +1,7 @@
 #include "bestand.h"
 
 #include "dateiart.h"
+#include "edbs.h"
 #include "gruende.h"
 #include "inhalt.h"
 #include "plattform.h"
@@ -55,6 +56,12 @@ bool lies(pk::Leser& in, Bestand& b) {
     leser.uebernimm(vorspann.quelle());
 
     b.edbs = art == pk::Dateiart::edbs;
+    // room for about as many points as the file has lines of its kind, made
+    // once (a pipe's points make their room as they come)
+    if (const pk::os::DateiId id = pk::os::idVon(fd); id.gueltig && id.art == pk::os::DateiId::Art::regulaer) {
+        const int laenge = b.edbs ? pk::edbs::fein::laenge : pk::kdl::laenge;
+        b.sammlung.erwarte(static_cast<std::size_t>(id.groesse / static_cast<std::uint64_t>(laenge + 2) + 1));
+    }
     Aufnahme aufnahme(b);
     pk::Inhalt inhalt(art, pk::Inhalt::Weise::pruefen, aufnahme, &b.sammlung);
     if (!inhalt.lies(leser)) return false;
