@@ -8,7 +8,8 @@
 // the status pkwandl would end with on the same inputs (but for pkwandl's
 // own output: its EDBS file is never opened). With one argument it checks
 // an EDBS file record by record against the records pkwandl writes
-// (lib/saetze.h) and reports every fault. Both then hint at what is valid but
+// (lib/saetze.h) and reports every fault. Either file is read through lib's
+// reading of what a file holds (inhalt.h), as pkplan reads it. Both then hint at what is valid but
 // probably wrong in the points as a whole (hinweise.h); -w, anywhere, lets
 // a hint end an otherwise sound run with its own status.
 //
@@ -39,7 +40,6 @@ namespace pkp {
 
 namespace {
 
-using pk::Angaben;
 using pk::Konsole;
 
 // With -w, a run that would end 0 ends so when it printed a hint.
