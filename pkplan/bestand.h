@@ -32,8 +32,15 @@ struct Fehlerzeile {
 // point's strip, its distance, or the index of the earlier point. A list of
 // 999999 points can have three hints a point, so each takes 16 bytes.
 // `lage`: a hint on the point's position (swapped, another strip, far from
-// the others), so that the plan's view leaves the point out.
-struct Hinweis {
+// the others), so that the plan's view leaves the point out. (MinGW lays
+// out bit-fields as MSVC does, a new unit wherever the type changes, unless
+// told GCC's layout.)
+#if defined(__MINGW32__)
+#define PKL_GCC_LAYOUT __attribute__((gcc_struct))
+#else
+#define PKL_GCC_LAYOUT
+#endif
+struct PKL_GCC_LAYOUT Hinweis {
     std::int64_t zeile;
     std::int32_t wert;
     std::uint32_t punkt : 24;  // (at most maxPunkte points)
