@@ -22,88 +22,65 @@ bool istArt(const char* name, const unsigned char* kopf, int n, Art art) {
     return art == Art::edbs ? d == pk::Dateiart::edbs : d != pk::Dateiart::edbs;
 }
 
-Punktleser::Punktleser(VSILFILE* fp, Art art, std::string vorspann)
-    : fp_(fp), art_(art), vorspann_(std::move(vorspann)),
-      leser_(art == Art::kdl ? pk::kdl::grenze : pk::edbs::grenze) {
-    if (vorspann_.empty()) VSIFSeekL(fp_, 0, SEEK_SET);
-    leser_.uebernimm(pk::Leser::Quelle{lies, this});
+Punktleser::Punktleser(VSILFILE* fp, Art art, std::string vorspann, pk::hinweise::Sammlung* sammlung)
+    : fp_(fp), art_(art), vorspann_(std::move(vorspann), pk::Leser::Quelle{lies, fp}),
+      leser_(pk::Inhalt::grenze(art == Art::kdl ? pk::Dateiart::kdl : pk::Dateiart::edbs)),
+      inhalt_(art == Art::kdl ? pk::Dateiart::kdl : pk::Dateiart::edbs, pk::Inhalt::Weise::lesen, *this, sammlung) {
+    if (vorspann_.leer()) VSIFSeekL(fp_, 0, SEEK_SET);
+    leser_.uebernimm(vorspann_.quelle());
 }
 
-// One read of GDAL's file layer as the line reader takes it, the bytes
-// taken before first.
-long Punktleser::lies(void* selbst, void* buf, std::size_t n) {
-    auto* l = static_cast<Punktleser*>(selbst);
-    if (l->imVorspann_ < l->vorspann_.size()) {
-        const std::size_t k = std::min(n, l->vorspann_.size() - l->imVorspann_);
-        std::memcpy(buf, l->vorspann_.data() + l->imVorspann_, k);
-        l->imVorspann_ += k;
-        return static_cast<long>(k);
-    }
-    const std::size_t r = VSIFReadL(buf, 1, n, l->fp_);
+// One read of GDAL's file layer as the line reader takes it.
+long Punktleser::lies(void* fp, void* buf, std::size_t n) {
+    VSILFILE* f = static_cast<VSILFILE*>(fp);
+    const std::size_t r = VSIFReadL(buf, 1, n, f);
     // nothing read and not at the end: a failed read (a short read is no
     // sign, some file layers set their end only on the next call)
-    if (r == 0 && n != 0 && !VSIFEofL(l->fp_)) return -1;
+    if (r == 0 && n != 0 && !VSIFEofL(f)) return -1;
     return static_cast<long>(r);
 }
 
+void Punktleser::punkt(const Punkt& p, bool) {
+    *p_ = p;
+    schritt_ = Schritt::punkt;
+}
+
+void Punktleser::ungueltig(const pk::Zeile& z, std::int64_t nr, const pk::kdl::Grund& g) {
+    p_->zeile = nr;
+    *grund_ = pk::kdl::grundText(g, z.sicht(), nr == 1);
+    // one line a warning: the tab's sentence after a blank
+    std::replace(grund_->begin(), grund_->end(), '\n', ' ');
+    schritt_ = Schritt::ungueltig;
+}
+
+void Punktleser::befund(std::int64_t nr, const pk::edbs::Befund& b) {
+    p_->zeile = nr;
+    *grund_ = b.ganz();
+    schritt_ = Schritt::ungueltig;
+}
+
 Punktleser::Schritt Punktleser::naechster(Punkt& p, std::string& grund) {
+    p_ = &p;
+    grund_ = &grund;
+    schritt_.reset();
     pk::Zeile z;
     while (!fertig_) {
         switch (leser_.lies(z)) {
             case pk::Leser::Status::fehler: fertig_ = true; return Schritt::fehler;
             case pk::Leser::Status::ende:
                 fertig_ = true;
-                // a file cut after a record would give part of the points
-                // without a word
-                if (art_ == Art::edbs && !aendSteht_) {
-                    p.zeile = zeile_;
-                    grund = pk::edbs::ohneAend(zeile_);
-                    return Schritt::ungueltig;
-                }
-                return Schritt::ende;
+                inhalt_.ende();
+                return schritt_.value_or(Schritt::ende);
             case pk::Leser::Status::zeile: break;
         }
-        ++zeile_;
-        if (art_ == Art::edbs) {
-            if (std::optional<Schritt> s = edbs(p, grund, z)) return *s;
-            continue;
-        }
-        pk::kdl::Grund g;
-        switch (pk::kdl::liesPunktzeile(z, p.f, &g)) {
-            case pk::kdl::Ergebnis::leer: continue;
-            case pk::kdl::Ergebnis::ungueltig:
-                p.zeile = zeile_;
-                grund = pk::kdl::grundText(g, z.sicht(), zeile_ == 1);
-                // one line a warning: the tab's sentence after a blank
-                std::replace(grund.begin(), grund.end(), '\n', ' ');
-                return Schritt::ungueltig;
-            case pk::kdl::Ergebnis::punkt: p.zeile = zeile_; return Schritt::punkt;
-        }
+        inhalt_.zeile(z);
+        if (schritt_) return *schritt_;
+        // a line that gives nothing: an AKND record's fields are the layer's
+        if (art_ == Art::edbs && !kopf_ && pk::edbs::istArt(z, "AKND"))
+            kopf_ = Kopf{pk::edbs::liesFeld(z, pk::edbs::aknd::amt), pk::edbs::liesFeld(z, pk::edbs::aknd::antrag),
+                         std::string(pk::edbs::akndProjekt(z))};
     }
     return Schritt::ende;
-}
-
-// One EDBS line: a point, a record cut before its point fields, or nothing.
-std::optional<Punktleser::Schritt> Punktleser::edbs(Punkt& p, std::string& grund, const pk::Zeile& z) {
-    switch (pk::edbs::liesFein(z, p.f)) {
-        case pk::edbs::Satz::uebergehen:
-            if (pk::edbs::istAend(z)) aendSteht_ = true;
-            if (!kopf_ && pk::edbs::istArt(z, "AKND"))
-                kopf_ = Kopf{pk::edbs::liesFeld(z, pk::edbs::aknd::amt), pk::edbs::liesFeld(z, pk::edbs::aknd::antrag),
-                             std::string(pk::edbs::akndProjekt(z))};
-            return std::nullopt;
-        case pk::edbs::Satz::kurz:
-            aendSteht_ = false;
-            p.zeile = zeile_;
-            grund = pk::edbs::kurzerSatz(z.laenge);
-            return Schritt::ungueltig;
-        case pk::edbs::Satz::punkt:
-            aendSteht_ = false;
-            p.lga = static_cast<std::int16_t>(pk::edbs::liesFeld(z, pk::edbs::fein::lga));
-            p.zeile = zeile_;
-            return Schritt::punkt;
-    }
-    return std::nullopt;
 }
 
 }  // namespace pkg

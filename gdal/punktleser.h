@@ -5,7 +5,9 @@
 #pragma once
 
 #include "dostext.h"
-#include "kdl.h"
+#include "hinweise.h"
+#include "inhalt.h"
+#include "punkt.h"
 
 #include <cpl_vsi.h>
 
@@ -23,11 +25,7 @@ enum class Art : std::uint8_t { kdl, edbs };
 // ends in ".kdl" (any case) and it is no EDBS file.
 bool istArt(const char* name, const unsigned char* kopf, int n, Art art);
 
-struct Punkt {
-    pk::kdl::Felder f;
-    std::int16_t lga = 0;  // EDBS: the accuracy class of the FEIN record
-    std::int64_t zeile = 0;
-};
+using pk::Punkt;
 
 // The AKND record's fields.
 struct Kopf {
@@ -35,12 +33,15 @@ struct Kopf {
     std::string projekt;  // code page 437
 };
 
-class Punktleser {
+// Through lib's reading of what a file holds (inhalt.h): a KDL list as
+// pkwandl reads it, an EDBS file as pkrueck reads it.
+class Punktleser final : private pk::Inhalt::Empfaenger {
 public:
     // Reads fp from its start; fp stays the caller's. `vorspann`: the
     // first bytes of a file that cannot seek back, already taken from it
-    // (fp stands after them); they are read first.
-    Punktleser(VSILFILE* fp, Art art, std::string vorspann = {});
+    // (fp stands after them); they are read first. `sammlung`: where the
+    // points go for the hints, or null.
+    Punktleser(VSILFILE* fp, Art art, std::string vorspann = {}, pk::hinweise::Sammlung* sammlung = nullptr);
 
     enum class Schritt {
         punkt,
@@ -58,25 +59,23 @@ public:
     const std::optional<Kopf>& kopf() const { return kopf_; }
 
 private:
-    std::optional<Schritt> edbs(Punkt& p, std::string& grund, const pk::Zeile& z);
+    void punkt(const Punkt& p, bool behalten) override;
+    void ungueltig(const pk::Zeile& z, std::int64_t nr, const pk::kdl::Grund& g) override;
+    void befund(std::int64_t nr, const pk::edbs::Befund& b) override;
 
-    static long lies(void* selbst, void* buf, std::size_t n);
+    static long lies(void* fp, void* buf, std::size_t n);
 
     VSILFILE* fp_;
     Art art_;
-    std::string vorspann_;
-    std::size_t imVorspann_ = 0;  // bytes of it handed out
+    pk::Vorspann vorspann_;
     pk::Leser leser_;
-    std::int64_t zeile_ = 0;
-    bool aendSteht_ = false;  // an AEND record after the last point
+    pk::Inhalt inhalt_;
     bool fertig_ = false;
     std::optional<Kopf> kopf_;
+    // what the line handed to inhalt_ gave, into naechster's arguments
+    std::optional<Schritt> schritt_;
+    Punkt* p_ = nullptr;
+    std::string* grund_ = nullptr;
 };
-
-// Rechtswert or Hochwert in metres, exact to the millimetre.
-inline double meter(std::int32_t vk, std::int16_t nk) {
-    const std::int64_t mm = static_cast<std::int64_t>(vk) * 1000 + (vk < 0 ? -nk : nk);
-    return static_cast<double>(mm) / 1000.0;
-}
 
 }  // namespace pkg

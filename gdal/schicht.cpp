@@ -40,11 +40,11 @@ std::string utf8(const std::string& cp437) {
 Vorlauf vorlauf(VSILFILE* fp, Art art, bool hinweise, bool behalten, std::string vorspann) {
     Vorlauf v;
     v.behalten = behalten;
-    Punktleser l(fp, art, std::move(vorspann));
-    Punkt p;
-    std::string grund;
     std::unique_ptr<pk::hinweise::Sammlung> sammlung;
     if (hinweise) sammlung = std::make_unique<pk::hinweise::Sammlung>();
+    Punktleser l(fp, art, std::move(vorspann), sammlung.get());
+    Punkt p;
+    std::string grund;
     for (;;) {
         Punktleser::Schritt s = l.naechster(p, grund);
         if (s == Punktleser::Schritt::ende) break;
@@ -65,15 +65,8 @@ Vorlauf vorlauf(VSILFILE* fp, Art art, bool hinweise, bool behalten, std::string
         }
         if (behalten) v.schritte.push_back({p, -1});
         ++v.punkte;
-        v.umfang.Merge(meter(p.f.yVk, p.f.yNk), meter(p.f.xVk, p.f.xNk));
+        v.umfang.Merge(pk::meter(p.f.yVk, p.f.yNk), pk::meter(p.f.xVk, p.f.xNk));
         v.lage.punkt(p.f.yVk, p.f.xVk);
-        if (sammlung) {
-            // a list too long to convert gets no point hints, as in its check
-            if (v.punkte > static_cast<std::int64_t>(pk::hinweise::maxPunkte))
-                sammlung->verwirf();
-            else
-                sammlung->punkt(pk::hinweise::aus(p.f, p.zeile));
-        }
     }
     v.kopf = l.kopf();
     if (sammlung && v.gelesen)
@@ -183,7 +176,7 @@ OGRFeature* Schicht::merkmal(const Punkt& p) {
     m->SetField(va, p.f.va);
     m->SetField(ls, p.f.ls);
     m->SetField(ps, p.f.ps);
-    const double rechts = meter(p.f.yVk, p.f.yNk), hoch = meter(p.f.xVk, p.f.xNk);
+    const double rechts = pk::meter(p.f.yVk, p.f.yNk), hoch = pk::meter(p.f.xVk, p.f.xNk);
     m->SetField(y, rechts);
     m->SetField(x, hoch);
     m->SetField(zeile, static_cast<GIntBig>(p.zeile));

@@ -138,6 +138,21 @@ enum class Satz {
 // 0, so a field that holds no number gives 0.
 Satz liesFein(const Zeile& z, kdl::Felder& p);
 
+// The rule that an AEND record follows the last point: a file cut after a
+// record (a copy broken off, a full disk) would give part of the points
+// without a word. Each line goes in as liesFein read it; a plain FEIN
+// record, read on the quick path, as a point.
+class AendRegel {
+public:
+    void satz(const Zeile& z, Satz s) { steht_ = s == Satz::uebergehen ? steht_ || istAend(z) : false; }
+    void punkt() { steht_ = false; }
+    // The lines so far end with an AEND record after the last point.
+    bool erfuellt() const { return steht_; }
+
+private:
+    bool steht_ = false;
+};
+
 // The KDL point line of a plain record (schlichterSatz), copied together from
 // the record's field texts; the same bytes as kdl::schreibePunktzeile of its
 // fields.

@@ -24,9 +24,9 @@ namespace {
 // the cell that holds rank k, until the cell is one value. Three passes over
 // the points for values of 32 bits, however they lie, and no copy of them.
 template <typename Wert>
-std::int64_t rang(const std::vector<Punkt>& pp, std::size_t k, Wert wert) {
+std::int64_t rang(const std::vector<Merkpunkt>& pp, std::size_t k, Wert wert) {
     std::int64_t lo = wert(pp[0]), hi = lo;
-    for (const Punkt& p : pp) {
+    for (const Merkpunkt& p : pp) {
         const std::int64_t v = wert(p);
         lo = std::min(lo, v);
         hi = std::max(hi, v);
@@ -35,7 +35,7 @@ std::int64_t rang(const std::vector<Punkt>& pp, std::size_t k, Wert wert) {
     while (lo < hi) {
         const int schub = std::max(0, static_cast<int>(std::bit_width(static_cast<std::uint64_t>(hi - lo))) - 16);
         std::fill(zellen.begin(), zellen.end(), 0u);
-        for (const Punkt& p : pp)
+        for (const Merkpunkt& p : pp)
             if (const std::int64_t v = wert(p); v >= lo && v <= hi) ++zellen[static_cast<std::uint64_t>(v - lo) >> schub];
         std::size_t z = 0;
         for (; k >= zellen[z]; ++z) k -= zellen[z];
@@ -90,7 +90,7 @@ std::int64_t betrag(std::int64_t v) { return v < 0 ? -v : v; }
 struct Mitte {
     std::int64_t cy = 0, cx = 0, grenze = 0;
     bool aktiv = false;
-    std::int64_t abstand(const Punkt& p) const { return std::max(betrag(p.yVk - cy), betrag(p.xVk - cx)); }
+    std::int64_t abstand(const Merkpunkt& p) const { return std::max(betrag(p.yVk - cy), betrag(p.xVk - cx)); }
 };
 
 // --- twice ----------------------------------------------------------------------
@@ -105,18 +105,18 @@ struct Mitte {
 // The keys mixed by multiplication: what the sieve and the sort take are
 // the high bits, which depend on every bit of the key.
 struct NummerSchluessel {
-    static std::uint64_t hash(const Punkt& p) {
+    static std::uint64_t hash(const Merkpunkt& p) {
         std::uint64_t k = static_cast<std::uint64_t>(static_cast<std::uint16_t>(p.nb)) << 48 |
                           static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.nr)) << 16 |
                           static_cast<std::uint16_t>(p.ls);
         k *= 0x9e3779b97f4a7c15ULL;
         return (k ^ k >> 29) * 0xbf58476d1ce4e5b9ULL;
     }
-    static auto von(const Punkt& p) { return std::tuple(p.nb, p.nr, p.ls); }
+    static auto von(const Merkpunkt& p) { return std::tuple(p.nb, p.nr, p.ls); }
 };
 
 struct KoordinatenSchluessel {
-    static std::uint64_t hash(const Punkt& p) {
+    static std::uint64_t hash(const Merkpunkt& p) {
         std::uint64_t yx = static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.yVk)) << 32 |
                            static_cast<std::uint32_t>(p.xVk);
         std::uint64_t nk = static_cast<std::uint64_t>(static_cast<std::uint16_t>(p.yNk)) << 16 |
@@ -124,7 +124,7 @@ struct KoordinatenSchluessel {
         std::uint64_t k = yx * 0x9e3779b97f4a7c15ULL ^ nk * 0xc2b2ae3d27d4eb4fULL;
         return (k ^ k >> 29) * 0xbf58476d1ce4e5b9ULL;
     }
-    static auto von(const Punkt& p) { return std::tuple(p.yVk, p.yNk, p.xVk, p.xNk); }
+    static auto von(const Merkpunkt& p) { return std::tuple(p.yVk, p.yNk, p.xVk, p.xNk); }
 };
 
 class Sieb {
@@ -162,7 +162,7 @@ private:
 class Vorlauf {
 public:
     static constexpr std::size_t weite = 8;
-    Vorlauf(const std::vector<Punkt>& pp, const Sieb& a, const Sieb& b) : pp_(pp), a_(a), b_(b) {
+    Vorlauf(const std::vector<Merkpunkt>& pp, const Sieb& a, const Sieb& b) : pp_(pp), a_(a), b_(b) {
         for (std::size_t j = 0; j < weite && j < pp.size(); ++j) hole(j);
     }
     // The hashes of point j (in order from 0), and the next ones sent for.
@@ -178,7 +178,7 @@ private:
         a_.vorab(ring_[j % weite].first);
         b_.vorab(ring_[j % weite].second);
     }
-    const std::vector<Punkt>& pp_;
+    const std::vector<Merkpunkt>& pp_;
     const Sieb& a_;
     const Sieb& b_;
     std::pair<std::uint64_t, std::uint64_t> ring_[weite];
@@ -192,7 +192,7 @@ std::uint64_t posten(std::uint64_t h, std::size_t j) { return (h & ~0xFFFFFFFFUL
 // Every group of two or more points with equal keys, in line order, to
 // `gruppe` (a span of items). The items are sorted (by hash, then index).
 template <typename Schluessel, typename Gruppe>
-void gruppen(const std::vector<Punkt>& pp, std::vector<std::uint64_t>& s, Gruppe gruppe) {
+void gruppen(const std::vector<Merkpunkt>& pp, std::vector<std::uint64_t>& s, Gruppe gruppe) {
     const std::size_t n = s.size();
     for (std::size_t a = 0, b; a < n; a = b) {
         for (b = a + 1; b < n && s[b] >> 32 == s[a] >> 32;) ++b;
@@ -217,7 +217,7 @@ void gruppen(const std::vector<Punkt>& pp, std::vector<std::uint64_t>& s, Gruppe
 // most m - 1 of them, so the one written never reaches an item still to be
 // read (a group reads its first item before it gives any).
 template <typename Schluessel, typename Gruppe>
-void verweise(const std::vector<Punkt>& pp, std::vector<std::uint64_t>& s, Gruppe gruppe) {
+void verweise(const std::vector<Merkpunkt>& pp, std::vector<std::uint64_t>& s, Gruppe gruppe) {
     std::sort(s.begin(), s.end());
     std::size_t v = 0;
     gruppen<Schluessel>(pp, s, [&](const std::uint64_t* von, const std::uint64_t* bis) {
@@ -227,7 +227,7 @@ void verweise(const std::vector<Punkt>& pp, std::vector<std::uint64_t>& s, Grupp
     std::sort(s.begin(), s.end());
 }
 
-bool andereNummer(const Punkt& a, const Punkt& b) { return a.nb != b.nb || a.nr != b.nr; }
+bool andereNummer(const Merkpunkt& a, const Merkpunkt& b) { return a.nb != b.nb || a.nr != b.nr; }
 
 // The references in line order, one point after the other.
 class Folge {
@@ -320,119 +320,114 @@ void meldeAbschluss(Konsole& k, const Abschluss& a) {
     k.text(hinweiseZeile(a)).nl();
 }
 
-void Sammlung::argumente(const std::vector<std::string>& getippt, std::string_view infName) {
+void Sammlung::argumente(const std::vector<std::string>& getippt, const std::vector<int>& unbekannt, int letztesI,
+                         std::string_view infName) {
     argumente_.clear();
-    auto ist = [](const std::string& a, char buchstabe) {
-        return a.size() >= 2 && a[0] == '-' && (a[1] == buchstabe || a[1] == buchstabe - 'A' + 'a');
-    };
-    std::size_t letztesI = 0;  // the -i option that counts
-    for (std::size_t i = 3; i < getippt.size(); ++i) {
-        const std::string& a = getippt[i];
-        bool bekannt = false;
-        for (char b : {'I', 'A', 'G', 'J', 'L'}) bekannt = bekannt || ist(a, b);
-        if (ist(a, 'I')) letztesI = i;
-        if (!bekannt) argumente_.push_back({a, static_cast<int>(i), true, {}});
-    }
-    if (letztesI != 0) {
-        // its value behind "-i=" holds more than the name taken
-        std::string_view v = std::string_view(getippt[letztesI]).substr(std::min<std::size_t>(3, getippt[letztesI].size()));
-        while (!v.empty() && istLeer(static_cast<unsigned char>(v[0]))) v.remove_prefix(1);
-        v.remove_prefix(std::min(v.size(), infName.size()));
-        bool mehr = false;
-        for (char c : v) mehr = mehr || !istLeer(static_cast<unsigned char>(c));
-        if (mehr) {
-            Argument arg{getippt[letztesI], static_cast<int>(letztesI), false, std::string(infName)};
-            auto vor = std::find_if(argumente_.begin(), argumente_.end(),
-                                    [&](const Argument& x) { return x.position > arg.position; });
-            argumente_.insert(vor, std::move(arg));
-        }
-    }
+    for (int i : unbekannt) argumente_.push_back({getippt[static_cast<std::size_t>(i)], i, true, {}});
+    if (letztesI == 0) return;
+    // its value behind "-i=" holds more than the name taken
+    const std::string& typ = getippt[static_cast<std::size_t>(letztesI)];
+    std::string_view v = std::string_view(typ).substr(std::min<std::size_t>(3, typ.size()));
+    while (!v.empty() && istLeer(static_cast<unsigned char>(v[0]))) v.remove_prefix(1);
+    v.remove_prefix(std::min(v.size(), infName.size()));
+    bool mehr = false;
+    for (char c : v) mehr = mehr || !istLeer(static_cast<unsigned char>(c));
+    if (!mehr) return;
+    Argument arg{typ, letztesI, false, std::string(infName)};
+    auto vor = std::find_if(argumente_.begin(), argumente_.end(),
+                            [&](const Argument& x) { return x.position > arg.position; });
+    argumente_.insert(vor, std::move(arg));
 }
 
 void Sammlung::erwarte(std::size_t n) {
     punkte_.reserve(n < maxPunkte ? n : maxPunkte);
-    os::grosseSeiten(punkte_.data(), punkte_.capacity() * sizeof(Punkt));
+    os::grosseSeiten(punkte_.data(), punkte_.capacity() * sizeof(Merkpunkt));
 }
 
 void Sammlung::verwirf() {
+    if (verworfen_) return;
     verworfen_ = true;
-    std::vector<Punkt>().swap(punkte_);
+    std::vector<Merkpunkt>().swap(punkte_);
 }
 
-Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
-    Abschluss a;
-    for (const Argument& arg : argumente_) {
-        Hinweis h;
-        h.art = arg.unbekannt ? Art::option : Art::infName;
-        h.argument = arg.text;
-        h.name = arg.infName;
-        h.position = arg.position;
-        aus(h);
-        ++a.hinweise;
-    }
-    const std::vector<Punkt>& pp = punkte_;
-    const std::size_t n = pp.size();
-    a.punkte = static_cast<std::int64_t>(n);
-    a.mitLage = !verworfen_ && n != 0;
-    if (!a.mitLage) return a;
-    Mitte m;
-    // the points that may repeat a key, then the references; room for all,
-    // of which only what is used takes memory (no copy as they grow)
-    std::vector<std::uint64_t> nummern, koordinaten;
-    nummern.reserve(n);
-    koordinaten.reserve(n);
+namespace {
 
-    // first pass: the list's position, the values of ls with their counts,
-    // the coordinates counted for their medians, the hashes of the keys into
-    // their sieves
-    lage::Zaehlung position;
-    // the values of ls: counted in a cell each, in a short list sorted
-    std::vector<std::uint32_t> ls(n < 4096 ? 0 : 65536);
-    std::vector<std::int16_t> lsWerte;
-    const std::size_t mitte = (n - 1) / 2;  // the rank of the lower median
-    {
-        Sieb nummerSieb(n), koordSieb(n);
-        const std::int64_t breite = Fenster::breite(n);
-        Fenster fy(pp[0].yVk - breite / 2, breite), fx(pp[0].xVk - breite / 2, breite);
-        Vorlauf eins(pp, nummerSieb, koordSieb);
-        for (std::size_t j = 0; j < n; ++j) {
-            const auto [hn, hk] = eins.naechste(j);
-            const Punkt& p = pp[j];
-            position.punkt(p.yVk, p.xVk);
-            if (ls.empty())
-                lsWerte.push_back(p.ls);
-            else
-                ++ls[static_cast<std::uint16_t>(p.ls)];
-            fy.zaehle(p.yVk);
-            fx.zaehle(p.xVk);
-            nummerSieb.setze(hn);
-            koordSieb.setze(hk);
-        }
-        // far from the others, in a list of at least 10 points: the centre
-        // by the lower medians of the coordinates, the limit ten times the
-        // lower median of the distances and a kilometre
-        const bool weit = n >= 10;
-        if (weit) {
-            if (!fy.wert(mitte, m.cy)) m.cy = rang(pp, mitte, [](const Punkt& p) { return std::int64_t{p.yVk}; });
-            if (!fx.wert(mitte, m.cx)) m.cx = rang(pp, mitte, [](const Punkt& p) { return std::int64_t{p.xVk}; });
-        }
-        // second pass: the points that may repeat a key, the distances
-        Fenster fd(0, breite);
-        Vorlauf zwei(pp, nummerSieb, koordSieb);
-        for (std::size_t j = 0; j < n; ++j) {
-            const auto [hn, hk] = zwei.naechste(j);
-            const Punkt& p = pp[j];
-            if (nummerSieb.mehrfach(hn)) nummern.push_back(posten(hn, j));
-            if (koordSieb.mehrfach(hk)) koordinaten.push_back(posten(hk, j));
-            if (weit) fd.zaehle(m.abstand(p));
-        }
-        if (weit) {
-            std::int64_t d;
-            if (!fd.wert(mitte, d)) d = rang(pp, mitte, [&m](const Punkt& p) { return m.abstand(p); });
-            m.grenze = 10 * d + 1000;
-            m.aktiv = true;
-        }
+// What the passes over the points find: the list's position, the values of
+// ls (counted in a cell each, in a short list the values themselves), the
+// centre and limit of the distances, and the points that may repeat a key
+// (then the references); room for all of these, of which only what is
+// used takes memory (no copy as they grow).
+struct Ueberblick {
+    explicit Ueberblick(std::size_t n) : ls(n < 4096 ? 0 : 65536) {
+        nummern.reserve(n);
+        koordinaten.reserve(n);
     }
+    lage::Zaehlung position;
+    std::vector<std::uint32_t> ls;
+    std::vector<std::int16_t> lsWerte;
+    Mitte m;
+    std::vector<std::uint64_t> nummern, koordinaten;
+};
+
+// Far from the others is looked for in a list of at least 10 points: the
+// centre by the lower medians of the coordinates, the limit ten times the
+// lower median of the distances and a kilometre.
+bool weit(std::size_t n) { return n >= 10; }
+
+// First pass: the list's position, the values of ls, the coordinates
+// counted for their medians (the centre), the hashes of the keys into
+// their sieves.
+void ersterGang(const std::vector<Merkpunkt>& pp, Ueberblick& u, Sieb& nummerSieb, Sieb& koordSieb) {
+    const std::size_t n = pp.size(), mitte = (n - 1) / 2;
+    const std::int64_t breite = Fenster::breite(n);
+    Fenster fy(pp[0].yVk - breite / 2, breite), fx(pp[0].xVk - breite / 2, breite);
+    Vorlauf eins(pp, nummerSieb, koordSieb);
+    for (std::size_t j = 0; j < n; ++j) {
+        const auto [hn, hk] = eins.naechste(j);
+        const Merkpunkt& p = pp[j];
+        u.position.punkt(p.yVk, p.xVk);
+        if (u.ls.empty())
+            u.lsWerte.push_back(p.ls);
+        else
+            ++u.ls[static_cast<std::uint16_t>(p.ls)];
+        fy.zaehle(p.yVk);
+        fx.zaehle(p.xVk);
+        nummerSieb.setze(hn);
+        koordSieb.setze(hk);
+    }
+    if (!weit(n)) return;
+    if (!fy.wert(mitte, u.m.cy)) u.m.cy = rang(pp, mitte, [](const Merkpunkt& p) { return std::int64_t{p.yVk}; });
+    if (!fx.wert(mitte, u.m.cx)) u.m.cx = rang(pp, mitte, [](const Merkpunkt& p) { return std::int64_t{p.xVk}; });
+}
+
+// Second pass: the points that may repeat a key, the distances from the
+// centre (the limit).
+void zweiterGang(const std::vector<Merkpunkt>& pp, Ueberblick& u, const Sieb& nummerSieb, const Sieb& koordSieb) {
+    const std::size_t n = pp.size(), mitte = (n - 1) / 2;
+    Fenster fd(0, Fenster::breite(n));
+    Vorlauf zwei(pp, nummerSieb, koordSieb);
+    for (std::size_t j = 0; j < n; ++j) {
+        const auto [hn, hk] = zwei.naechste(j);
+        if (nummerSieb.mehrfach(hn)) u.nummern.push_back(posten(hn, j));
+        if (koordSieb.mehrfach(hk)) u.koordinaten.push_back(posten(hk, j));
+        if (weit(n)) fd.zaehle(u.m.abstand(pp[j]));
+    }
+    if (!weit(n)) return;
+    std::int64_t d;
+    if (!fd.wert(mitte, d)) d = rang(pp, mitte, [&u](const Merkpunkt& p) { return u.m.abstand(p); });
+    u.m.grenze = 10 * d + 1000;
+    u.m.aktiv = true;
+}
+
+// Both passes, the sieves only while they run.
+void gaenge(const std::vector<Merkpunkt>& pp, Ueberblick& u) {
+    Sieb nummerSieb(pp.size()), koordSieb(pp.size());
+    ersterGang(pp, u, nummerSieb, koordSieb);
+    zweiterGang(pp, u, nummerSieb, koordSieb);
+}
+
+// The list's position; a swapped list is a hint of its own.
+void lageDerListe(const lage::Zaehlung& position, Abschluss& a) {
     switch (position.lage()) {
         case lage::Zaehlung::Lage::gaussKrueger:
             a.lage = Lage::gaussKrueger;
@@ -444,17 +439,21 @@ Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
             break;
         case lage::Zaehlung::Lage::keine: break;
     }
+}
+
+// The five values of ls with the most points, and how many more there are.
+void lagestatus(Ueberblick& u, Abschluss& a) {
     std::vector<Abschluss::Anzahl> werte;
-    if (ls.empty()) {
-        std::sort(lsWerte.begin(), lsWerte.end());
-        for (std::size_t i = 0, k; i < lsWerte.size(); i = k) {
-            for (k = i + 1; k < lsWerte.size() && lsWerte[k] == lsWerte[i];) ++k;
-            werte.push_back({lsWerte[i], static_cast<std::int64_t>(k - i)});
+    if (u.ls.empty()) {
+        std::sort(u.lsWerte.begin(), u.lsWerte.end());
+        for (std::size_t i = 0, k; i < u.lsWerte.size(); i = k) {
+            for (k = i + 1; k < u.lsWerte.size() && u.lsWerte[k] == u.lsWerte[i];) ++k;
+            werte.push_back({u.lsWerte[i], static_cast<std::int64_t>(k - i)});
         }
     } else {
         for (int w = -32768; w <= 32767; ++w)
-            if (std::uint32_t c = ls[static_cast<std::uint16_t>(w)]; c != 0) werte.push_back({w, c});
-        std::vector<std::uint32_t>().swap(ls);
+            if (std::uint32_t c = u.ls[static_cast<std::uint16_t>(w)]; c != 0) werte.push_back({w, c});
+        std::vector<std::uint32_t>().swap(u.ls);
     }
     const std::size_t fuenf = std::min<std::size_t>(5, werte.size());
     std::partial_sort(werte.begin(), werte.begin() + static_cast<std::ptrdiff_t>(fuenf), werte.end(),
@@ -464,17 +463,19 @@ Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
     a.weitere = static_cast<std::int64_t>(werte.size() - fuenf);
     werte.resize(fuenf);
     a.lagestatus = std::move(werte);
+}
 
-    // the points twice: a number with the same ls (each refers to the first
-    // of them), the same coordinates under another number (each to the first
-    // such point before it: the group's first, or for a point under the
-    // first's number the group's first under another)
-    verweise<NummerSchluessel>(pp, nummern, [](const std::uint64_t* von, const std::uint64_t* bis, auto verweis) {
+// The points twice: a number with the same ls (each refers to the first of
+// them), the same coordinates under another number (each to the first such
+// point before it: the group's first, or for a point under the first's
+// number the group's first under another).
+void doppelte(const std::vector<Merkpunkt>& pp, Ueberblick& u) {
+    verweise<NummerSchluessel>(pp, u.nummern, [](const std::uint64_t* von, const std::uint64_t* bis, auto verweis) {
         const std::uint32_t erster = index(*von);
         for (const std::uint64_t* x = von + 1; x < bis; ++x) verweis(index(*x), erster);
     });
     verweise<KoordinatenSchluessel>(
-        pp, koordinaten, [&pp](const std::uint64_t* von, const std::uint64_t* bis, auto verweis) {
+        pp, u.koordinaten, [&pp](const std::uint64_t* von, const std::uint64_t* bis, auto verweis) {
             const std::uint32_t erster = index(*von);
             std::int64_t anderer = -1;
             for (const std::uint64_t* x = von + 1; x < bis; ++x) {
@@ -487,9 +488,13 @@ Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
                 }
             }
         });
+}
 
-    // every point in line order: position or distance, number, coordinates
-    Folge nummer(nummern), koord(koordinaten);
+// The hints of the points, every point in line order: position or
+// distance, number, coordinates.
+void punktHinweise(const std::vector<Merkpunkt>& pp, const Ueberblick& u, Abschluss& a,
+                   const std::function<void(const Hinweis&)>& aus) {
+    Folge nummer(u.nummern), koord(u.koordinaten);
     auto gib = [&](Hinweis h, Art art, std::size_t j) {
         h.art = art;
         h.punkt = &pp[j];
@@ -503,8 +508,8 @@ Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
         h.frueherIndex = static_cast<std::size_t>(f);
         return h;
     };
-    for (std::size_t j = 0; j < n; ++j) {
-        const Punkt& p = pp[j];
+    for (std::size_t j = 0; j < pp.size(); ++j) {
+        const Merkpunkt& p = pp[j];
         bool lageHinweis = false;
         if (a.lage == Lage::gaussKrueger) {
             const int s = lage::streifen(p.yVk, p.xVk);
@@ -517,8 +522,8 @@ Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
                 gib(h, st == lage::Art::vertauscht ? Art::vertauscht : st == lage::Art::ausserhalb ? Art::ausserhalb : Art::streifen, j);
             }
         }
-        if (m.aktiv && !lageHinweis) {
-            if (const std::int64_t d = m.abstand(p); d > m.grenze) {
+        if (u.m.aktiv && !lageHinweis) {
+            if (const std::int64_t d = u.m.abstand(p); d > u.m.grenze) {
                 Hinweis h;
                 h.abstand = d;
                 gib(h, Art::abseits, j);
@@ -527,6 +532,33 @@ Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
         if (const std::int64_t f = nummer.fuer(static_cast<std::uint32_t>(j)); f >= 0) gib(frueher(f), Art::nummer, j);
         if (const std::int64_t f = koord.fuer(static_cast<std::uint32_t>(j)); f >= 0) gib(frueher(f), Art::koordinaten, j);
     }
+}
+
+}  // namespace
+
+// The arguments' hints, then two passes over the points and the figures
+// they give, the repeats, and the pass that gives the points' hints.
+Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
+    Abschluss a;
+    for (const Argument& arg : argumente_) {
+        Hinweis h;
+        h.art = arg.unbekannt ? Art::option : Art::infName;
+        h.argument = arg.text;
+        h.name = arg.infName;
+        h.position = arg.position;
+        aus(h);
+        ++a.hinweise;
+    }
+    const std::vector<Merkpunkt>& pp = punkte_;
+    a.punkte = static_cast<std::int64_t>(pp.size());
+    a.mitLage = !verworfen_ && !pp.empty();
+    if (!a.mitLage) return a;
+    Ueberblick u(pp.size());
+    gaenge(pp, u);
+    lageDerListe(u.position, a);
+    lagestatus(u, a);
+    doppelte(pp, u);
+    punktHinweise(pp, u, a, aus);
     return a;
 }
 

@@ -9,8 +9,8 @@
 // the hints, a program that draws the points marks them. Use:
 //
 //   pk::hinweise::Sammlung s;
-//   s.argumente(getippt, infName);        // KDL mode only: the command line
-//   for each point in line order: s.punkt(pk::hinweise::aus(felder, zeile));
+//   s.argumente(getippt, unbekannt, letztesI, infName);  // KDL mode only
+//   for each point in line order: s.punkt(pk::hinweise::aus(punkt));
 //   pk::hinweise::Abschluss a = s.ende([&](const pk::hinweise::Hinweis& h) {
 //       pk::hinweise::melde(kon, h);      // or text(h) / zeile(h), h.punkt, ...
 //   });
@@ -29,6 +29,7 @@
 
 #include "edbs.h"
 #include "kdl.h"
+#include "punkt.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,30 +44,29 @@ class Konsole;
 
 namespace pk::hinweise {
 
-// A point as it is kept: its line in its file (from 1) and the fields the
+// A point as the hints keep it, in 32 bytes: its line and the fields the
 // hints look at; pa and va come along for a program that shows the points
-// (ps is not kept).
-struct Punkt {
+// (ps and lga are not kept).
+struct Merkpunkt {
     std::int64_t zeile = 0;
     std::int32_t nr = 0, yVk = 0, xVk = 0;
     std::int16_t nb = 0, ls = 0, yNk = 0, xNk = 0, pa = 0, va = 0;
 };
-static_assert(sizeof(Punkt) == 32);
+static_assert(sizeof(Merkpunkt) == 32);
 
-// The point of a KDL point line or of a FEIN record (as pkrueck reads it).
-inline Punkt aus(const kdl::Felder& f, std::int64_t zeile) {
-    Punkt p;
-    p.zeile = zeile;
-    p.nr = f.nr;
-    p.yVk = f.yVk;
-    p.xVk = f.xVk;
-    p.nb = f.nb;
-    p.ls = f.ls;
-    p.yNk = f.yNk;
-    p.xNk = f.xNk;
-    p.pa = f.pa;
-    p.va = f.va;
-    return p;
+inline Merkpunkt aus(const Punkt& p) {
+    Merkpunkt m;
+    m.zeile = p.zeile;
+    m.nr = p.f.nr;
+    m.yVk = p.f.yVk;
+    m.xVk = p.f.xVk;
+    m.nb = p.f.nb;
+    m.ls = p.f.ls;
+    m.yNk = p.f.yNk;
+    m.xNk = p.f.xNk;
+    m.pa = p.f.pa;
+    m.va = p.f.va;
+    return m;
 }
 
 enum class Art : std::uint8_t {
@@ -90,14 +90,14 @@ struct Hinweis {
     std::string_view argument, name;
     int position = 0;
     // a point's hint: the point and its index in the order given
-    const Punkt* punkt = nullptr;
+    const Merkpunkt* punkt = nullptr;
     std::size_t index = 0;
     // streifen: the point's strip and the list's; abseits: the distance in m
     int streifen = 0, listenStreifen = 0;
     std::int64_t abstand = 0;
     // nummer: the first point of that number and ls; koordinaten: the first
     // earlier point with those coordinates under another number
-    const Punkt* frueher = nullptr;
+    const Merkpunkt* frueher = nullptr;
     std::size_t frueherIndex = 0;
 };
 
@@ -149,36 +149,33 @@ inline constexpr std::size_t maxPunkte = edbs::fein::maxSaetze;
 class Sammlung {
 public:
     // KDL mode: the arguments as typed (index 0 the program; -w taken out)
-    // and the INF file's name that pkwandl took from the last -i option
-    // (empty without one). Looked at from position 3 on.
-    void argumente(const std::vector<std::string>& getippt, std::string_view infName);
+    // as pkwandl's option pass took them: `unbekannt` the positions (from 3
+    // on, in order) of those that give no option it knows, `letztesI` the
+    // position of the -i option that counts (0: none) and `infName` the INF
+    // file's name pkwandl took from it.
+    void argumente(const std::vector<std::string>& getippt, const std::vector<int>& unbekannt, int letztesI,
+                   std::string_view infName);
 
     // Room for about n points ahead (at most maxPunkte), so that the list
     // is not copied as it grows (on large pages where the system has them).
     void erwarte(std::size_t n);
 
-    // The next point, in line order. Past maxPunkte the list is too long
-    // (a KDL list pkwandl does not convert, an EDBS file with more records
-    // than pkwandl writes): its points are dropped as by verwirf, and the
-    // rest only counted, so that memory ends at maxPunkte points.
-    void punkt(const Punkt& p) {
-        if (++gezaehlt_ > maxPunkte) {
-            if (!verworfen_) verwirf();
-        } else if (!verworfen_) {
-            punkte_.push_back(p);
-        }
+    // The next point, in line order (the reading of a file, inhalt.h,
+    // gives at most maxPunkte and drops the rest by verwirf).
+    void punkt(const Merkpunkt& p) {
+        if (!verworfen_) punkte_.push_back(p);
     }
-    // A list too long to convert: its points are dropped and no more are
-    // kept; it gets no point hint and no "Lagestatus" or "Lage".
+    // A list too long to convert (a KDL list pkwandl does not convert, an
+    // EDBS file with more records than pkwandl writes): its points are
+    // dropped and no more are kept, so that memory ends at maxPunkte
+    // points; it gets no point hint and no "Lagestatus" or "Lage".
     void verwirf();
-    // The points given, kept or not.
-    std::size_t gezaehlt() const { return gezaehlt_; }
 
     // Works out the hints, hands each to `aus` in the order printed, and
     // gives the closing figures. Once.
     Abschluss ende(const std::function<void(const Hinweis&)>& aus);
 
-    const std::vector<Punkt>& punkte() const { return punkte_; }
+    const std::vector<Merkpunkt>& punkte() const { return punkte_; }
 
 private:
     struct Argument {
@@ -188,8 +185,7 @@ private:
         std::string infName;   // the -i that counts, with more than one word: the name taken
     };
     std::vector<Argument> argumente_;
-    std::vector<Punkt> punkte_;
-    std::size_t gezaehlt_ = 0;
+    std::vector<Merkpunkt> punkte_;
     bool verworfen_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include "dostext.h"
 #include "hinweise.h"
 #include "kdl.h"
+#include "punkt.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,10 +17,7 @@
 namespace pkl {
 
 // One point: its fields and the line it stands in.
-struct Punkt {
-    pk::kdl::Felder f;
-    std::int64_t zeile;
-};
+using pk::Punkt;
 
 // An invalid KDL line (its text and why) or an EDBS fault (why), in code
 // page 437 as pkpruef prints it.
@@ -34,20 +32,22 @@ struct Fehlerzeile {
 // point's strip, its distance, or the index of the earlier point. A list of
 // 999999 points can have three hints a point, so each takes 16 bytes.
 // `lage`: a hint on the point's position (swapped, another strip, far from
-// the others), so that the plan's view leaves the point out.
-struct Hinweis {
+// the others), so that the plan's view leaves the point out. (MinGW lays
+// out bit-fields as MSVC does, a new unit wherever the type changes, unless
+// told GCC's layout.)
+#if defined(__MINGW32__)
+#define PKL_GCC_LAYOUT __attribute__((gcc_struct))
+#else
+#define PKL_GCC_LAYOUT
+#endif
+struct PKL_GCC_LAYOUT Hinweis {
     std::int64_t zeile;
     std::int32_t wert;
     std::uint32_t punkt : 24;  // (at most maxPunkte points)
     pk::hinweise::Art art : 7;
     bool lage : 1;
 };
-#ifdef _WIN32
-// Windows' layout starts a new unit for a bit-field of another type
-static_assert(sizeof(Hinweis) == 24 && pk::hinweise::maxPunkte < (1u << 24));
-#else
 static_assert(sizeof(Hinweis) == 16 && pk::hinweise::maxPunkte < (1u << 24));
-#endif
 
 // Rows of each table kept for the page; the counts go on beyond.
 inline constexpr std::size_t maxZeilen = 1000;
@@ -67,15 +67,17 @@ struct Bestand {
     std::string zaehler;
     std::vector<std::string> lage;
     std::string urteil;
+    // the points as the hints keep them, while they are worked out
+    pk::hinweise::Sammlung sammlung;
 };
 
 // A hint's text (code page 437), as pkpruef prints it after "Zeile ...:
 // Punkt ...: ".
 std::string hinweisText(const Bestand& b, const Hinweis& h);
 
-// Reads the open file to its end into b: false when a read fails. The kind
-// of file is told by its first line that is not blank, as lib/dateiart.h
-// tells it.
+// Reads the file `in` has open, not read yet, to its end into b: false when
+// a read fails. The kind of file is told by its first bytes (lib/dateiart.h);
+// then a reader with that kind's line limit reads them and the rest.
 bool lies(pk::Leser& in, Bestand& b);
 
 }  // namespace pkl

@@ -2,6 +2,8 @@
 
 #include "hinweise.h"
 
+#include <utility>
+
 namespace pkl {
 
 namespace {
@@ -12,19 +14,14 @@ bool lage(pk::hinweise::Art a) {
     return a == Art::vertauscht || a == Art::ausserhalb || a == Art::streifen || a == Art::abseits;
 }
 
-pk::hinweise::Punkt punkt(const Bestand& b, std::size_t i) { return pk::hinweise::aus(b.punkte[i].f, b.punkte[i].zeile); }
+pk::hinweise::Merkpunkt punkt(const Bestand& b, std::size_t i) { return pk::hinweise::aus(b.punkte[i]); }
 
 }  // namespace
 
 void hinweise(Bestand& b) {
-    pk::hinweise::Sammlung s;
-    // a file with more points than were kept gets no point hint
-    if (b.punkteAnzahl > static_cast<std::int64_t>(b.punkte.size())) {
-        s.verwirf();
-    } else {
-        s.erwarte(b.punkte.size());
-        for (std::size_t i = 0; i < b.punkte.size(); ++i) s.punkt(punkt(b, i));
-    }
+    // the points went into the Sammlung as they were read (none of a file
+    // with more than are kept); it goes once the hints are out
+    pk::hinweise::Sammlung s = std::move(b.sammlung);
     const pk::hinweise::Abschluss a = s.ende([&](const pk::hinweise::Hinweis& h) {
         using pk::hinweise::Art;
         if (h.punkt == nullptr) return;
@@ -51,7 +48,7 @@ std::string hinweisText(const Bestand& b, const Hinweis& h) {
     using pk::hinweise::Art;
     pk::hinweise::Hinweis t;
     t.art = h.art;
-    const pk::hinweise::Punkt p = punkt(b, h.punkt), frueher = punkt(b, h.art == Art::nummer || h.art == Art::koordinaten
+    const pk::hinweise::Merkpunkt p = punkt(b, h.punkt), frueher = punkt(b, h.art == Art::nummer || h.art == Art::koordinaten
                                                                              ? static_cast<std::size_t>(h.wert)
                                                                              : h.punkt);
     t.punkt = &p;

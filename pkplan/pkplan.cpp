@@ -78,8 +78,8 @@ int planen(Konsole& kon, int argc, char** argv) {
     const std::string inName = argv[1];
     const std::string outName = argc == 3 ? std::string(argv[2]) : seitenName(inName);
 
-    // the input, read with the longer line limit of the two kinds of file,
-    // and the page, which may be neither the input nor standard output's file
+    // the input (read by lies with the line limit of its kind) and the
+    // page, which may be neither the input nor standard output's file
     pk::Oeffner<Fehler> dateien(kon, {Fehler::nichtLesbar, Fehler::nichtSchreibbar, Fehler::belegt, Fehler::konsole, Fehler::istEingabe});
     dateien.vorab(inName);
     dateien.vorab(outName);

@@ -2,6 +2,8 @@
 // beside its text.
 #include "pkpruef.h"
 
+#include "inhalt.h"
+
 namespace pkp {
 
 namespace {
@@ -20,9 +22,7 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::nichtLesbar, 2, pk::texte::nichtLesbar},
     {Fehler::belegt, 18, pk::texte::belegt},
     {Fehler::fehlerhaft, 30,
-     [](Konsole& k, const Angaben& a) {
-         k.text("Die EDBS-Datei hat Fehler in ").zahl(a.zahl).text(a.zahl == 1 ? " Zeile." : " Zeilen.").nl();
-     }},
+     [](Konsole& k, const Angaben& a) { k.text(pk::Inhalt::fehlerText(a.zahl)).nl(); }},
     {Fehler::konsole, 21, pk::texte::konsoleInDatei},
     {Fehler::speicher, 22, pk::texte::speicher},
 };

@@ -8,7 +8,8 @@
 // the status pkwandl would end with on the same inputs (but for pkwandl's
 // own output: its EDBS file is never opened). With one argument it checks
 // an EDBS file record by record against the records pkwandl writes
-// (lib/saetze.h) and reports every fault. Both then hint at what is valid but
+// (lib/saetze.h) and reports every fault. Either file is read through lib's
+// reading of what a file holds (inhalt.h), as pkplan reads it. Both then hint at what is valid but
 // probably wrong in the points as a whole (hinweise.h); -w, anywhere, lets
 // a hint end an otherwise sound run with its own status.
 //
@@ -20,19 +21,18 @@
 #include "edbs.h"
 #include "gruende.h"
 #include "hinweise.h"
+#include "inhalt.h"
 #include "kdl.h"
 #include "konsole.h"
 #include "meldung.h"
 #include "pkpruef.h"
 #include "pkwandl.h"
 #include "plattform.h"
-#include "saetze.h"
-#include "zeilen.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,19 +40,40 @@ namespace pkp {
 
 namespace {
 
-using pk::Angaben;
 using pk::Konsole;
 
 // With -w, a run that would end 0 ends so when it printed a hint.
 constexpr int statusHinweise = 31;
 
-// Why a KDL line is not a point line, each line of the reason indented by
-// four blanks; what it quotes of the line as its bytes.
-void grund(Konsole& kon, const pk::Zeile& z, std::int64_t zeileNr, const pk::kdl::Grund& g) {
-    const pk::kdl::Grundtext t = pk::kdl::grund(g, z.sicht(), zeileNr == 1);
-    kon.text("    ").text(t.vorn).roh(t.zitat).text(t.hinten).nl();
-    if (!t.tab.empty()) kon.text("    ").text(t.tab).nl();
-}
+// What the check finds, printed as it is found: an invalid KDL line with
+// its text and why, each line of the reason indented by four blanks; an
+// EDBS record's fault with what it quotes of the record. What either quotes
+// of the line is printed as its bytes.
+class Ausgabe final : public pk::Inhalt::Empfaenger {
+public:
+    explicit Ausgabe(Konsole& kon) : kon_(kon) {}
+    void ungueltig(const pk::Zeile& z, std::int64_t nr, const pk::kdl::Grund& g) override {
+        kon_.text("Ung\x81ltige Punktzeile in Zeile ").zahl(nr).text(": ");
+        pk::texte::zeile(kon_, z.mitUmbruch());
+        if (!z.umbruch) kon_.nl();
+        const pk::kdl::Grundtext t = pk::kdl::grund(g, z.sicht(), nr == 1);
+        kon_.text("    ").text(t.vorn).roh(t.zitat).text(t.hinten).nl();
+        if (!t.tab.empty()) kon_.text("    ").text(t.tab).nl();
+        ++gemeldet_;
+    }
+    void befund(std::int64_t nr, const pk::edbs::Befund& b) override {
+        kon_.text("Zeile ").zahl(nr).text(": ").text(b.vorn).roh(b.zitat).text(b.hinten).nl();
+        ++gemeldet_;
+    }
+    // A blank line after the lines reported, when there was any.
+    void abschliessen() {
+        if (gemeldet_ != 0) kon_.nl();
+    }
+
+private:
+    Konsole& kon_;
+    std::int64_t gemeldet_ = 0;
+};
 
 // About how many lines of this length with CR LF a file of this name holds
 // (0 when it cannot be told): room for the points is made once.
@@ -62,19 +83,40 @@ std::size_t zeilen(const std::string& name, int laenge) {
     return fehler ? 0 : static_cast<std::size_t>(groesse / static_cast<std::uintmax_t>(laenge + 2) + 1);
 }
 
-// The hints on the points as they are found, and a blank line after them
-// when there was any; the closing figures follow the counts line.
-pk::hinweise::Abschluss hinweise(Konsole& kon, pk::hinweise::Sammlung& s) {
+// After the lines: the hints on the points as they are found, a blank line
+// after them when there was any, the counts, the closing figures and the
+// verdict (none for a list whose invalid line ends pkwandl's run).
+void schluss(Konsole& kon, const pk::Inhalt& inhalt, pk::hinweise::Sammlung& s, bool& hinweis) {
     std::int64_t zeilen = 0;
-    pk::hinweise::Abschluss a = s.ende([&](const pk::hinweise::Hinweis& h) {
+    const pk::hinweise::Abschluss a = s.ende([&](const pk::hinweise::Hinweis& h) {
         pk::hinweise::melde(kon, h);
         ++zeilen;
     });
     if (zeilen != 0) kon.nl();
-    return a;
+    kon.text(inhalt.zaehler()).nl();
+    pk::hinweise::meldeAbschluss(kon, a);
+    hinweis = a.hinweise != 0;
+    if (inhalt.edbs() && inhalt.fehlerhafteZeilen() != 0) fehler(Fehler::fehlerhaft, {{}, inhalt.fehlerhafteZeilen()});
+    if (const std::string u = inhalt.urteil(); !u.empty()) kon.text(u).nl();
 }
 
-// A KDL list and its INF file, as pkwandl reads them.
+// The arguments behind the two positional ones that give no option pkwandl
+// knows: each through pkwandl's own option pass.
+std::vector<int> unbekannte(const std::vector<std::string>& getippt) {
+    std::vector<int> r;
+    for (std::size_t i = 3; i < getippt.size(); ++i) {
+        std::vector<std::string> allein{{}, {}, {}, getippt[i]};
+        pkw::Option o[pkw::optAnzahl];
+        pkw::initOptionen(o);
+        pkw::optionen(allein, o);
+        if (std::none_of(o, o + pkw::optAnzahl, [](const pkw::Option& x) { return x.i != 0; }))
+            r.push_back(static_cast<int>(i));
+    }
+    return r;
+}
+
+// A KDL list and its INF file, as pkwandl reads them. The first fault in
+// reading order is the run's status.
 int kdlListe(Konsole& kon, int argc, char** argv, bool& hinweis) {
     pkw::Oeffner dateien = pkw::oeffner(kon);
     pkw::Auftrag a = pkw::auftrag(argc, argv, dateien, false);
@@ -86,51 +128,26 @@ int kdlListe(Konsole& kon, int argc, char** argv, bool& hinweis) {
     pkw::einlesen(a, infFile);
     pkw::zusammenfassung(kon, a, false);
     pk::hinweise::Sammlung sammlung;
-    sammlung.argumente(a.getippt, a.o[pkw::optI].i != 0 ? std::string_view(a.infName) : std::string_view());
+    const int letztesI = a.o[pkw::optI].i;
+    sammlung.argumente(a.getippt, unbekannte(a.getippt), letztesI, letztesI != 0 ? std::string_view(a.infName) : "");
     sammlung.erwarte(zeilen(a.inName, pk::kdl::laenge));
 
-    // every line; the first fault in reading order is the run's status:
-    // an invalid line (punktzeile), or the point line one past the records
-    // an EDBS file holds (zuVielePunkte)
-    std::int64_t punkte = 0, leer = 0, ungueltig = 0;
-    std::optional<pkw::Fehler> erster;
-    auto punkt = [&](const pk::kdl::Felder& f, std::int64_t nr) {
-        // a list too long for an EDBS file: its points are not kept
-        if (++punkte == static_cast<std::int64_t>(pk::hinweise::maxPunkte) + 1 && !erster)
-            erster = pkw::Fehler::zuVielePunkte;
-        sammlung.punkt(pk::hinweise::aus(f, nr));
-    };
-    pk::kdl::Felder f;
-    const pk::Zeilen gelesen = pk::jedeZeile<pk::kdl::laenge + 2>(
-        inFile, pk::kdl::schlichteZeile, [&](const char* c, std::int64_t nr) { punkt(pk::kdl::liesSchlicht(c), nr); },
-        [&](const pk::Zeile& z, std::int64_t nr) {
-            pk::kdl::Grund g;
-            switch (pk::kdl::liesPunktzeile(z, f, &g)) {
-                case pk::kdl::Ergebnis::leer: ++leer; return;
-                case pk::kdl::Ergebnis::ungueltig:
-                    ++ungueltig;
-                    kon.text("Ung\x81ltige Punktzeile in Zeile ").zahl(nr).text(": ");
-                    pk::texte::zeile(kon, z.mitUmbruch());
-                    if (!z.umbruch) kon.nl();
-                    grund(kon, z, nr, g);
-                    if (!erster) erster = pkw::Fehler::punktzeile;
-                    return;
-                case pk::kdl::Ergebnis::punkt: punkt(f, nr); return;
-            }
-        });
-    if (!gelesen.ganz) pkw::fehler(pkw::Fehler::nichtLesbar, {a.inName});
-
-    if (ungueltig != 0) kon.nl();
-    const pk::hinweise::Abschluss abschluss = hinweise(kon, sammlung);
-    kon.text("Punkte: ").zahl(punkte).text(", Leerzeilen: ").zahl(leer).text(", ung\x81ltige Zeilen: ").zahl(ungueltig).nl();
-    pk::hinweise::meldeAbschluss(kon, abschluss);
-    hinweis = abschluss.hinweise != 0;
-    if (erster == pkw::Fehler::zuVielePunkte) pkw::melde(kon, pkw::Meldung{*erster, {}});
-    if (!erster) kon.text("Die KDL-Liste ist fehlerfrei.").nl();
-    return erster ? pkw::status(*erster) : 0;
+    Ausgabe aus(kon);
+    pk::Inhalt inhalt(pk::Dateiart::kdl, pk::Inhalt::Weise::pruefen, aus, &sammlung);
+    if (!inhalt.lies(inFile)) pkw::fehler(pkw::Fehler::nichtLesbar, {a.inName});
+    inhalt.ende();
+    aus.abschliessen();
+    schluss(kon, inhalt, sammlung, hinweis);
+    switch (inhalt.abbruch()) {
+        case pk::Inhalt::Abbruch::keiner: break;
+        case pk::Inhalt::Abbruch::punktzeile: return pkw::status(pkw::Fehler::punktzeile);
+        case pk::Inhalt::Abbruch::zuVielePunkte: return pkw::status(pkw::Fehler::zuVielePunkte);
+    }
+    return 0;
 }
 
-// An EDBS file, read as pkrueck reads it.
+// An EDBS file, read as pkrueck reads it and checked record by record; the
+// points are every record pkrueck would convert, also one with a fault.
 int edbsDatei(Konsole& kon, const char* arg, bool& hinweis) {
     std::string inName = arg;
     if (inName.find('.') == std::string::npos) inName += ".EDB";
@@ -141,38 +158,16 @@ int edbsDatei(Konsole& kon, const char* arg, bool& hinweis) {
     dateien.fertig();
     kon.text("Eingabedatei: ").roh(inName).nl().nl();
 
-    std::int64_t gemeldet = 0;
-    // what a fault quotes of its record as its bytes
-    pk::edbs::Pruefung pruefung([&](std::int64_t zeile, const pk::edbs::Befund& b) {
-        kon.text("Zeile ").zahl(zeile).text(": ").text(b.vorn).roh(b.zitat).text(b.hinten).nl();
-        ++gemeldet;
-    });
-    // the points: every record pkrueck would convert, also one with a fault;
-    // of a file with more than an EDBS file holds none are kept
     pk::hinweise::Sammlung sammlung;
     sammlung.erwarte(zeilen(inName, pk::edbs::fein::laenge));
-    std::int64_t zeileNr = 0;
-    pk::Zeile z;
-    pk::kdl::Felder f;
-    for (;;) {
-        pk::Leser::Status st = inFile.lies(z);
-        if (st == pk::Leser::Status::ende) break;
-        if (st == pk::Leser::Status::fehler) fehler(Fehler::nichtLesbar, {inName});
-        pruefung.zeile(z, ++zeileNr);
-        if (pk::edbs::liesFein(z, f) == pk::edbs::Satz::punkt) sammlung.punkt(pk::hinweise::aus(f, zeileNr));
-    }
-    pruefung.ende(zeileNr);
-    if (gemeldet != 0) kon.nl();
-    const pk::hinweise::Abschluss abschluss = hinweise(kon, sammlung);
-    kon.text("Zeilen: ").zahl(zeileNr).text(", FEIN-S\x84tze: ").zahl(pruefung.feinSaetze()).nl();
-    pk::hinweise::meldeAbschluss(kon, abschluss);
-    hinweis = abschluss.hinweise != 0;
-    if (pruefung.fehlerhafteZeilen() != 0) fehler(Fehler::fehlerhaft, {{}, pruefung.fehlerhafteZeilen()});
-    kon.text("Die EDBS-Datei ist fehlerfrei.").nl();
+    Ausgabe aus(kon);
+    pk::Inhalt inhalt(pk::Dateiart::edbs, pk::Inhalt::Weise::pruefen, aus, &sammlung);
+    if (!inhalt.lies(inFile)) fehler(Fehler::nichtLesbar, {inName});
+    inhalt.ende();
+    aus.abschliessen();
+    schluss(kon, inhalt, sammlung, hinweis);
     return 0;
 }
-
-// A lone argument that asks for the usage text rather than names a file.
 
 int lauf(Konsole& kon, int argc, char** argv) {
     kon.text("PKPRUEF Pr\x81" "fung von KDL-Listen und EDBS-Dateien").nl().nl();

@@ -61,22 +61,24 @@ int umsetzen(Konsole& kon, int argc, char** argv) {
     // one KDL point line per line with a record number. The common record,
     // plain and whole in the read buffer, goes from there straight into its
     // KDL line; any other is read field by field.
-    bool aendSteht = false;  // an AEND record after the last point
+    pk::edbs::AendRegel aend;
     pk::kdl::Felder p;
     static_assert(pk::kdl::maxZeile <= pk::Schreiber::reserve, "the longest KDL line fits the writer's room");
     auto geschrieben = [&] {
         if (outFile.fehlerhaft()) fehler(Fehler::schreibfehler, {outName});
-        aendSteht = false;
     };
     const pk::Zeilen gelesen = pk::jedeZeile<pk::edbs::fein::laenge + 2>(
         inFile, pk::edbs::schlichterSatz,
         [&](const char* c, std::int64_t) {
             outFile.fertig(pk::edbs::schreibeKdl(outFile.platz(), c));
+            aend.punkt();
             geschrieben();
         },
         [&](const pk::Zeile& z, std::int64_t nr) {
-            switch (pk::edbs::liesFein(z, p)) {
-                case pk::edbs::Satz::uebergehen: aendSteht = aendSteht || pk::edbs::istAend(z); return;
+            const pk::edbs::Satz s = pk::edbs::liesFein(z, p);
+            aend.satz(z, s);
+            switch (s) {
+                case pk::edbs::Satz::uebergehen: return;
                 case pk::edbs::Satz::kurz: fehler(Fehler::kurz, {z.mitUmbruch(), nr});
                 case pk::edbs::Satz::punkt: break;
             }
@@ -84,9 +86,7 @@ int umsetzen(Konsole& kon, int argc, char** argv) {
             geschrieben();
         });
     if (!gelesen.ganz) fehler(Fehler::nichtLesbar, {inName});
-    // a file cut after a record (a copy broken off, a full disk) would give
-    // part of the points without a word
-    if (!aendSteht) fehler(Fehler::ohneAend, {{}, gelesen.anzahl});
+    if (!aend.erfuellt()) fehler(Fehler::ohneAend, {{}, gelesen.anzahl});
     if (!outFile.schliesse()) fehler(Fehler::schreibfehler, {outName});
 
     kon.nl();

@@ -18,7 +18,7 @@
 
 namespace {
 
-using pk::hinweise::Punkt;
+using Punkt = pk::hinweise::Merkpunkt;
 
 using pktest::cp437;
 using ref::fmt;
@@ -187,7 +187,7 @@ TEST(Hinweise, WieDieRegeln) {
 // A list too long to convert keeps no point: only the arguments' hints.
 TEST(Hinweise, VerworfeneListe) {
     pk::hinweise::Sammlung s;
-    s.argumente({"pkpruef", "ORT", "1", "-x", "-i=A B", "-a=1"}, "A");
+    s.argumente({"pkpruef", "ORT", "1", "-x", "-i=A B", "-a=1"}, {3}, 4, "A");
     Punkt p;
     p.yVk = 4500000;
     p.xVk = 5600000;
