@@ -24,6 +24,7 @@
 #include "kdl.h"
 #include "konsole.h"
 #include "meldung.h"
+#include "nachart.h"
 #include "oeffnen.h"
 #include "pktrafo.h"
 #include "plattform.h"
@@ -76,20 +77,6 @@ private:
     char t_[laenge + 32] = "           Punkte bearbeitet\r";
 };
 static_assert(sizeof("           Punkte bearbeitet\r") - 1 == 29);
-
-// A KDL line as the list reader keeps it: the input is read with the longer
-// limit of an EDBS line, so what lies past a KDL line's limit is passed over
-// here as the list reader passes it over.
-pk::Zeile alsKdl(const pk::Zeile& z) {
-    pk::Zeile k = z;
-    if (k.laenge > pk::kdl::grenze) {
-        for (std::size_t i = pk::kdl::grenze; i < z.laenge; ++i)
-            if (!pk::istLeer(static_cast<unsigned char>(z.text[i]))) k.restLeer = false;
-        k.laenge = pk::kdl::grenze;
-        k.zuLang = true;
-    }
-    return k;
-}
 
 // A coordinate in millimetres from its two fields, and back: the whole
 // metres rounded down, so that the millimetres are always 0 to 999.
@@ -266,24 +253,6 @@ private:
 static_assert(pk::edbs::grenze + 2 <= pk::Schreiber::reserve && pk::kdl::maxZeile <= pk::Schreiber::reserve,
               "every line fits the writer's room");
 
-// The blank lines before the first line that is not blank, as runs of
-// equal lines: they count, and in an EDBS file each one is a fault, but
-// their number does not make the run keep more.
-struct Leerlauf {
-    std::string text;
-    bool umbruch, zuLang, restLeer;
-    std::int64_t anzahl;
-    pk::Zeile zeile() {
-        pk::Zeile z;
-        z.text = text.data();
-        z.laenge = text.size();
-        z.umbruch = umbruch;
-        z.zuLang = zuLang;
-        z.restLeer = restLeer;
-        return z;
-    }
-};
-
 // An existing output of the other kind (told by its first line that is not
 // blank; an empty file, or one of blank lines only, is either) is not
 // emptied: a KDL list typed as the target of an EDBS file would be lost.
@@ -310,38 +279,92 @@ void meldeZeile(Konsole& kon, const pk::Zeile& z, std::int64_t nr, const pk::kdl
     if (!t.tab.empty()) kon.text("    ").text(t.tab).nl();
 }
 
+// The header of the console: the files, the systems, the grid, the
+// Lagestatus written.
+void kopfzeilen(Konsole& kon, const Auftrag& a, const Umrechnung& u, bool edbs, int ls) {
+    kon.text("Eingabedatei: ").roh(a.quelle).text(edbs ? " (EDBS-Datei)" : " (KDL-Liste)").nl();
+    kon.text("Ausgabedatei: ").roh(a.ziel).nl();
+    kon.text("Von: ").text(name(a.von)).nl();
+    kon.text("Nach: ").text(name(a.nach)).nl();
+    if (u.gitterName().empty())
+        kon.text("Gitter: keines (gleiches Datum)").nl();
+    else
+        kon.text("Gitter: ").roh(u.gitter()).nl();
+    if (ls >= 0)
+        kon.text("Lagestatus: ").zahl(ls, 3, '0').nl();
+    else
+        kon.text("Lagestatus: unver\x84ndert").nl();
+    kon.nl();
+}
+
+// Every line of an EDBS file through the record check, as pkpruef checks
+// it; a point is every record pkrueck converts. The lines with a fault.
+std::int64_t edbsDatei(Konsole& kon, pk::Leser& in, const std::string& name, Umsetzung& um) {
+    bool gestoert = false;  // the line has a fault
+    pk::edbs::Pruefung pruefung([&](std::int64_t zeile, const pk::edbs::Befund& b) {
+        um.meldungFolgt();
+        kon.text("Zeile ").zahl(zeile).text(": ").text(b.vorn).roh(b.zitat).text(b.hinten).nl();
+        gestoert = true;
+    });
+    pk::kdl::Felder f;
+    std::int64_t nr = 0;
+    pk::Zeile z;
+    for (;;) {
+        const pk::Leser::Status s = in.lies(z);
+        if (s == pk::Leser::Status::fehler) fehler(Fehler::nichtLesbar, {name});
+        if (s == pk::Leser::Status::ende) break;
+        gestoert = false;
+        pruefung.zeile(z, ++nr);
+        const bool punkt = pk::edbs::liesFein(z, f) == pk::edbs::Satz::punkt;
+        if (gestoert && punkt)
+            um.gezaehlt();
+        else if (punkt)
+            um.punkt(f, nr, z.sicht());
+        else if (!gestoert)
+            um.zeile(z.sicht());
+    }
+    pruefung.ende(nr);
+    return pruefung.fehlerhafteZeilen();
+}
+
+// Every line of a KDL list: the common line, plain and whole in the read
+// buffer, read by its columns where it stands; every other one field by
+// field. The invalid lines.
+std::int64_t kdlListe(Konsole& kon, pk::Leser& in, const std::string& name, Umsetzung& um) {
+    std::int64_t ungueltig = 0;
+    pk::kdl::Felder f;
+    const pk::Zeilen gelesen = pk::jedeZeile<pk::kdl::laenge + 2>(
+        in, pk::kdl::schlichteZeile, [&](const char* c, std::int64_t nr) { um.punkt(pk::kdl::liesSchlicht(c), nr); },
+        [&](const pk::Zeile& z, std::int64_t nr) {
+            pk::kdl::Grund g;
+            switch (pk::kdl::liesPunktzeile(z, f, &g)) {
+                case pk::kdl::Ergebnis::leer: um.zeile({}); return;
+                case pk::kdl::Ergebnis::ungueltig:
+                    um.meldungFolgt();
+                    meldeZeile(kon, z, nr, g);
+                    ++ungueltig;
+                    return;
+                case pk::kdl::Ergebnis::punkt: um.punkt(f, nr); return;
+            }
+        });
+    if (!gelesen.ganz) fehler(Fehler::nichtLesbar, {name});
+    return ungueltig;
+}
+
 int umrechnen(Konsole& kon, int argc, char** argv) {
     kon.text("PKTRAFO Umrechnung zwischen Gau\xE1-Kr\x81ger und ETRS89/UTM").nl().nl();
     const Auftrag a = auftrag(argc, argv);
 
-    pk::Oeffner<Fehler> dateien(kon, {Fehler::nichtLesbar, Fehler::nichtSchreibbar, Fehler::belegt, Fehler::konsole, Fehler::istEingabe});
+    pk::Oeffner<Fehler> dateien(kon, {Fehler::nichtLesbar, Fehler::nichtSchreibbar, Fehler::belegt, Fehler::konsole,
+                                      Fehler::istEingabe});
     dateien.vorab(a.quelle);
     dateien.vorab(a.ziel);
     pk::Leser inFile(pk::edbs::grenze);
     dateien.lies(inFile, a.quelle);
-    const pk::Kopf kopf(inFile);
-
-    // the lines up to the first that is not blank, which tells the kind
-    std::vector<Leerlauf> vorn;
-    std::int64_t zeilen = 0;
-    pk::Zeile erste;
-    bool hatErste = false;
-    for (;;) {
-        const pk::Leser::Status s = inFile.lies(erste);
-        if (s == pk::Leser::Status::fehler) fehler(Fehler::nichtLesbar, {a.quelle});
-        if (s == pk::Leser::Status::ende) break;
-        ++zeilen;
-        if (!pk::leer(erste)) {
-            hatErste = true;
-            break;
-        }
-        if (!vorn.empty() && vorn.back().text == erste.sicht() && vorn.back().umbruch == erste.umbruch &&
-            vorn.back().zuLang == erste.zuLang && vorn.back().restLeer == erste.restLeer)
-            ++vorn.back().anzahl;
-        else
-            vorn.push_back({std::string(erste.sicht()), erste.umbruch, erste.zuLang, erste.restLeer, 1});
-    }
-    const bool edbs = hatErste && kopf.art() == pk::Dateiart::edbs;
+    // its first bytes tell the kind; then it is read with that kind's limit
+    pk::NachArt quelle(inFile.fd());
+    if (!quelle.gelesen()) fehler(Fehler::nichtLesbar, {a.quelle});
+    const bool edbs = quelle.art() == pk::Dateiart::edbs;
 
     // the pipelines and the grid, before the output is touched; the grid is
     // a file of the run like the input
@@ -358,85 +381,12 @@ int umrechnen(Konsole& kon, int argc, char** argv) {
 
     const bool nachUtm = a.nach.art == System::Art::utm;
     const int ls = a.ls >= 0 ? a.ls : u.datumswechsel() ? (nachUtm ? 489 : 100) : -1;
-    kon.text("Eingabedatei: ").roh(a.quelle).text(edbs ? " (EDBS-Datei)" : " (KDL-Liste)").nl();
-    kon.text("Ausgabedatei: ").roh(a.ziel).nl();
-    kon.text("Von: ").text(name(a.von)).nl();
-    kon.text("Nach: ").text(name(a.nach)).nl();
-    if (gitter.empty())
-        kon.text("Gitter: keines (gleiches Datum)").nl();
-    else
-        kon.text("Gitter: ").roh(u.gitter()).nl();
-    if (ls >= 0)
-        kon.text("Lagestatus: ").zahl(ls, 3, '0').nl();
-    else
-        kon.text("Lagestatus: unver\x84ndert").nl();
-    kon.nl();
+    kopfzeilen(kon, a, u, edbs, ls);
 
     kon.fortschrittBeginnt();  // a message from here on first ends the line
     Umsetzung um(kon, u, outFile, a.ziel, ls, edbs);
-    std::int64_t ungueltig = 0;
-    pk::kdl::Felder f;
-    if (edbs) {
-        // every line through the record check, as pkpruef checks it; a point
-        // is every record pkrueck converts
-        bool gestoert = false;  // the line has a fault
-        pk::edbs::Pruefung pruefung([&](std::int64_t zeile, const pk::edbs::Befund& b) {
-            um.meldungFolgt();
-            kon.text("Zeile ").zahl(zeile).text(": ").text(b.vorn).roh(b.zitat).text(b.hinten).nl();
-            gestoert = true;
-        });
-        auto zeile = [&](const pk::Zeile& z, std::int64_t nr) {
-            gestoert = false;
-            pruefung.zeile(z, nr);
-            const bool punkt = pk::edbs::liesFein(z, f) == pk::edbs::Satz::punkt;
-            if (gestoert && punkt)
-                um.gezaehlt();
-            else if (punkt)
-                um.punkt(f, nr, z.sicht());
-            else if (!gestoert)
-                um.zeile(z.sicht());
-        };
-        std::int64_t nr = 0;
-        for (Leerlauf& l : vorn)
-            for (std::int64_t i = 0; i < l.anzahl; ++i) zeile(l.zeile(), ++nr);
-        zeile(erste, ++nr);
-        pk::Zeile z;
-        for (;;) {
-            const pk::Leser::Status s = inFile.lies(z);
-            if (s == pk::Leser::Status::fehler) fehler(Fehler::nichtLesbar, {a.quelle});
-            if (s == pk::Leser::Status::ende) break;
-            zeile(z, ++nr);
-        }
-        pruefung.ende(nr);
-        ungueltig = pruefung.fehlerhafteZeilen();
-    } else {
-        // the common line, plain and whole in the read buffer, is read by its
-        // columns where it stands; every other one field by field
-        auto literal = [&](const pk::Zeile& roh, std::int64_t nr) {
-            const pk::Zeile z = alsKdl(roh);
-            pk::kdl::Grund g;
-            switch (pk::kdl::liesPunktzeile(z, f, &g)) {
-                case pk::kdl::Ergebnis::leer: um.zeile({}); return;
-                case pk::kdl::Ergebnis::ungueltig:
-                    um.meldungFolgt();
-                    meldeZeile(kon, z, nr, g);
-                    ++ungueltig;
-                    return;
-                case pk::kdl::Ergebnis::punkt: um.punkt(f, nr); return;
-            }
-        };
-        for (const Leerlauf& l : vorn)
-            for (std::int64_t i = 0; i < l.anzahl; ++i) um.zeile({});
-        if (hatErste) {
-            literal(erste, zeilen);
-            const std::int64_t davor = zeilen;
-            const pk::Zeilen gelesen = pk::jedeZeile<pk::kdl::laenge + 2>(
-                inFile, pk::kdl::schlichteZeile,
-                [&](const char* c, std::int64_t nr) { um.punkt(pk::kdl::liesSchlicht(c), davor + nr); },
-                [&](const pk::Zeile& z, std::int64_t nr) { literal(z, davor + nr); });
-            if (!gelesen.ganz) fehler(Fehler::nichtLesbar, {a.quelle});
-        }
-    }
+    const std::int64_t ungueltig = edbs ? edbsDatei(kon, quelle.leser(), a.quelle, um)
+                                        : kdlListe(kon, quelle.leser(), a.quelle, um);
     um.ende();
 
     kon.nl();

@@ -673,7 +673,10 @@ TEST(Pktrafo, Ausgabe) {
         Prozess p(pktrafo(), {"ORT.KDL", "ORT_UTM.KDL", "GK", "UTM32"}, d.pfad(), o);
         int fifo = ::open((d / "ORT.KDL").c_str(), O_WRONLY | O_CLOEXEC);
         ASSERT_GE(fifo, 0);
-        ASSERT_EQ(::write(fifo, kdl.data(), kdl.size()), static_cast<ssize_t>(kdl.size()));
+        // more than the first bytes that tell the kind, so that the run goes on
+        std::string viele;
+        while (viele.size() <= 1024) viele += kdl;
+        ASSERT_EQ(::write(fifo, viele.data(), viele.size()), static_cast<ssize_t>(viele.size()));
         for (int i = 0; i < 500 && std::filesystem::file_size(d / "ORT_UTM.KDL") != 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         p.signal(sig);
