@@ -1,4 +1,4 @@
-// The exit statuses that the README's tables and the man pages list are the
+// The exit statuses that the tables of doc/ and the man pages list are the
 // statuses the programs' message tables give, no more and no fewer: a
 // status added to a program and not to its texts, or the other way round,
 // fails here.
@@ -31,14 +31,19 @@ std::set<int> statusse(const pk::Tabelle<Fehler>& t, std::set<int> dazu) {
     return dazu;
 }
 
-// The rows "| n | ..." of the first table after the line that holds `nach`.
-std::set<int> readme(const std::string& nach) {
-    const std::string text = datei("README.md");
+// The rows "| n | ..." of the first status table of the page `seite` after
+// the text `nach`.
+std::set<int> tabelle(const std::string& seite, const std::string& nach) {
+    const std::string text = datei(seite);
     std::size_t i = text.find(nach);
-    EXPECT_NE(i, std::string::npos) << nach;
+    EXPECT_NE(i, std::string::npos) << seite << ": " << nach;
     std::set<int> s;
     if (i == std::string::npos) return s;
-    std::istringstream zeilen(text.substr(text.find("\n| Status", i - 1) + 1));
+    // from the line break before `nach`, which may itself be the table's head
+    i = text.find("\n| Status", i == 0 ? 0 : i - 1);
+    EXPECT_NE(i, std::string::npos) << seite << ": no status table after " << nach;
+    if (i == std::string::npos) return s;
+    std::istringstream zeilen(text.substr(i + 1));
     std::string kopf;
     std::getline(zeilen, kopf);
     for (std::string z; std::getline(zeilen, z) && z.rfind("|", 0) == 0;) {
@@ -65,19 +70,20 @@ std::set<int> man(const std::string& prog) {
 
 TEST(Texte, StatustabellenWieDieProgramme) {
     struct Fall {
-        std::string prog, readmeAbschnitt;
+        std::string prog, abschnitt;
         std::set<int> soll;
     };
     const Fall faelle[] = {
-        {.prog = "pkwandl", .readmeAbschnitt = "### Exit statuses of pkwandl", .soll = statusse(pkw::meldungen, {0})},
-        {.prog = "pkrueck", .readmeAbschnitt = "\n## pkrueck\n", .soll = statusse(pkr::meldungen, {0})},
+        {.prog = "pkwandl", .abschnitt = "\n## Exit statuses of pkwandl\n", .soll = statusse(pkw::meldungen, {0})},
+        {.prog = "pkrueck", .abschnitt = "# pkrueck\n", .soll = statusse(pkr::meldungen, {0})},
         // one argument: its own table, and 31 for hints with -w
-        {.prog = "pkpruef", .readmeAbschnitt = "| Status (one argument)", .soll = statusse(pkp::meldungen, {0, 31})},
-        {.prog = "pkplan", .readmeAbschnitt = "\n## pkplan\n", .soll = statusse(pkl::meldungen, {0})},
+        {.prog = "pkpruef", .abschnitt = "| Status (one argument)", .soll = statusse(pkp::meldungen, {0, 31})},
+        {.prog = "pkplan", .abschnitt = "# pkplan\n", .soll = statusse(pkl::meldungen, {0})},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.prog);
-        EXPECT_EQ(readme(f.readmeAbschnitt), f.soll) << "README.md";
+        const std::string seite = "doc/" + f.prog + ".md";
+        EXPECT_EQ(tabelle(seite, f.abschnitt), f.soll) << seite;
         EXPECT_EQ(man(f.prog), f.soll) << "man/" << f.prog << ".1.in";
     }
 }
