@@ -63,15 +63,13 @@ void zeilenfehler(Konsole& k, const char* datei, const char* was, const Angaben&
 
 namespace pk {
 
-int rahmen(int argc, char** argv, int (*lauf)(Konsole&, int, char**)) {
+Konsole& anfang() {
     os::standardKanaele();
     os::signaleEinrichten();
     os::konsoleRoh();
     // not on the heap: a run that finds no memory still reports it
     static Konsole kon(1, Konsole::utf8Fuer(1));
-    int status = lauf(kon, argc, argv);
-    kon.freigeben();
-    return status;
+    return kon;
 }
 
 }  // namespace pk

@@ -132,8 +132,17 @@ void zeile(Konsole& k, std::string_view text);
 void zeilenfehler(Konsole& k, const char* datei, const char* was, const Angaben& a);
 }  // namespace texte
 
-// main of every program: standard descriptors and signals set up, the
-// console on standard output, then the run; its result is the exit status.
-int rahmen(int argc, char** argv, int (*lauf)(Konsole&, int, char**));
+// Standard descriptors and signals set up, the console on standard output.
+Konsole& anfang();
+
+// main of every program: its start, then its run with the program's report
+// (berichte); the result is the exit status, once the console is out.
+template <typename Fehler>
+int rahmen(int argc, char** argv, const Tabelle<Fehler>& t, Fehler speicher, int (*lauf)(Konsole&, int, char**)) {
+    Konsole& kon = anfang();
+    const int status = berichte(kon, t, speicher, [&] { return lauf(kon, argc, argv); });
+    kon.freigeben();
+    return status;
+}
 
 }  // namespace pk

@@ -108,12 +108,8 @@ int planen(Konsole& kon, int argc, char** argv) {
     return 0;
 }
 
-int lauf(Konsole& kon, int argc, char** argv) {
-    return pk::berichte(kon, meldungen, Fehler::speicher, [&] { return planen(kon, argc, argv); });
-}
-
 }  // namespace
 
 }  // namespace pkl
 
-int main(int argc, char** argv) { return pk::rahmen(argc, argv, pkl::lauf); }
+int main(int argc, char** argv) { return pk::rahmen(argc, argv, pkl::meldungen, pkl::Fehler::speicher, pkl::planen); }

@@ -169,34 +169,32 @@ int edbsDatei(Konsole& kon, const char* arg, bool& hinweis) {
     return 0;
 }
 
-int lauf(Konsole& kon, int argc, char** argv) {
+int pruefen(Konsole& kon, int argc, char** argv) {
     kon.text("PKPRUEF Pr\x81" "fung von KDL-Listen und EDBS-Dateien").nl().nl();
-    return pk::berichte(kon, meldungen, Fehler::speicher, [&] {
-        try {
-            // -w is pkpruef's own, wherever it stands: taken out before the
-            // arguments are counted, it never reaches pkwandl's rules
-            bool w = false;
-            std::vector<char*> args;
-            for (int i = 0; i < argc; ++i) {
-                bool ist = i > 0 && (std::strcmp(argv[i], "-w") == 0 || std::strcmp(argv[i], "-W") == 0);
-                w = w || ist;
-                if (!ist) args.push_back(argv[i]);
-            }
-            const int n = static_cast<int>(args.size());
-            args.push_back(nullptr);
-            if (n < 2 || (n == 2 && pk::hilfe(args[1]))) fehler(Fehler::aufruf);
-            bool hinweis = false;
-            int status = n == 2 ? edbsDatei(kon, args[1], hinweis) : kdlListe(kon, n, args.data(), hinweis);
-            return status == 0 && w && hinweis ? statusHinweise : status;
-        } catch (const pkw::Meldung& m) {  // a KDL list's failures are pkwandl's
-            pkw::melde(kon, m);
-            return pkw::status(m.fehler);
+    try {
+        // -w is pkpruef's own, wherever it stands: taken out before the
+        // arguments are counted, it never reaches pkwandl's rules
+        bool w = false;
+        std::vector<char*> args;
+        for (int i = 0; i < argc; ++i) {
+            bool ist = i > 0 && (std::strcmp(argv[i], "-w") == 0 || std::strcmp(argv[i], "-W") == 0);
+            w = w || ist;
+            if (!ist) args.push_back(argv[i]);
         }
-    });
+        const int n = static_cast<int>(args.size());
+        args.push_back(nullptr);
+        if (n < 2 || (n == 2 && pk::hilfe(args[1]))) fehler(Fehler::aufruf);
+        bool hinweis = false;
+        int status = n == 2 ? edbsDatei(kon, args[1], hinweis) : kdlListe(kon, n, args.data(), hinweis);
+        return status == 0 && w && hinweis ? statusHinweise : status;
+    } catch (const pkw::Meldung& m) {  // a KDL list's failures are pkwandl's
+        pkw::melde(kon, m);
+        return pkw::status(m.fehler);
+    }
 }
 
 }  // namespace
 
 }  // namespace pkp
 
-int main(int argc, char** argv) { return pk::rahmen(argc, argv, pkp::lauf); }
+int main(int argc, char** argv) { return pk::rahmen(argc, argv, pkp::meldungen, pkp::Fehler::speicher, pkp::pruefen); }

@@ -93,12 +93,8 @@ int umsetzen(Konsole& kon, int argc, char** argv) {
     return 0;
 }
 
-int lauf(Konsole& kon, int argc, char** argv) {
-    return pk::berichte(kon, meldungen, Fehler::speicher, [&] { return umsetzen(kon, argc, argv); });
-}
-
 }  // namespace
 
 }  // namespace pkr
 
-int main(int argc, char** argv) { return pk::rahmen(argc, argv, pkr::lauf); }
+int main(int argc, char** argv) { return pk::rahmen(argc, argv, pkr::meldungen, pkr::Fehler::speicher, pkr::umsetzen); }

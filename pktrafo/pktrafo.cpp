@@ -403,12 +403,8 @@ int umrechnen(Konsole& kon, int argc, char** argv) {
     return 0;
 }
 
-int lauf(Konsole& kon, int argc, char** argv) {
-    return pk::berichte(kon, meldungen, Fehler::speicher, [&] { return umrechnen(kon, argc, argv); });
-}
-
 }  // namespace
 
 }  // namespace pkt
 
-int main(int argc, char** argv) { return pk::rahmen(argc, argv, pkt::lauf); }
+int main(int argc, char** argv) { return pk::rahmen(argc, argv, pkt::meldungen, pkt::Fehler::speicher, pkt::umrechnen); }

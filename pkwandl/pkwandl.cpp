@@ -129,12 +129,8 @@ int umsetzen(pk::Konsole& kon, int argc, char** argv) {
     return 0;
 }
 
-int lauf(pk::Konsole& kon, int argc, char** argv) {
-    return pk::berichte(kon, meldungen, Fehler::speicher, [&] { return umsetzen(kon, argc, argv); });
-}
-
 }  // namespace
 
 }  // namespace pkw
 
-int main(int argc, char** argv) { return pk::rahmen(argc, argv, pkw::lauf); }
+int main(int argc, char** argv) { return pk::rahmen(argc, argv, pkw::meldungen, pkw::Fehler::speicher, pkw::umsetzen); }
