@@ -80,7 +80,7 @@ int planen(Konsole& kon, int argc, char** argv) {
 
     // the input (read by lies with the line limit of its kind) and the
     // page, which may be neither the input nor standard output's file
-    pk::Oeffner<Fehler> dateien(kon, {Fehler::nichtLesbar, Fehler::nichtSchreibbar, Fehler::belegt, Fehler::konsole, Fehler::istEingabe});
+    pk::Oeffner<Fehler> dateien(kon);
     dateien.vorab(inName);
     dateien.vorab(outName);
     pk::Leser inFile(pk::edbs::grenze);

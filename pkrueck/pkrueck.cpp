@@ -46,7 +46,7 @@ int umsetzen(Konsole& kon, int argc, char** argv) {
 
     // both files; the KDL list may not be the EDBS file itself: it is
     // compared with it once it is open, locked, and only then emptied
-    pk::Oeffner<Fehler> dateien(kon, {Fehler::nichtLesbar, Fehler::nichtSchreibbar, Fehler::belegt, Fehler::konsole, Fehler::istEingabe});
+    pk::Oeffner<Fehler> dateien(kon);
     dateien.vorab(inName);
     dateien.vorab(outName);
     pk::Leser inFile(pk::edbs::grenze);

@@ -355,8 +355,7 @@ int umrechnen(Konsole& kon, int argc, char** argv) {
     kon.text("PKTRAFO Umrechnung zwischen Gau\xE1-Kr\x81ger und ETRS89/UTM").nl().nl();
     const Auftrag a = auftrag(argc, argv);
 
-    pk::Oeffner<Fehler> dateien(kon, {Fehler::nichtLesbar, Fehler::nichtSchreibbar, Fehler::belegt, Fehler::konsole,
-                                      Fehler::istEingabe});
+    pk::Oeffner<Fehler> dateien(kon);
     dateien.vorab(a.quelle);
     dateien.vorab(a.ziel);
     pk::Leser inFile(pk::edbs::grenze);

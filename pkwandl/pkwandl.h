@@ -91,7 +91,7 @@ using Meldung = pk::Meldung<Fehler>;
 // Opening the files, each failure as its own kind.
 using Oeffner = pk::Oeffner<Fehler>;
 inline Oeffner oeffner(pk::Konsole& kon) {
-    return Oeffner(kon, {Fehler::nichtLesbar, Fehler::nichtSchreibbar, Fehler::belegt, Fehler::konsole, Fehler::istEingabe});
+    return Oeffner(kon);
 }
 
 using pk::fehler;
