@@ -35,23 +35,16 @@ private:
     Bestand& b_;
 };
 
-// One read of the descriptor as the line reader takes it.
-long ausDatei(void* fd, void* buf, std::size_t n) { return pk::os::lies(*static_cast<int*>(fd), buf, n); }
-
 }  // namespace
 
 bool lies(pk::Leser& in, Bestand& b) {
     // the first bytes, as many as tell the kind, or the whole file when it
     // is shorter (a pipe delivers them in pieces)
     int fd = in.fd();
-    std::string kopf(pk::kopfBytes, '\0');
-    std::size_t n = 0;
-    long r = 1;
-    while (n < kopf.size() && (r = pk::os::lies(fd, kopf.data() + n, kopf.size() - n)) > 0) n += static_cast<std::size_t>(r);
-    if (r < 0) return false;
-    kopf.resize(n);
-    const pk::Dateiart art = pk::dateiart(kopf, r == 0);
-    pk::Vorspann vorspann(std::move(kopf), {ausDatei, &fd});
+    std::string kopf;
+    pk::Dateiart art;
+    if (!pk::liesKopf(fd, kopf, art)) return false;
+    pk::Vorspann vorspann(std::move(kopf), {pk::ausDatei, &fd});
     pk::Leser leser(pk::Inhalt::grenze(art));
     leser.uebernimm(vorspann.quelle());
 
@@ -68,7 +61,7 @@ bool lies(pk::Leser& in, Bestand& b) {
     inhalt.ende();
     b.punkteAnzahl = inhalt.punkte();
     b.zaehler = inhalt.zaehler();
-    b.urteil = inhalt.urteil();
+    b.stand = inhalt.stand();
     return true;
 }
 
