@@ -192,6 +192,10 @@ public:
     Abschluss ende(const std::function<void(const Hinweis&)>& aus);
 
     const std::vector<Merkpunkt>& punkte() const { return punkte_; }
+    // The bytes the texts after the tenth field take, none of them more
+    // than what they quote and one byte: room made once by a program that
+    // keeps them.
+    std::size_t nachTextBytes() const { return nachTexte_.size(); }
 
 private:
     struct Argument {

@@ -23,6 +23,7 @@ void hinweise(Bestand& b) {
     // the points went into the Sammlung as they were read (none of a file
     // with more than are kept); it goes once the hints are out
     pk::hinweise::Sammlung s = std::move(b.sammlung);
+    b.nachTexte.reserve(s.nachTextBytes());
     const pk::hinweise::Abschluss a = s.ende([&](const pk::hinweise::Hinweis& h) {
         using pk::hinweise::Art;
         if (h.punkt == nullptr) return;
