@@ -15,6 +15,9 @@ namespace pkg {
 
 namespace {
 
+// The line warnings given one by one.
+constexpr int maxWarnungen = 10;
+
 // The fields in this order; an EDBS layer also has lga.
 enum Feld : int { punkt, nb, nr, pa, va, ls, ps, y, x, zeile, lga };
 
@@ -155,12 +158,20 @@ OGRFeature* Schicht::GetNextRawFeature() {
                 gescheitert_ = true;
                 return nullptr;
             case Punktleser::Schritt::ungueltig:
-                CPLError(streng_ ? CE_Failure : CE_Warning, CPLE_AppDefined, "Zeile %lld: %s",
-                         static_cast<long long>(p.zeile), utf8(grund).c_str());
                 if (streng_) {
+                    CPLError(CE_Failure, CPLE_AppDefined, "Zeile %lld: %s", static_cast<long long>(p.zeile),
+                             utf8(grund).c_str());
                     gescheitert_ = true;
                     return nullptr;
                 }
+                // a large faulty file would warn without end: ten, then one
+                // that says so (the count of them came when the file opened)
+                if (warnungen_ < maxWarnungen)
+                    CPLError(CE_Warning, CPLE_AppDefined, "Zeile %lld: %s", static_cast<long long>(p.zeile),
+                             utf8(grund).c_str());
+                else if (warnungen_ == maxWarnungen)
+                    CPLError(CE_Warning, CPLE_AppDefined, "weitere Warnungen unterdrückt");
+                if (warnungen_ <= maxWarnungen) ++warnungen_;
                 break;
         }
     }

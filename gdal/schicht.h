@@ -89,6 +89,9 @@ private:
     std::size_t naechsterSchritt_ = 0;  // in vorlauf_.schritte, when they are kept
     GDALDataset* datei_;
     bool gescheitert_ = false;  // the read failed: no more features until ResetReading
+    // the warnings on lines that give no point, over the layer's life: after
+    // the tenth one more says the rest are suppressed
+    int warnungen_ = 0;
 };
 
 }  // namespace pkg

@@ -116,6 +116,14 @@ GDALDataset* open(GDALOpenInfo* info) {
         return nullptr;
     }
 
+    // the lines passed over are told when the file is opened, so that a
+    // summary (ogrinfo -so) that reads no feature shows them too
+    if (v.ungueltige == 1)
+        CPLError(CE_Warning, CPLE_AppDefined, "1 ungültige Zeile übergangen, in Zeile %lld",
+                 static_cast<long long>(v.ersteUngueltige));
+    else if (v.ungueltige > 1)
+        CPLError(CE_Warning, CPLE_AppDefined, "%lld ungültige Zeilen übergangen, die erste in Zeile %lld",
+                 static_cast<long long>(v.ungueltige), static_cast<long long>(v.ersteUngueltige));
     OGRSpatialReference* srs = nullptr;
     if (const char* def = CSLFetchNameValue(info->papszOpenOptions, "SRS")) {
         srs = new OGRSpatialReference();

@@ -1,9 +1,11 @@
 // Why a line gives no point, in a surveyor's words, as pkpruef gives it and
 // the GDAL plugin and a plan of the points beside it (code page 437). A KDL
 // line that is no valid point line: what a user can mend first (a list saved
-// as UTF-8, a line cut short), then the reader's own reason; after a reason
-// about a field, a tab that moves the fields out of their columns. An EDBS
-// record cut before its point fields, a file without its AEND record.
+// as UTF-8, a line cut short), then the reader's own reason, a stray
+// character blamed on the field in whose columns it stands; after every
+// reason, a tab that moves the fields out of their columns. Columns are
+// counted from 1, as editors show them. An EDBS record cut before its point
+// fields, a file without its AEND record.
 #pragma once
 
 #include "kdl.h"

@@ -253,6 +253,15 @@ std::string format(const char* f, A... a) {
     return std::string(b, static_cast<std::size_t>(n));
 }
 
+// The hint on text after the tenth field, around what it quotes.
+constexpr const char* nachVorn = "Text nach dem zehnten Feld: \"";
+constexpr const char* nachHinten = "\" (zwei Zeilen ohne Zeilenende?)";
+
+std::string kopfZeile(const Merkpunkt& p) {
+    return format("Zeile %lld: Punkt %d.%05ld: ", static_cast<long long>(p.zeile), static_cast<int>(p.nb),
+                  static_cast<long>(p.nr));
+}
+
 }  // namespace
 
 std::string text(const Hinweis& h) {
@@ -269,15 +278,16 @@ std::string text(const Hinweis& h) {
         case Art::koordinaten:
             return format("gleiche Koordinaten wie Punkt %d.%05ld in Zeile %lld", static_cast<int>(h.frueher->nb),
                           static_cast<long>(h.frueher->nr), static_cast<long long>(h.frueher->zeile));
+        case Art::gkInUtm: return "Gau\xE1-Kr\x81ger-Koordinaten in einer UTM-Liste?";
+        case Art::ausserhalbUtm: return "au\xE1" "erhalb des UTM-Bereichs in Deutschland";
+        case Art::nachText: return nachVorn + std::string(h.nach) + nachHinten;
     }
     return {};
 }
 
 std::string zeile(const Hinweis& h) {
     if (h.punkt == nullptr) return text(h);
-    return format("Zeile %lld: Punkt %d.%05ld: ", static_cast<long long>(h.punkt->zeile), static_cast<int>(h.punkt->nb),
-                  static_cast<long>(h.punkt->nr)) +
-           text(h);
+    return kopfZeile(*h.punkt) + text(h);
 }
 
 void melde(Konsole& k, const Hinweis& h) {
@@ -287,6 +297,7 @@ void melde(Konsole& k, const Hinweis& h) {
         case Art::infName:
             k.text("Option ").roh(h.argument).text(": nur ").roh(h.name).text(" ist der Name der INF-Datei.");
             break;
+        case Art::nachText: k.text(kopfZeile(*h.punkt)).text(nachVorn).roh(h.nach).text(nachHinten); break;
         default: k.text(zeile(h));
     }
     k.nl();
@@ -305,9 +316,10 @@ std::string lageZeile(const Abschluss& a) {
     switch (a.lage) {
         case Lage::gaussKrueger: return format("Lage: Gau\xE1-Kr\x81ger, Meridianstreifen %d", a.streifen);
         case Lage::vertauscht: return "Lage: Rechts- und Hochwert in der ganzen Liste vertauscht?";
+        case Lage::utm: return "Lage: ETRS89/UTM";
         case Lage::keine: break;
     }
-    return "Lage: keine Gau\xE1-Kr\x81ger-Koordinaten";
+    return "Lage: weder Gau\xE1-Kr\x81ger- noch UTM-Koordinaten";
 }
 
 std::string hinweiseZeile(const Abschluss& a) { return format("Hinweise: %lld", static_cast<long long>(a.hinweise)); }
@@ -344,10 +356,20 @@ void Sammlung::erwarte(std::size_t n) {
     os::grosseSeiten(punkte_.data(), punkte_.capacity() * sizeof(Merkpunkt));
 }
 
+void Sammlung::nachText(std::string_view text) {
+    if (verworfen_ || punkte_.empty()) return;
+    const std::uint32_t j = static_cast<std::uint32_t>(punkte_.size() - 1);
+    const std::size_t n = std::min<std::size_t>(text.size(), 20);
+    for (int i = 0; i < 4; ++i) nachTexte_.push_back(static_cast<char>(j >> (8 * i) & 0xFF));
+    nachTexte_.push_back(static_cast<char>(n));
+    nachTexte_.insert(nachTexte_.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
 void Sammlung::verwirf() {
     if (verworfen_) return;
     verworfen_ = true;
     std::vector<Merkpunkt>().swap(punkte_);
+    std::deque<char>().swap(nachTexte_);
 }
 
 namespace {
@@ -434,9 +456,11 @@ void lageDerListe(const lage::Zaehlung& position, Abschluss& a) {
             a.streifen = position.streifen();
             break;
         case lage::Zaehlung::Lage::vertauscht:
+        case lage::Zaehlung::Lage::utmVertauscht:
             a.lage = Lage::vertauscht;
             ++a.hinweise;
             break;
+        case lage::Zaehlung::Lage::utm: a.lage = Lage::utm; break;
         case lage::Zaehlung::Lage::keine: break;
     }
 }
@@ -492,8 +516,8 @@ void doppelte(const std::vector<Merkpunkt>& pp, Ueberblick& u) {
 
 // The hints of the points, every point in line order: position or
 // distance, number, coordinates.
-void punktHinweise(const std::vector<Merkpunkt>& pp, const Ueberblick& u, Abschluss& a,
-                   const std::function<void(const Hinweis&)>& aus) {
+void punktHinweise(const std::vector<Merkpunkt>& pp, const Ueberblick& u, const std::deque<char>& nachTexte,
+                   Abschluss& a, const std::function<void(const Hinweis&)>& aus) {
     Folge nummer(u.nummern), koord(u.koordinaten);
     auto gib = [&](Hinweis h, Art art, std::size_t j) {
         h.art = art;
@@ -508,6 +532,20 @@ void punktHinweise(const std::vector<Merkpunkt>& pp, const Ueberblick& u, Abschl
         h.frueherIndex = static_cast<std::size_t>(f);
         return h;
     };
+    // the texts after the tenth field, in line order as they were kept
+    std::deque<char>::const_iterator nach = nachTexte.begin();
+    std::uint32_t nachIndex = 0;
+    std::string nachBytes;
+    auto naechsterNach = [&] {
+        if (nach == nachTexte.end()) return false;
+        nachIndex = 0;
+        for (int i = 0; i < 4; ++i) nachIndex |= static_cast<std::uint32_t>(static_cast<unsigned char>(*nach++)) << (8 * i);
+        const std::size_t n = static_cast<unsigned char>(*nach++);
+        nachBytes.assign(nach, nach + static_cast<std::ptrdiff_t>(n));
+        nach += static_cast<std::ptrdiff_t>(n);
+        return true;
+    };
+    bool nachDa = naechsterNach();
     for (std::size_t j = 0; j < pp.size(); ++j) {
         const Merkpunkt& p = pp[j];
         bool lageHinweis = false;
@@ -521,6 +559,12 @@ void punktHinweise(const std::vector<Merkpunkt>& pp, const Ueberblick& u, Abschl
                 const lage::Art st = lage::art(p.yVk, p.xVk);
                 gib(h, st == lage::Art::vertauscht ? Art::vertauscht : st == lage::Art::ausserhalb ? Art::ausserhalb : Art::streifen, j);
             }
+        } else if (a.lage == Lage::utm && !lage::utm(p.yVk, p.xVk)) {
+            lageHinweis = true;
+            gib(Hinweis{}, lage::utm(p.xVk, p.yVk) ? Art::vertauscht
+                           : lage::streifen(p.yVk, p.xVk) != 0 ? Art::gkInUtm
+                                                               : Art::ausserhalbUtm,
+                j);
         }
         if (u.m.aktiv && !lageHinweis) {
             if (const std::int64_t d = u.m.abstand(p); d > u.m.grenze) {
@@ -531,6 +575,12 @@ void punktHinweise(const std::vector<Merkpunkt>& pp, const Ueberblick& u, Abschl
         }
         if (const std::int64_t f = nummer.fuer(static_cast<std::uint32_t>(j)); f >= 0) gib(frueher(f), Art::nummer, j);
         if (const std::int64_t f = koord.fuer(static_cast<std::uint32_t>(j)); f >= 0) gib(frueher(f), Art::koordinaten, j);
+        if (nachDa && nachIndex == j) {
+            Hinweis h;
+            h.nach = nachBytes;
+            gib(h, Art::nachText, j);
+            nachDa = naechsterNach();
+        }
     }
 }
 
@@ -558,7 +608,7 @@ Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
     lageDerListe(u.position, a);
     lagestatus(u, a);
     doppelte(pp, u);
-    punktHinweise(pp, u, a, aus);
+    punktHinweise(pp, u, nachTexte_, a, aus);
     return a;
 }
 

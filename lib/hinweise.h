@@ -1,9 +1,11 @@
 // Hints on a list of points that is valid but probably wrong: Rechtswert and
 // Hochwert swapped (one point or the whole list), a point outside the
-// Gauß-Krüger strips 2 to 5 or in another strip than the rest, a point far
+// Gauß-Krüger strips 2 to 5 or in another strip than the rest, in a UTM list
+// a Gauß-Krüger point or one outside the UTM zones of Germany, a point far
 // from the others (a digit typed wrong), a point number given twice, the
-// same coordinates under two numbers; in a KDL run also options that pkwandl
-// passes over. A hint is advice, not a fault.
+// same coordinates under two numbers, text after a KDL line's tenth field
+// (two lines joined); in a KDL run also options that pkwandl passes over. A
+// hint is advice, not a fault.
 //
 // One implementation for every program that shows points: pkpruef prints
 // the hints, a program that draws the points marks them. Use:
@@ -19,7 +21,7 @@
 //
 // The hints come in the order they are printed: those of the arguments in
 // argument order, then those of the points by line, for one point in the
-// order position (or distance), number, coordinates. Each point is kept in
+// order position (or distance), number, coordinates, text after the fields. Each point is kept in
 // 32 bytes, at most maxPunkte of them; after the last point two passes over
 // them and the one that gives the hints (medians by counting, repeats by
 // hash sieves and a sort of the few candidates: nothing quadratic), 8 bytes
@@ -33,6 +35,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -80,6 +83,11 @@ enum class Art : std::uint8_t {
     abseits,      // "%lld m abseits der übrigen Punkte"
     nummer,       // "Punktnummer schon in Zeile %lld"
     koordinaten,  // "gleiche Koordinaten wie Punkt %d.%05ld in Zeile %lld"
+    // in a UTM list (vertauscht as above)
+    gkInUtm,        // "Gauß-Krüger-Koordinaten in einer UTM-Liste?"
+    ausserhalbUtm,  // "außerhalb des UTM-Bereichs in Deutschland"
+    // of a KDL line
+    nachText,  // "Text nach dem zehnten Feld: "%s" (zwei Zeilen ohne Zeilenende?)"
 };
 
 // One hint. The pointers and views stay valid until the Sammlung goes.
@@ -99,21 +107,26 @@ struct Hinweis {
     // earlier point with those coordinates under another number
     const Merkpunkt* frueher = nullptr;
     std::size_t frueherIndex = 0;
+    // nachText: the line's bytes after its tenth field (at most 20)
+    std::string_view nach;
 };
 
-// The hint's own text, without "Zeile ...: Punkt ...: ".
+// The hint's own text, without "Zeile ...: Punkt ...: " (what it quotes
+// of the line as its bytes).
 std::string text(const Hinweis& h);
 // The line as pkpruef prints it, without its line break: a point's hint
 // after "Zeile %lld: Punkt %d.%05ld: ", an argument's as it is.
 std::string zeile(const Hinweis& h);
-// That line and a line break onto the console (the argument as its bytes).
+// That line and a line break onto the console (the argument and what it
+// quotes of the line as their bytes).
 void melde(Konsole& k, const Hinweis& h);
 
 // Where the list lies, by the position of its points in the strips.
 enum class Lage : std::uint8_t {
-    keine,         // "Lage: keine Gauß-Krüger-Koordinaten" (a local or UTM system)
+    keine,         // "Lage: weder Gauß-Krüger- noch UTM-Koordinaten" (a local system)
     gaussKrueger,  // "Lage: Gauß-Krüger, Meridianstreifen %d"
-    vertauscht,    // "Lage: Rechts- und Hochwert in der ganzen Liste vertauscht?"
+    vertauscht,    // "Lage: Rechts- und Hochwert in der ganzen Liste vertauscht?" (either system)
+    utm,           // "Lage: ETRS89/UTM"
 };
 
 // The closing figures.
@@ -165,6 +178,9 @@ public:
     void punkt(const Merkpunkt& p) {
         if (!verworfen_) punkte_.push_back(p);
     }
+    // The text after the tenth field of the point given last (a KDL line;
+    // at most 20 bytes are kept).
+    void nachText(std::string_view text);
     // A list too long to convert (a KDL list pkwandl does not convert, an
     // EDBS file with more records than pkwandl writes): its points are
     // dropped and no more are kept, so that memory ends at maxPunkte
@@ -176,6 +192,10 @@ public:
     Abschluss ende(const std::function<void(const Hinweis&)>& aus);
 
     const std::vector<Merkpunkt>& punkte() const { return punkte_; }
+    // The bytes the texts after the tenth field take, none of them more
+    // than what they quote and one byte: room made once by a program that
+    // keeps them.
+    std::size_t nachTextBytes() const { return nachTexte_.size(); }
 
 private:
     struct Argument {
@@ -186,6 +206,10 @@ private:
     };
     std::vector<Argument> argumente_;
     std::vector<Merkpunkt> punkte_;
+    // the texts after the tenth field, each as the point's index (4 bytes),
+    // its length (1) and its bytes: few in a list, and no more than 25
+    // bytes a point in one where every line has one
+    std::deque<char> nachTexte_;
     bool verworfen_ = false;
 };
 

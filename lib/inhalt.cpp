@@ -1,6 +1,7 @@
 #include "inhalt.h"
 
 #include "gruende.h"
+#include "plattform.h"
 #include "zeilen.h"
 
 #include <algorithm>
@@ -14,14 +15,15 @@ Inhalt::Inhalt(Dateiart art, Weise weise, Empfaenger& e, hinweise::Sammlung* sam
 
 // Every point is counted; a KDL list with more than an EDBS file holds is
 // one pkwandl does not convert, and the hints keep none of its points.
-void Inhalt::punkt(const kdl::Felder& f, std::int64_t nr, std::int16_t lga) {
+void Inhalt::punkt(const kdl::Felder& f, std::int64_t nr, std::int16_t lga, std::string_view nach) {
     const bool behalten = ++punkte_ <= static_cast<std::int64_t>(hinweise::maxPunkte);
     if (!behalten && !edbs_ && abbruch_ == Abbruch::keiner) abbruch_ = Abbruch::zuVielePunkte;
     const Punkt p{f, lga, nr};
     if (sammlung_ != nullptr) {
-        if (behalten)
+        if (behalten) {
             sammlung_->punkt(hinweise::aus(p));
-        else
+            if (!nach.empty()) sammlung_->nachText(nach);
+        } else
             sammlung_->verwirf();
     }
     e_.punkt(p, behalten);
@@ -30,14 +32,15 @@ void Inhalt::punkt(const kdl::Felder& f, std::int64_t nr, std::int16_t lga) {
 void Inhalt::kdlZeile(const Zeile& z, std::int64_t nr) {
     kdl::Felder f;
     kdl::Grund g;
-    switch (kdl::liesPunktzeile(z, f, &g)) {
+    std::size_t ende = 0;
+    switch (kdl::liesPunktzeile(z, f, &g, &ende)) {
         case kdl::Ergebnis::leer: ++leer_; return;
         case kdl::Ergebnis::ungueltig:
             ++ungueltig_;
             if (abbruch_ == Abbruch::keiner) abbruch_ = Abbruch::punktzeile;
             e_.ungueltig(z, nr, g);
             return;
-        case kdl::Ergebnis::punkt: punkt(f, nr); return;
+        case kdl::Ergebnis::punkt: punkt(f, nr, 0, kdl::nachText(z, ende)); return;
     }
 }
 
@@ -106,16 +109,45 @@ std::string Inhalt::fehlerText(std::int64_t zeilen) {
     return "Die EDBS-Datei hat Fehler in " + std::to_string(zeilen) + (zeilen == 1 ? " Zeile." : " Zeilen.");
 }
 
-std::string Inhalt::urteil() const {
-    if (edbs_) return fehlerhafteZeilen() == 0 ? "Die EDBS-Datei ist fehlerfrei." : fehlerText(fehlerhafteZeilen());
-    switch (abbruch_) {
-        case Abbruch::keiner: return "Die KDL-Liste ist fehlerfrei.";
+namespace {
+
+// "formal fehlerfrei" over hints: sound by the format, still to be looked at.
+std::string formal(const char* was, std::int64_t hinweise) {
+    return std::string(was) + " ist formal fehlerfrei; " + std::to_string(hinweise) +
+           (hinweise == 1 ? " Hinweis ist zu pr\x81" "fen." : " Hinweise sind zu pr\x81" "fen.");
+}
+
+}  // namespace
+
+std::string Inhalt::Stand::urteil(std::int64_t hinweise) const {
+    if (edbs) {
+        if (fehlerhafteZeilen != 0) return fehlerText(fehlerhafteZeilen);
+        return hinweise == 0 ? "Die EDBS-Datei ist fehlerfrei." : formal("Die EDBS-Datei", hinweise);
+    }
+    switch (abbruch) {
+        case Abbruch::keiner:
+            if (punkte == 0) return "Die KDL-Liste ist leer.";
+            return hinweise == 0 ? "Die KDL-Liste ist fehlerfrei." : formal("Die KDL-Liste", hinweise);
         case Abbruch::zuVielePunkte:
             return "Zu viele Punkte: h\x94" "chstens " + std::to_string(edbs::fein::maxSaetze) + " in einer EDBS-Datei!";
         case Abbruch::punktzeile: break;
     }
-    return {};
+    return "Die KDL-Liste hat " + std::to_string(ungueltige) +
+           (ungueltige == 1 ? " ung\x81ltige Zeile." : " ung\x81ltige Zeilen.");
 }
+
+bool liesKopf(int fd, std::string& kopf, Dateiart& art) {
+    kopf.assign(kopfBytes, '\0');
+    std::size_t n = 0;
+    long r = 1;
+    while (n < kopf.size() && (r = os::lies(fd, kopf.data() + n, kopf.size() - n)) > 0) n += static_cast<std::size_t>(r);
+    if (r < 0) return false;
+    kopf.resize(n);
+    art = dateiart(kopf, r == 0);
+    return true;
+}
+
+long ausDatei(void* fd, void* buf, std::size_t n) { return os::lies(*static_cast<int*>(fd), buf, n); }
 
 long Vorspann::lies(void* selbst, void* buf, std::size_t n) {
     auto* v = static_cast<Vorspann*>(selbst);

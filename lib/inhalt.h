@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace pk {
@@ -88,15 +89,27 @@ public:
     // pkpruef's counts line: "Punkte: ..., Leerzeilen: ..., ungültige
     // Zeilen: ..." or "Zeilen: ..., FEIN-Sätze: ...".
     std::string zaehler() const;
-    // pkpruef's verdict: "Die KDL-Liste ist fehlerfrei.", pkwandl's message
-    // of too many points, none when an invalid line ends pkwandl's run;
-    // "Die EDBS-Datei ist fehlerfrei." or fehlerText.
-    std::string urteil() const;
+    // What the verdict is made of, to be kept when the reading is gone
+    // (the hints come after it).
+    struct Stand {
+        bool edbs = false;
+        Abbruch abbruch = Abbruch::keiner;
+        std::int64_t punkte = 0, ungueltige = 0, fehlerhafteZeilen = 0;
+        // pkpruef's verdict, `hinweise` the number of its "Hinweise:" line:
+        // "Die KDL-Liste ist fehlerfrei.", "... ist formal fehlerfrei; n
+        // Hinweise sind zu prüfen.", "... hat n ungültige Zeilen.", "... ist
+        // leer.", pkwandl's message of too many points; "Die EDBS-Datei ist
+        // fehlerfrei.", "... formal fehlerfrei; ..." or fehlerText.
+        std::string urteil(std::int64_t hinweise) const;
+    };
+    Stand stand() const { return {edbs_, abbruch_, punkte_, ungueltig_, fehlerhafteZeilen()}; }
+    std::string urteil(std::int64_t hinweise = 0) const { return stand().urteil(hinweise); }
     // "Die EDBS-Datei hat Fehler in n Zeilen."
     static std::string fehlerText(std::int64_t zeilen);
 
 private:
-    void punkt(const kdl::Felder& f, std::int64_t nr, std::int16_t lga = 0);
+    // `nach`: a KDL line's text after its tenth field
+    void punkt(const kdl::Felder& f, std::int64_t nr, std::int16_t lga = 0, std::string_view nach = {});
     void kdlZeile(const Zeile& z, std::int64_t nr);
     void edbsZeile(const Zeile& z, std::int64_t nr);
 
@@ -109,6 +122,16 @@ private:
     std::int64_t zeilen_ = 0, punkte_ = 0, leer_ = 0, ungueltig_ = 0;
     Abbruch abbruch_ = Abbruch::keiner;
 };
+
+// The first bytes of the file fd has open, as many as tell its kind (the
+// whole file when it is shorter; a pipe delivers them in pieces), into
+// `kopf`, and the kind they give: false when a read fails. The bytes then go
+// to the reader through a Vorspann.
+bool liesKopf(int fd, std::string& kopf, Dateiart& art);
+
+// One read of a descriptor as the line reader takes it (`fd` an int*), for
+// a Vorspann.
+long ausDatei(void* fd, void* buf, std::size_t n);
 
 // The first bytes of a file, taken before its reader (to tell its kind, or
 // as GDAL has read them): handed to the reader first, then the file's own.

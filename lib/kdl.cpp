@@ -3,6 +3,7 @@
 #include "dateiart.h"
 #include "zahl.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace pk::kdl {
@@ -14,7 +15,7 @@ void nulltoBlank(char* buf, std::size_t n, int a, int e) {
     }
 }
 
-Ergebnis liesPunktzeile(const Zeile& z, Felder& f, Grund* grund) {
+Ergebnis liesPunktzeile(const Zeile& z, Felder& f, Grund* grund, std::size_t* ende) {
     Grund g;
     auto ungueltig = [&](Grund::Art art, int spalte, int feld, int bis = 0) {
         g.art = art;
@@ -70,7 +71,15 @@ Ergebnis liesPunktzeile(const Zeile& z, Felder& f, Grund* grund) {
     f.yNk = static_cast<std::int16_t>(v[7]);
     f.xVk = static_cast<std::int32_t>(v[8]);
     f.xNk = static_cast<std::int16_t>(v[9]);
+    if (ende != nullptr) *ende = static_cast<std::size_t>(p - b);
     return Ergebnis::punkt;
+}
+
+std::string_view nachText(const Zeile& z, std::size_t ende) {
+    std::size_t i = ende;
+    while (i < z.laenge && istLeer(static_cast<unsigned char>(z.text[i]))) ++i;
+    if (i >= z.laenge) return {};
+    return std::string_view(z.text + i, std::min<std::size_t>(z.laenge - i, 20));
 }
 
 namespace {

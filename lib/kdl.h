@@ -15,6 +15,7 @@
 #include "zahl.h"
 
 #include <cstdint>
+#include <string_view>
 
 #include "simd.h"
 
@@ -210,8 +211,14 @@ struct Grund {
 // Reads one line as the list reader delivered it. A point line is valid when
 // its dots stand in columns 4, 42 and 54, it supplies all ten fields, and each
 // value fits its columns of the FEIN record. f is changed only for a point;
-// for an invalid line, *grund (when given) tells why.
-Ergebnis liesPunktzeile(const Zeile& z, Felder& f, Grund* grund = nullptr);
+// for an invalid line, *grund (when given) tells why. For a point, *ende
+// (when given) is the column where the reading of the tenth field stopped.
+Ergebnis liesPunktzeile(const Zeile& z, Felder& f, Grund* grund = nullptr, std::size_t* ende = nullptr);
+
+// What a point line holds after its tenth field (`ende` from
+// liesPunktzeile), from its first character that is not whitespace, at
+// most 20 characters; empty when it holds nothing more (as a plain line).
+std::string_view nachText(const Zeile& z, std::size_t ende);
 
 // Writes one KDL point line and its CR LF; returns the end. A value wider
 // than its field is written whole and moves the later columns. At most

@@ -10,6 +10,7 @@
 #include "plattform.h"
 
 #include <string>
+#include <utility>
 
 namespace pk {
 
@@ -17,7 +18,9 @@ class NachArt {
 public:
     // fd: the open file, read from its current place, which stays its
     // owner's. False from gelesen() when its first read failed.
-    explicit NachArt(int fd) : fd_(fd), vorspann_(kopf(fd_, art_, gelesen_), {ausDatei, &fd_}), leser_(Inhalt::grenze(art_)) {
+    explicit NachArt(int fd)
+        : fd_(fd), gelesen_(liesKopf(fd_, kopf_, art_)), vorspann_(std::move(kopf_), {ausDatei, &fd_}),
+          leser_(Inhalt::grenze(art_)) {
         leser_.uebernimm(vorspann_.quelle());
     }
     NachArt(const NachArt&) = delete;
@@ -28,22 +31,10 @@ public:
     Leser& leser() { return leser_; }
 
 private:
-    static long ausDatei(void* fd, void* buf, std::size_t n) { return os::lies(*static_cast<int*>(fd), buf, n); }
-    // The first bytes, as many as tell the kind, or the whole file when it
-    // is shorter (a pipe delivers them in pieces).
-    static std::string kopf(int fd, Dateiart& art, bool& gelesen) {
-        std::string k(kopfBytes, '\0');
-        std::size_t n = 0;
-        long r = 1;
-        while (n < k.size() && (r = os::lies(fd, k.data() + n, k.size() - n)) > 0) n += static_cast<std::size_t>(r);
-        gelesen = r >= 0;
-        k.resize(n);
-        art = dateiart(k, r == 0);
-        return k;
-    }
     int fd_;
+    std::string kopf_;
     Dateiart art_ = Dateiart::leer;
-    bool gelesen_ = false;
+    bool gelesen_;
     Vorspann vorspann_;
     Leser leser_;
 };

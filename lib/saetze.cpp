@@ -15,12 +15,13 @@ namespace {
 using pk::edbs::Spalten;
 namespace fein = pk::edbs::fein;
 
+// A field's columns in a message, counted from 1 as an editor shows them.
 std::string spalten(Spalten s) {
     char b[32];
     if (s.von == s.bis)
-        std::snprintf(b, sizeof b, "Spalte %d", s.von);
+        std::snprintf(b, sizeof b, "Spalte %d", s.von + 1);
     else
-        std::snprintf(b, sizeof b, "Spalten %d-%d", s.von, s.bis);
+        std::snprintf(b, sizeof b, "Spalten %d-%d", s.von + 1, s.bis + 1);
     return b;
 }
 
@@ -84,7 +85,7 @@ void Pruefung::abweichung(std::int64_t nr, std::string_view satz, const pk::Zeil
                           std::size_t laenge) {
     for (std::size_t i = 0; i < laenge && i < z.laenge; ++i)
         if (z.text[i] != soll[i]) {
-            melde(nr, std::string(satz) + ", Spalte " + zahl(static_cast<std::int64_t>(i)) + ": \"",
+            melde(nr, std::string(satz) + ", Spalte " + zahl(static_cast<std::int64_t>(i) + 1) + ": \"",
                   std::string_view(z.text + i, 1), "\" statt \"" + std::string(1, soll[i]) + "\" des Formats");
             return;
         }

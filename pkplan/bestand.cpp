@@ -58,7 +58,7 @@ bool lies(pk::Leser& in, Bestand& b) {
     inhalt.ende();
     b.punkteAnzahl = inhalt.punkte();
     b.zaehler = inhalt.zaehler();
-    b.urteil = inhalt.urteil();
+    b.stand = inhalt.stand();
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "dostext.h"
 #include "hinweise.h"
+#include "inhalt.h"
 #include "kdl.h"
 #include "punkt.h"
 
@@ -62,11 +63,18 @@ struct Bestand {
     std::deque<Hinweis> hinweise;     // each point's hints (all of them; no copy as they come)
     int streifen = 0;                 // the list's strip, for the hints of another strip
     // pkpruef's closing lines for the same file (code page 437): the counts,
-    // the lines of the hints, the verdict (none when an invalid line ends
-    // pkwandl's run)
+    // the lines of the hints, the verdict (made once the hints are known)
     std::string zaehler;
     std::vector<std::string> lage;
     std::string urteil;
+    pk::Inhalt::Stand stand;  // what the verdict is made of
+    // where the list lies (a swapped list: its "Lage:" line is a hint of its
+    // own, counted in hinweiseAnzahl, pkpruef's "Hinweise:")
+    pk::hinweise::Lage listenLage = pk::hinweise::Lage::keine;
+    std::int64_t hinweiseAnzahl = 0;
+    // the texts of the hints on text after the tenth field, each its
+    // length (one byte) and its bytes; such a hint's `wert` is its offset
+    std::string nachTexte;
     // the points as the hints keep them, while they are worked out
     pk::hinweise::Sammlung sammlung;
 };

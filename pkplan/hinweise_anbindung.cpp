@@ -11,7 +11,8 @@ namespace {
 // Hints on a point's position: the plan's view leaves the point out.
 bool lage(pk::hinweise::Art a) {
     using pk::hinweise::Art;
-    return a == Art::vertauscht || a == Art::ausserhalb || a == Art::streifen || a == Art::abseits;
+    return a == Art::vertauscht || a == Art::ausserhalb || a == Art::streifen || a == Art::abseits ||
+           a == Art::gkInUtm || a == Art::ausserhalbUtm;
 }
 
 pk::hinweise::Merkpunkt punkt(const Bestand& b, std::size_t i) { return pk::hinweise::aus(b.punkte[i]); }
@@ -22,13 +23,19 @@ void hinweise(Bestand& b) {
     // the points went into the Sammlung as they were read (none of a file
     // with more than are kept); it goes once the hints are out
     pk::hinweise::Sammlung s = std::move(b.sammlung);
+    b.nachTexte.reserve(s.nachTextBytes());
     const pk::hinweise::Abschluss a = s.ende([&](const pk::hinweise::Hinweis& h) {
         using pk::hinweise::Art;
         if (h.punkt == nullptr) return;
-        const std::int64_t wert = h.art == Art::streifen ? h.streifen
-                                  : h.art == Art::abseits ? h.abstand
-                                  : h.frueher != nullptr  ? static_cast<std::int64_t>(h.frueherIndex)
-                                                          : 0;
+        std::int64_t wert = h.art == Art::streifen ? h.streifen
+                            : h.art == Art::abseits ? h.abstand
+                            : h.frueher != nullptr  ? static_cast<std::int64_t>(h.frueherIndex)
+                                                    : 0;
+        if (h.art == Art::nachText) {
+            wert = static_cast<std::int64_t>(b.nachTexte.size());
+            b.nachTexte += static_cast<char>(h.nach.size());
+            b.nachTexte += h.nach;
+        }
         Hinweis& k = b.hinweise.emplace_back();
         k.zeile = h.punkt->zeile;
         k.wert = static_cast<std::int32_t>(wert);
@@ -42,6 +49,9 @@ void hinweise(Bestand& b) {
         b.lage.push_back(pk::hinweise::lageZeile(a));
     }
     b.lage.push_back(pk::hinweise::hinweiseZeile(a));
+    b.listenLage = a.lage;
+    b.hinweiseAnzahl = a.hinweise;
+    b.urteil = b.stand.urteil(a.hinweise);
 }
 
 std::string hinweisText(const Bestand& b, const Hinweis& h) {
@@ -57,6 +67,10 @@ std::string hinweisText(const Bestand& b, const Hinweis& h) {
     t.listenStreifen = b.streifen;
     t.abstand = h.wert;
     t.frueher = &frueher;
+    if (h.art == Art::nachText) {
+        const std::size_t o = static_cast<std::size_t>(h.wert);
+        t.nach = std::string_view(b.nachTexte).substr(o + 1, static_cast<unsigned char>(b.nachTexte[o]));
+    }
     return pk::hinweise::text(t);
 }
 

@@ -93,11 +93,11 @@ int planen(Konsole& kon, int argc, char** argv) {
     if (!lies(inFile, b)) fehler(Fehler::nichtLesbar, {inName});
     // a file of no kind: its page and its verdict say so
     const bool ohneArt = leer(b);
-    if (ohneArt) b.urteil = leerText;
     kon.text("Eingabedatei: ").roh(inName).text(ohneArt ? " (leer)" : b.edbs ? " (EDBS-Datei)" : " (KDL-Liste)").nl();
     kon.text("Ausgabedatei: ").roh(outName).nl().nl();
 
     hinweise(b);
+    if (ohneArt) b.urteil = leerText;
     seite(b, inName, [&](std::string_view t) { outFile.schreibe(t); });
     if (!outFile.schliesse()) fehler(Fehler::schreibfehler, {outName});
 

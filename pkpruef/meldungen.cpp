@@ -25,6 +25,11 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
      [](Konsole& k, const Angaben& a) { k.text(pk::Inhalt::fehlerText(a.zahl)).nl(); }},
     {Fehler::konsole, 21, pk::texte::konsoleInDatei},
     {Fehler::speicher, 22, pk::texte::speicher},
+    {Fehler::kdlListe, 1,
+     [](Konsole& k, const Angaben& a) {
+         k.roh(a.text).text(" ist eine KDL-Liste; sie pr\x81" "ft: pkpruef <Projekt> <AntrNr> [-Optionen]").nl();
+     }},
+    {Fehler::leer, 30, [](Konsole& k, const Angaben&) { k.text("Die Datei ist leer: keine EDBS-Datei.").nl(); }},
 };
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "kdl.h"
 #include "konsole.h"
 #include "meldung.h"
+#include "nachart.h"
 #include "pkpruef.h"
 #include "pkwandl.h"
 #include "plattform.h"
@@ -34,6 +35,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pkp {
@@ -85,7 +87,7 @@ std::size_t zeilen(const std::string& name, int laenge) {
 
 // After the lines: the hints on the points as they are found, a blank line
 // after them when there was any, the counts, the closing figures and the
-// verdict (none for a list whose invalid line ends pkwandl's run).
+// verdict, which names the hints.
 void schluss(Konsole& kon, const pk::Inhalt& inhalt, pk::hinweise::Sammlung& s, bool& hinweis) {
     std::int64_t zeilen = 0;
     const pk::hinweise::Abschluss a = s.ende([&](const pk::hinweise::Hinweis& h) {
@@ -97,7 +99,7 @@ void schluss(Konsole& kon, const pk::Inhalt& inhalt, pk::hinweise::Sammlung& s, 
     pk::hinweise::meldeAbschluss(kon, a);
     hinweis = a.hinweise != 0;
     if (inhalt.edbs() && inhalt.fehlerhafteZeilen() != 0) fehler(Fehler::fehlerhaft, {{}, inhalt.fehlerhafteZeilen()});
-    if (const std::string u = inhalt.urteil(); !u.empty()) kon.text(u).nl();
+    kon.text(inhalt.urteil(a.hinweise)).nl();
 }
 
 // The arguments behind the two positional ones that give no option pkwandl
@@ -147,7 +149,10 @@ int kdlListe(Konsole& kon, int argc, char** argv, bool& hinweis) {
 }
 
 // An EDBS file, read as pkrueck reads it and checked record by record; the
-// points are every record pkrueck would convert, also one with a fault.
+// points are every record pkrueck would convert, also one with a fault. Its
+// kind is told first by the rule pkplan tells it by: a KDL list named alone
+// is sent to the two arguments that check it, a file of blank lines at most
+// is no EDBS file at all.
 int edbsDatei(Konsole& kon, const char* arg, bool& hinweis) {
     std::string inName = arg;
     if (inName.find('.') == std::string::npos) inName += ".EDB";
@@ -156,13 +161,18 @@ int edbsDatei(Konsole& kon, const char* arg, bool& hinweis) {
     pk::Leser inFile(pk::edbs::grenze);
     dateien.lies(inFile, inName);
     dateien.fertig();
+    // its first bytes tell the kind; then it is read with that kind's limit
+    pk::NachArt datei(inFile.fd());
+    if (!datei.gelesen()) fehler(Fehler::nichtLesbar, {inName});
+    if (datei.art() == pk::Dateiart::kdl) fehler(Fehler::kdlListe, {inName});
     kon.text("Eingabedatei: ").roh(inName).nl().nl();
+    if (datei.art() == pk::Dateiart::leer) fehler(Fehler::leer);
 
     pk::hinweise::Sammlung sammlung;
     sammlung.erwarte(zeilen(inName, pk::edbs::fein::laenge));
     Ausgabe aus(kon);
     pk::Inhalt inhalt(pk::Dateiart::edbs, pk::Inhalt::Weise::pruefen, aus, &sammlung);
-    if (!inhalt.lies(inFile)) fehler(Fehler::nichtLesbar, {inName});
+    if (!inhalt.lies(datei.leser())) fehler(Fehler::nichtLesbar, {inName});
     inhalt.ende();
     aus.abschliessen();
     schluss(kon, inhalt, sammlung, hinweis);

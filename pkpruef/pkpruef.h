@@ -19,6 +19,8 @@ enum class Fehler : std::uint8_t {
     fehlerhaft,   // 30: zahl the faulty lines
     konsole,      // 21: text the name of the file standard output goes into
     speicher,     // 22
+    kdlListe,     // 1: text the name of the file, which is a KDL list
+    leer,         // 30: the EDBS file has no line that is not blank
     anzahl
 };
 using Meldung = pk::Meldung<Fehler>;

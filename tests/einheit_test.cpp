@@ -306,6 +306,8 @@ TEST(Meldungen, JedeZeileJedesProgramms) {
         {.fehler = pkp::Fehler::fehlerhaft, .status = 30, .aus = "Die EDBS-Datei hat Fehler in 7 Zeilen.\n"},
         {.fehler = pkp::Fehler::konsole, .status = 21, .aus = "", .err = "Die Konsolenausgabe geht in die Datei NAME!\n"},
         {.fehler = pkp::Fehler::speicher, .status = 22, .aus = "Nicht genug Arbeitsspeicher!\n"},
+        {.fehler = pkp::Fehler::kdlListe, .status = 1, .aus = cp437(u8"NAME ist eine KDL-Liste; sie prüft: pkpruef <Projekt> <AntrNr> [-Optionen]\n")},
+        {.fehler = pkp::Fehler::leer, .status = 30, .aus = "Die Datei ist leer: keine EDBS-Datei.\n"},
         }, {1, 2, 18, 21, 22, 30});
     }
 }

@@ -34,11 +34,19 @@ int imStreifen(long long y, long long x) {
     return 0;
 }
 
+// In ETRS89/UTM in Germany, by the ranges as they are given.
+bool imUtm(long long y, long long x) { return y >= 250000 && y <= 900000 && x >= 5200000 && x <= 6120000; }
+
+// Text after the tenth field, on every fifth line: of up to 25 characters,
+// of which the hint keeps 20.
+bool mitNotiz(const Punkt& p) { return p.zeile % 5 == 0; }
+std::string notiz(const Punkt& p) { return fmt("Notiz %lld", static_cast<long long>(p.zeile)) + std::string(p.zeile % 17, '+'); }
+
 // The hint lines, then the closing lines.
 std::vector<std::string> literal(const std::vector<Punkt>& pp) {
     const std::size_t n = pp.size();
     std::vector<std::string> hinweise;
-    long long g = 0, v = 0;
+    long long g = 0, v = 0, u = 0, w = 0;
     std::map<int, long long> proStreifen;
     for (const Punkt& p : pp) {
         int s = imStreifen(p.yVk, p.xVk);
@@ -47,9 +55,15 @@ std::vector<std::string> literal(const std::vector<Punkt>& pp) {
             ++proStreifen[s];
         } else if (imStreifen(p.xVk, p.yVk) != 0) {
             ++v;
+        } else if (imUtm(p.yVk, p.xVk)) {
+            ++u;
+        } else if (imUtm(p.xVk, p.yVk)) {
+            ++w;
         }
     }
-    const bool gk = 2 * g > static_cast<long long>(n), ganz = !gk && 2 * v > static_cast<long long>(n);
+    const long long halb = static_cast<long long>(n);
+    const bool gk = 2 * g > halb, vt = !gk && 2 * v > halb, utm = !gk && !vt && 2 * u > halb,
+               ganz = vt || (!gk && !utm && 2 * w > halb);
     int streifen = 0;
     for (auto [s, c] : proStreifen)
         if (streifen == 0 || c > proStreifen[streifen]) streifen = s;
@@ -82,6 +96,14 @@ std::vector<std::string> literal(const std::vector<Punkt>& pp) {
                 hinweise.push_back(vor + fmt(cp437(u8"Meridianstreifen %d statt %d der übrigen Punkte").c_str(), s, streifen));
                 lage = true;
             }
+        } else if (utm && !imUtm(p.yVk, p.xVk)) {
+            lage = true;
+            if (imUtm(p.xVk, p.yVk))
+                hinweise.push_back(vor + "Rechts- und Hochwert vertauscht?");
+            else if (imStreifen(p.yVk, p.xVk) != 0)
+                hinweise.push_back(vor + cp437(u8"Gauß-Krüger-Koordinaten in einer UTM-Liste?"));
+            else
+                hinweise.push_back(vor + cp437(u8"außerhalb des UTM-Bereichs in Deutschland"));
         }
         if (n >= 10 && !lage) {
             long long d = std::max(std::llabs(p.yVk - cy), std::llabs(p.xVk - cx));
@@ -99,6 +121,7 @@ std::vector<std::string> literal(const std::vector<Punkt>& pp) {
                                              static_cast<long>(pp[i].nr), static_cast<long long>(pp[i].zeile)));
                 break;
             }
+        if (mitNotiz(p)) hinweise.push_back(vor + "Text nach dem zehnten Feld: \"" + notiz(p).substr(0, 20) + "\" (zwei Zeilen ohne Zeilenende?)");
     }
     std::vector<std::string> r = hinweise;
     if (n != 0) {
@@ -113,7 +136,8 @@ std::vector<std::string> literal(const std::vector<Punkt>& pp) {
         r.push_back(z);
         r.push_back(gk     ? fmt(cp437(u8"Lage: Gauß-Krüger, Meridianstreifen %d").c_str(), streifen)
                     : ganz ? std::string("Lage: Rechts- und Hochwert in der ganzen Liste vertauscht?")
-                           : cp437(u8"Lage: keine Gauß-Krüger-Koordinaten"));
+                    : utm  ? std::string("Lage: ETRS89/UTM")
+                           : cp437(u8"Lage: weder Gauß-Krüger- noch UTM-Koordinaten"));
     }
     r.push_back(fmt("Hinweise: %d", static_cast<int>(hinweise.size() + (ganz ? 1 : 0))));
     return r;
@@ -121,7 +145,10 @@ std::vector<std::string> literal(const std::vector<Punkt>& pp) {
 
 std::vector<std::string> bibliothek(const std::vector<Punkt>& pp) {
     pk::hinweise::Sammlung s;
-    for (const Punkt& p : pp) s.punkt(p);
+    for (const Punkt& p : pp) {
+        s.punkt(p);
+        if (mitNotiz(p)) s.nachText(notiz(p));
+    }
     std::vector<std::string> r;
     pk::hinweise::Abschluss a = s.ende([&](const pk::hinweise::Hinweis& h) {
         r.push_back(pk::hinweise::zeile(h));
@@ -144,11 +171,14 @@ TEST(Hinweise, WieDieRegeln) {
     std::mt19937 g(19);
     auto eins = [&](int n) { return static_cast<int>(g() % static_cast<unsigned>(n)); };
     for (int lauf = 0; lauf < 3006; ++lauf) {
-        // a project in one strip or two, some points of it swapped, off,
-        // in another strip or repeated; numbers and coordinates from small
-        // pools; the last few lists long enough for the counting by cells
+        // a project in one strip or two, or in UTM, some points of it
+        // swapped, off, in another strip or system or repeated; numbers and
+        // coordinates from small pools; the last few lists long enough for
+        // the counting by cells
         const int n = lauf >= 3000 ? 4096 + eins(5000) : eins(4) == 0 ? eins(12) : eins(80);
-        const long long y0 = 2500000 + 1000000LL * eins(4) + eins(3) * 5000, x0 = 5300000 + eins(5) * 100000;
+        const bool utm = eins(3) == 0;
+        const long long y0 = utm ? 250000 + 100000LL * eins(7) - 2000 : 2500000 + 1000000LL * eins(4) + eins(3) * 5000,
+                        x0 = 5300000 + eins(5) * 100000;
         const int weite = 1 + eins(3000), gemischt = eins(4);
         std::vector<Punkt> pp;
         long long zeile = 0;
@@ -168,6 +198,7 @@ TEST(Hinweise, WieDieRegeln) {
                 case 1: p.yVk += 100000 * (eins(5) - 2); break;  // a digit typed at the 100 km place
                 case 2: p.yVk += 1000000 * (eins(3) - 1) * (gemischt != 0); break;
                 case 3: p.yVk = eins(2) ? 512345 : -999; break;  // another system
+                case 6: p.yVk += utm ? 4000000 : 0; break;       // Gauß-Krüger among UTM points
                 case 4:
                 case 5:
                     if (!pp.empty()) {  // coordinates or a number again

@@ -81,6 +81,12 @@ std::string namen(const std::string& ein, const std::string& aus, const char* ar
 
 using ref::zaehler;
 
+// pkpruef's verdict on a sound list with this many hints.
+std::string formal(const char* was, int hinweise) {
+    return std::string(was) + " ist formal fehlerfrei; " + std::to_string(hinweise) +
+           (hinweise == 1 ? cp437(u8" Hinweis ist zu prüfen.") : cp437(u8" Hinweise sind zu prüfen."));
+}
+
 // pkpruef's lines on the position and the hints, for n points of ls 000 in strip 4.
 std::string lage(int n, int hinweise) {
     std::string r = n == 0 ? "" : "Lagestatus: 000 (" + std::to_string(n) + cp437(u8")\nLage: Gauß-Krüger, Meridianstreifen 4\n");
@@ -229,6 +235,16 @@ TEST(Pkplan, Seiten) {
         vertauscht += ref::kdl(p);
     }
     const std::string fern = kdl(11) + ref::kdl({9999, 1, 4, 999, 999, 9, 4599999, 1, 5699999, 999});
+    // a UTM list: line 1 joined to line 2 by a lone CR, a Gauss-Krueger
+    // point, a letter typed into a Rechtswert's metres
+    auto utmZeile = [](int i) {
+        ref::Punkt p = punkt(i);
+        p.yVk -= 4000000;
+        return zeile(p);
+    };
+    std::string utm = utmZeile(1) + "\r" + utmZeile(2) + "\r\n";
+    for (int i = 3; i <= 12; ++i) utm += utmZeile(i) + "\r\n";
+    utm += zeile(punkt(13)) + "\r\n" + utmZeile(14).replace(35, 7, "45I3112") + "\r\n";
     std::string edbFehler = edb(3);
     edbFehler.replace(edbFehler.find("FEIN000002"), 10, "FEIN000005");
     const std::vector<Fall> faelle = {
@@ -236,27 +252,30 @@ TEST(Pkplan, Seiten) {
                                              "Die KDL-Liste ist fehlerfrei.\n",
          .punkte = 1, .fehlerzeilen = 0, .enthaelt = {"<dd id=\"anzahl\">1</dd>", "<dt>Rechtswert</dt><dd>4512037.001 bis 4512037.001</dd>", ">1.00001</text>"}},
         {.name = "all points on one spot", .datei = "ORT.KDL", .inhalt = std::string(kdl(1)) + ref::kdl({2, 1, 0, 10, 0, 0, 4512037, 1, 5623053, 7}),
-         .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(2, 0, 0) + lage(2, 1) + "Die KDL-Liste ist fehlerfrei.\n",
+         .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(2, 0, 0) + lage(2, 1) + formal("Die KDL-Liste", 1) + "\n",
          .punkte = 2, .fehlerzeilen = 0, .enthaelt = {"<g class=\"pkt hw\" id=\"z2\">", ">2.00001</text>",
+                "\nHinweise: 1\nDie KDL-Liste ist formal fehlerfrei; 1 Hinweis ist zu pr\u00fcfen.</pre>",
                 "<td class=\"z\">2</td><td><a href=\"#z2\">2.00001</a></td><td>gleiche Koordinaten wie Punkt 1.00001 in Zeile 1</td>"}},
         {.name = "every point swapped: one hint for the list, none for a point", .datei = "ORT.KDL", .inhalt = vertauscht,
          .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(12, 0, 0) +
-             "Lagestatus: 000 (12)\nLage: Rechts- und Hochwert in der ganzen Liste vertauscht?\nHinweise: 1\n"
-             "Die KDL-Liste ist fehlerfrei.\n",
+             "Lagestatus: 000 (12)\nLage: Rechts- und Hochwert in der ganzen Liste vertauscht?\nHinweise: 1\n" +
+             formal("Die KDL-Liste", 1) + "\n",
          .punkte = 12, .fehlerzeilen = 0, .enthaelt = {"Lage: Rechts- und Hochwert in der ganzen Liste vertauscht?\n", "Hinweise (0)"}},
         {.name = "a point far off: an arrow at the edge, the others in view", .datei = "ORT.KDL", .inhalt = fern,
          .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(12, 0, 0) +
-             cp437(u8"Lagestatus: 000 (11), 999 (1)\nLage: Gauß-Krüger, Meridianstreifen 4\nHinweise: 1\n"
-             "Die KDL-Liste ist fehlerfrei.\n"),
+             cp437(u8"Lagestatus: 000 (11), 999 (1)\nLage: Gauß-Krüger, Meridianstreifen 4\nHinweise: 1\n") +
+             formal("Die KDL-Liste", 1) + "\n",
          .punkte = 12, .fehlerzeilen = 0, .enthaelt = {"<g class=\"pkt aus\" id=\"z12\"", " km)</text>", "m abseits der \u00fcbrigen Punkte</td>",
                  "<a href=\"#z12\">9999.00001</a>"}},
         {.name = "blank and invalid lines, texts escaped", .datei = "ORT.KDL",
          .inhalt = kdl(2) + "\r\n <script>\x84\x1b\r\n" + z1.substr(0, 40) + "\r\n",
-         .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(2, 1, 2) + lage(2, 0), .punkte = 2, .fehlerzeilen = 2,
+         .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(2, 1, 2) + lage(2, 0) + cp437(u8"Die KDL-Liste hat 2 ungültige Zeilen.\n"),
+         .punkte = 2, .fehlerzeilen = 2,
          .enthaelt = {"<td class=\"z\">4</td><td><code> &lt;script&gt;\u00e4^[</code></td>",
           "<td class=\"z\">5</td><td><code>" + z1.substr(0, 40) + "</code></td><td>"}},
         {.name = "more invalid lines than rows", .datei = "ORT.KDL", .inhalt = viele,
-         .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(0, 0, 1005) + lage(0, 0), .punkte = 0, .fehlerzeilen = 1000,
+         .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(0, 0, 1005) + lage(0, 0) + cp437(u8"Die KDL-Liste hat 1005 ungültige Zeilen.\n"),
+         .punkte = 0, .fehlerzeilen = 1000,
          .enthaelt = {"Ung\u00fcltige Zeilen (1005)", "\u2026 und 5 weitere (pkpruef listet alle)",
           "id=\"keinpunkt\">Die Datei enth\u00e4lt keinen Punkt.", "<dd id=\"anzahl\">0</dd>"}},
         {.name = "an EDBS file", .datei = "ORT.EDB", .inhalt = edb(3),
@@ -264,6 +283,17 @@ TEST(Pkplan, Seiten) {
              "Die EDBS-Datei ist fehlerfrei.\n",
          .punkte = 3, .fehlerzeilen = 0,
          .enthaelt = {"<dd>EDBS-Datei</dd>", "Fehler der EDBS-Datei (0)"}},
+        {.name = "an EDBS file with a hint", .datei = "ORT.EDB", .inhalt = ref::edb(3401, 4711, "ORT", {punkt(1), punkt(2), punkt(1)}, {3401, "ALTDORF", 1234, 1, 26}),
+         .aus = namen("ORT.EDB", "ORT.html", "EDBS-Datei") + cp437(u8"Zeilen: 5, FEIN-Sätze: 3\n") + lage(3, 1) + formal("Die EDBS-Datei", 1) + "\n",
+         .punkte = 3, .fehlerzeilen = 0, .enthaelt = {"\nHinweise: 1\nDie EDBS-Datei ist formal fehlerfrei; 1 Hinweis ist zu pr\u00fcfen.</pre>"}},
+        // the reason names the field whose columns hold the letter, counted from 1
+        {.name = "a UTM list, two lines joined, a letter in the metres", .datei = "ORT.KDL", .inhalt = utm,
+         .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(12, 0, 1) +
+             cp437(u8"Lagestatus: 000 (12)\nLage: ETRS89/UTM\nHinweise: 2\nDie KDL-Liste hat 1 ungültige Zeile.\n"),
+         .punkte = 12, .fehlerzeilen = 1,
+         .enthaelt = {"<td>Feld yVk ist keine Zahl: &quot;45I3112&quot; (Spalte 36 bis 42).</td>",
+                      "<td>Text nach dem zehnten Feld: &quot;" + utmZeile(2).substr(3, 20) + "&quot; (zwei Zeilen ohne Zeilenende?)</td>",
+                      "<td>Gau\u00df-Kr\u00fcger-Koordinaten in einer UTM-Liste?</td>", "Lage: ETRS89/UTM\n"}},
         {.name = "an EDBS file with a fault", .datei = "ORT.EDB", .inhalt = edbFehler,
          .aus = namen("ORT.EDB", "ORT.html", "EDBS-Datei") + cp437(u8"Zeilen: 5, FEIN-Sätze: 3\n") + lage(3, 0) +
              "Die EDBS-Datei hat Fehler in 2 Zeilen.\n",

@@ -47,13 +47,14 @@ std::string schluss(const std::string& lagestatus, const std::string& lage, int 
     return r + "Hinweise: " + std::to_string(hinweise) + "\n";
 }
 const std::string GK4 = cp437(u8"Gauß-Krüger, Meridianstreifen 4");
-const std::string KEINE = cp437(u8"keine Gauß-Krüger-Koordinaten");
+const std::string WEDER = cp437(u8"weder Gauß-Krüger- noch UTM-Koordinaten");
 const std::string AUSSERHALB = cp437(u8"außerhalb der Gauß-Krüger-Streifen 2 bis 5");
 
 using ref::zaehler;
 
+// Columns as the reasons give them, counted from 1.
 std::string punkt(int spalte) {
-    return "In Spalte " + std::to_string(spalte) + cp437(u8" (ab 0 gezählt) steht nicht der Punkt \".\" des Formats.");
+    return "In Spalte " + std::to_string(spalte) + " steht nicht der Punkt \".\" des Formats.";
 }
 
 std::string bereich(const std::string& feld, const std::string& von, const std::string& bis) {
@@ -64,13 +65,29 @@ std::string kurz(int zeichen) {
     return "Die Zeile hat nur " + std::to_string(zeichen) + " Zeichen; eine Punktzeile hat 58.";
 }
 
-std::string keineZahl(const std::string& feld, const std::string& text, int spalte) {
-    return "Feld " + feld + " ist keine Zahl: \"" + text + "\" (ab Spalte " + std::to_string(spalte) + cp437(u8", ab 0 gezählt).");
+// A field that is no number, quoted with its own columns (von to bis), or
+// from where the reading found it (ab) when that is in no field's columns.
+std::string keineZahl(const std::string& feld, const std::string& text, int von, int bis) {
+    return "Feld " + feld + " ist keine Zahl: \"" + text + "\" (Spalte " + std::to_string(von) +
+           (von == bis ? "" : " bis " + std::to_string(bis)) + ").";
+}
+std::string keineZahlAb(const std::string& feld, const std::string& text, int ab) {
+    return "Feld " + feld + " ist keine Zahl: \"" + text + "\" (ab Spalte " + std::to_string(ab) + ").";
 }
 
 std::string tabulator(int spalte) {
     return cp437(u8"    Die Zeile enthält einen Tabulator (Spalte ") + std::to_string(spalte) +
-           cp437(u8", ab 0 gezählt); die Felder stehen dann nicht in ihren Spalten.");
+           "); die Felder stehen dann nicht in ihren Spalten.";
+}
+
+// The verdicts of a KDL list.
+std::string fehlerfrei(long hinweise) {
+    if (hinweise == 0) return "Die KDL-Liste ist fehlerfrei.\n";
+    return "Die KDL-Liste ist formal fehlerfrei; " + std::to_string(hinweise) +
+           (hinweise == 1 ? cp437(u8" Hinweis ist zu prüfen.\n") : cp437(u8" Hinweise sind zu prüfen.\n"));
+}
+std::string ungueltigeZeilen(int n) {
+    return "Die KDL-Liste hat " + std::to_string(n) + (n == 1 ? cp437(u8" ungültige Zeile.\n") : cp437(u8" ungültige Zeilen.\n"));
 }
 
 const std::string HILFE = ref::hilfeP;
@@ -92,8 +109,8 @@ TEST(Pkpruef, KdlListe) {
     const std::string bericht =
         ungueltig(4, z1.substr(0, 55), kurz(55)) +
         ungueltig(5, lang.substr(0, 253), cp437(u8"Die Zeile ist länger als 253 Zeichen.")) +
-        ungueltig(6, mit(0, "10000"), punkt(4)) +
-        ungueltig(8, "12345.00001" + z1.substr(10), punkt(4)) +
+        ungueltig(6, mit(0, "10000"), punkt(5)) +
+        ungueltig(8, "12345.00001" + z1.substr(10), punkt(5)) +
         ungueltig(9, z1.substr(0, 34) + "45123456.123 5623456.789", bereich("yVk", "-999999", "9999999")) +
         ungueltig(10, mit(26, "-100"), bereich("ls", "-99", "999")) +
         ungueltig(12, mit(30, " 40000 12345"), bereich("ps", "-32768", "32767")) +
@@ -101,22 +118,25 @@ TEST(Pkpruef, KdlListe) {
         ungueltig(14, mit(13, " 1000"), bereich("va", "-99", "999")) +
         ungueltig(15, ".", kurz(1));
     pruefe(pkpruef(), {
-        // "1x3" in yNk: its number ends at the "x", which then starts xVk
+        // "1x3" in yNk: its number ends at the "x", in yNk's columns
         {.name = "every invalid line once, with its reason", .args = {"ORT", "4711"},
          .dateien = {{"ORT.KDL", liste}, {"ORT.INF", ref::INF}, {"ORT.EDB", ALT}}, .pkwandl = "ORT.INF",
          // the second P2 is the first one's number again
-         .aus = kopf() + ungueltig(2, mit(43, "1x3"), keineZahl("xVk", "x3", 44)) + bericht + "\n" +
+         .aus = kopf() + ungueltig(2, mit(43, "1x3"), keineZahl("yNk", "1x3", 44, 46)) + bericht + "\n" +
              "Zeile 16: Punkt -12.00037: Punktnummer schon in Zeile 7\n\n" + zaehler(3, 2, 11) +
-             schluss("007 (2), 000 (1)", KEINE, 1),
+             schluss("007 (2), 000 (1)", WEDER, 1) + ungueltigeZeilen(11),
          .status = 15, .danach = {{"ORT.EDB", ALT}, {"ORT.KDL", liste}}},
         {.name = "a sound list", .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", z1 + "\r\n\r\n" + z2 + "\r\n"}, {"ORT.INF", ref::INF}}, .pkwandl = "ORT.INF",
-         .aus = kopf() + zaehler(2, 1, 0) + schluss("000 (1), 007 (1)", KEINE, 0) + "Die KDL-Liste ist fehlerfrei.\n", .status = 0,
+         .aus = kopf() + zaehler(2, 1, 0) + schluss("000 (1), 007 (1)", WEDER, 0) + "Die KDL-Liste ist fehlerfrei.\n", .status = 0,
          .danach = {{"ORT.EDB", std::nullopt}}},
         {.name = "an empty list", .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", ""}, {"ORT.INF", ref::INF}}, .pkwandl = "ORT.INF",
-         .aus = kopf() + zaehler(0, 0, 0) + schluss("", "", 0) + "Die KDL-Liste ist fehlerfrei.\n", .status = 0,
+         .aus = kopf() + zaehler(0, 0, 0) + schluss("", "", 0) + "Die KDL-Liste ist leer.\n", .status = 0,
          .danach = {{"ORT.EDB", std::nullopt}}},
+        {.name = "blank lines only", .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", "\r\n  \r\n"}, {"ORT.INF", ref::INF}}, .pkwandl = "ORT.INF",
+         .aus = kopf() + zaehler(0, 2, 0) + schluss("", "", 0) + "Die KDL-Liste ist leer.\n", .status = 0},
         {.name = "a last line without line break", .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", z1 + "\r\n" + z1.substr(0, 20)}, {"ORT.INF", ref::INF}},
-         .pkwandl = "ORT.INF", .aus = kopf() + ungueltig(2, z1.substr(0, 20), kurz(20)) + "\n" + zaehler(1, 0, 1) + schluss("000 (1)", GK4, 0),
+         .pkwandl = "ORT.INF", .aus = kopf() + ungueltig(2, z1.substr(0, 20), kurz(20)) + "\n" + zaehler(1, 0, 1) + schluss("000 (1)", GK4, 0) +
+             ungueltigeZeilen(1),
          .status = 15},
         // pkwandl's own errors end it as they end pkwandl
         {.name = "missing KDL list", .args = {"ORT", "4711"}, .dateien = {{"ORT.INF", ref::INF}}, .pkwandl = "ORT.INF",
@@ -135,6 +155,11 @@ TEST(Pkpruef, KdlListe) {
         {.name = "-?", .args = {"-?"}, .dateien = {}, .pkwandl = "ORT.INF", .aus = HILFE, .status = 1},
         {.name = "/?", .args = {"/?"}, .dateien = {}, .pkwandl = "ORT.INF", .aus = HILFE, .status = 1},
         {.name = "-H is a file name", .args = {"-H"}, .dateien = {}, .pkwandl = "ORT.INF", .aus = cp437(u8"Kann Datei -H.EDB nicht zum Lesen öffnen!\n"), .status = 2},
+        // a KDL list named alone is told apart by its content, whatever its name
+        {.name = "a KDL list alone", .args = {"ORT.KDL"}, .dateien = {{"ORT.KDL", z1 + "\r\n"}}, .pkwandl = std::nullopt,
+         .aus = cp437(u8"ORT.KDL ist eine KDL-Liste; sie prüft: pkpruef <Projekt> <AntrNr> [-Optionen]\n"), .status = 1},
+        {.name = "a KDL list alone, named as an EDBS file, with -w", .args = {"ORT", "-w"}, .dateien = {{"ORT.EDB", "\r\n" + z1 + "\r\n"}}, .pkwandl = std::nullopt,
+         .aus = cp437(u8"ORT.EDB ist eine KDL-Liste; sie prüft: pkpruef <Projekt> <AntrNr> [-Optionen]\n"), .status = 1},
     });
 }
 
@@ -157,23 +182,38 @@ TEST(Pkpruef, Gruende) {
          "ohne Kennung."},
         {.name = "a line cut after 30 characters", .zeile = z1.substr(0, 30), .grund = kurz(30)},
         {.name = "a line of 58 whose last field is blank", .zeile = mit(55, "   "), .grund = "Weniger als zehn Felder: xNk fehlt."},
-        {.name = "a letter in pa", .zeile = mit(12, "x"), .grund = keineZahl("pa", "x", 12)},
-        {.name = "a tab in pa", .zeile = mit(12, "\t"), .grund = bereich("pa", "0", "9") + "\n" + tabulator(12)},
-        {.name = "a sign and a letter", .zeile = mit(35, "-a"), .grund = keineZahl("yVk", "-a12345", 35)},
-        {.name = "at most 20 characters of a field", .zeile = mit(10, std::string(23, 'y')), .grund = keineZahl("pa", std::string(20, 'y'), 10)},
-        {.name = "a tab after the fields, a dot missing", .zeile = mit(42, "\t"), .grund = punkt(42)},
-        {.name = "a tab that a short line hides", .zeile = z1.substr(0, 47) + "\t5", .grund = kurz(49)},
+        {.name = "a byte-order mark and a tab", .zeile = bom + mit(12, "\t"),
+         .grund = "Die Datei beginnt mit der UTF-8-Kennung EF BB BF: als UTF-8 gespeichert? Eine KDL-Liste steht in Codepage 437, "
+         "ohne Kennung.\n" + tabulator(16)},
+        {.name = "a letter in pa", .zeile = mit(12, "x"), .grund = keineZahl("pa", "x", 13, 13)},
+        {.name = "a tab in pa", .zeile = mit(12, "\t"), .grund = bereich("pa", "0", "9") + "\n" + tabulator(13)},
+        {.name = "a sign and a letter", .zeile = mit(35, "-a"), .grund = keineZahl("yVk", "-a12345", 36, 42)},
+        // the letter ends yVk's number: the reading would take the rest for yNk
+        {.name = "a letter in the metres of yVk", .zeile = mit(35, "45I3112.936"), .grund = keineZahl("yVk", "45I3112", 36, 42)},
+        {.name = "a letter in the metres of xVk", .zeile = mit(47, "562345O"), .grund = keineZahl("xVk", "562345O", 48, 54)},
+        {.name = "a letter in yNk", .zeile = mit(43, "12Z"), .grund = keineZahl("yNk", "12Z", 44, 46)},
+        {.name = "a letter in va", .zeile = mit(14, "0X0"), .grund = keineZahl("va", "0X0", 15, 17)},
+        // between the fields: the field being read, as the reading splits the line
+        {.name = "at most 20 characters of a field", .zeile = mit(10, std::string(23, 'y')), .grund = keineZahlAb("pa", std::string(20, 'y'), 11)},
+        {.name = "a letter between nr and pa", .zeile = mit(10, "q"), .grund = keineZahlAb("pa", "q", 11)},
+        {.name = "a tab after the fields, a dot missing", .zeile = mit(42, "\t"), .grund = punkt(43) + "\n" + tabulator(43)},
+        {.name = "a tab that a short line hides", .zeile = z1.substr(0, 47) + "\t5", .grund = kurz(49) + "\n" + tabulator(48)},
+        {.name = "a tab before a letter", .zeile = mit(11, "\tx"), .grund = keineZahl("pa", "x", 13, 13) + "\n" + tabulator(12)},
+        {.name = "a tab in a line too long", .zeile = "\t" + z1 + std::string(200, ' ') + "x",
+         .grund = cp437(u8"Die Zeile ist länger als 253 Zeichen.\n") + tabulator(1)},
     };
     std::vector<Fall> ff;
     for (const G& g : faelle) {
         std::string l = g.zeile + "\r\n";
         ff.push_back({.name = g.name, .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", l}, {"ORT.INF", ref::INF}}, .pkwandl = "ORT.INF",
-                      .aus = kopf() + ungueltig(1, g.zeile.substr(0, 253), g.grund) + "\n" + zaehler(0, 0, 1) + schluss("", "", 0),
+                      .aus = kopf() + ungueltig(1, g.zeile.substr(0, 253), g.grund) + "\n" + zaehler(0, 0, 1) + schluss("", "", 0) +
+                          ungueltigeZeilen(1),
                       .status = 15});
     }
     // the mark counts only at the start of the file
     ff.push_back({.name = "a mark on line 2", .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", z1 + "\r\n" + bom + z1 + "\r\n"}, {"ORT.INF", ref::INF}},
-                  .pkwandl = "ORT.INF", .aus = kopf() + ungueltig(2, bom + z1, punkt(4)) + "\n" + zaehler(1, 0, 1) + schluss("000 (1)", GK4, 0),
+                  .pkwandl = "ORT.INF", .aus = kopf() + ungueltig(2, bom + z1, punkt(5)) + "\n" + zaehler(1, 0, 1) + schluss("000 (1)", GK4, 0) +
+                      ungueltigeZeilen(1),
                   .status = 15});
     pruefe(pkpruef(), ff);
 }
@@ -215,6 +255,13 @@ TEST(Pkpruef, ZuVielePunkte) {
     EXPECT_EQ(e.status, 16);
     EXPECT_EQ(e.aus, konsole(ref::bannerP + kopf() + ungueltig(1000001, "x", kurz(1)) + "\n" + zaehler(1000000, 0, 1) + schluss("", "", 0) +
                              cp437(u8"Zu viele Punkte: höchstens 999999 in einer EDBS-Datei!\n")));
+    // the invalid line first: the verdict counts the invalid lines
+    d.schreibe("ORT.KDL", "x\r\n" + viele.substr(0, z.size() * 3) + "y\r\n");
+    e = starte(pkpruef(), {"ORT", "4711"}, d.pfad(), o);
+    EXPECT_EQ(e.status, 15);
+    EXPECT_EQ(e.aus, konsole(ref::bannerP + kopf() + ungueltig(1, "x", kurz(1)) + ungueltig(5, "y", kurz(1)) + "\n" +
+                             "Zeile 3: Punkt 1.00001: Punktnummer schon in Zeile 2\nZeile 4: Punkt 1.00001: Punktnummer schon in Zeile 2\n\n" +
+                             zaehler(3, 0, 2) + schluss("000 (3)", GK4, 2) + ungueltigeZeilen(2)));
     d.schreibe("ORT.KDL", "x\r\n" + viele);
     e = starte(pkpruef(), {"ORT", "4711"}, d.pfad(), o);
     EXPECT_EQ(e.status, 15);
@@ -237,7 +284,12 @@ std::string ende(int zeilen, int fein, int fehlerhaft, const std::string& schlus
                  const std::string& hinweise = "") {
     std::string r = (fehlerhaft ? "\n" : "") + hinweise + (hinweise.empty() ? "" : "\n") + "Zeilen: " +
                     std::to_string(zeilen) + cp437(u8", FEIN-Sätze: ") + std::to_string(fein) + "\n" + schlussZeilen;
-    if (fehlerhaft == 0) return r + "Die EDBS-Datei ist fehlerfrei.\n";
+    // the number of the "Hinweise:" line
+    const long anzahl = std::stol(schlussZeilen.substr(schlussZeilen.rfind("Hinweise: ") + 10));
+    if (fehlerhaft == 0 && anzahl == 0) return r + "Die EDBS-Datei ist fehlerfrei.\n";
+    if (fehlerhaft == 0)
+        return r + "Die EDBS-Datei ist formal fehlerfrei; " + std::to_string(anzahl) +
+               (anzahl == 1 ? cp437(u8" Hinweis ist zu prüfen.\n") : cp437(u8" Hinweise sind zu prüfen.\n"));
     return r + "Die EDBS-Datei hat Fehler in " + std::to_string(fehlerhaft) + (fehlerhaft == 1 ? " Zeile.\n" : " Zeilen.\n");
 }
 
@@ -257,9 +309,16 @@ TEST(Pkpruef, EdbsDatei) {
          .dateien = {{"D.EDB", ref::aknd(3401, 4711, "ABCDEFGH") + s1 + ref::aend + "\r\n" + mit(s1, 16, "000000")}}, .pkwandl = std::nullopt,
          .aus = befund("D.EDB", ende(5, 1, 0, schluss("000 (1)", GK4, 0))), .status = 0},
         {.name = "cut after a FEIN record", .args = {"D.EDB"}, .dateien = {{"D.EDB", aknd + s1 + s2}}, .pkwandl = std::nullopt,
-         .aus = befund("D.EDB", cp437(u8"Zeile 3: Kein AEND-Satz nach Zeile 3: Datei unvollständig!\n") + ende(3, 2, 1, schluss("000 (1), 007 (1)", KEINE, 0))), .status = 30},
+         .aus = befund("D.EDB", cp437(u8"Zeile 3: Kein AEND-Satz nach Zeile 3: Datei unvollständig!\n") + ende(3, 2, 1, schluss("000 (1), 007 (1)", WEDER, 0))), .status = 30},
         {.name = "an empty file", .args = {"D.EDB"}, .dateien = {{"D.EDB", ""}}, .pkwandl = std::nullopt,
-         .aus = befund("D.EDB", cp437(u8"Zeile 0: Kein AEND-Satz nach Zeile 0: Datei unvollständig!\n") + ende(0, 0, 1, schluss("", "", 0))), .status = 30},
+         .aus = befund("D.EDB", "Die Datei ist leer: keine EDBS-Datei.\n"), .status = 30},
+        {.name = "blank lines only", .args = {"D.EDB"}, .dateien = {{"D.EDB", "\r\n \t\r\n\n"}}, .pkwandl = std::nullopt,
+         .aus = befund("D.EDB", "Die Datei ist leer: keine EDBS-Datei.\n"), .status = 30},
+        {.name = "blank lines before the AKND record", .args = {"D.EDB"}, .dateien = {{"D.EDB", "\r\n" + gut}}, .pkwandl = std::nullopt,
+         .aus = befund("D.EDB", "Zeile 1: Der erste Satz ist kein AKND-Satz\nZeile 1: Kein AKND-, FEIN- oder AEND-Satz\nZeile 2: Ein zweiter AKND-Satz\n" +
+                                    ende(6, 3, 2, schluss("000 (2), 007 (1)", GK4, 2),
+                                         "Zeile 4: Punkt -12.00037: " + AUSSERHALB + "\nZeile 5: Punkt 1.00001: Punktnummer schon in Zeile 3\n")),
+         .status = 30},
         {.name = "a gap in the counter, told once", .args = {"D.EDB"}, .dateien = {{"D.EDB", aknd + s1 + s3 + satz(4, P2) + ref::aend}}, .pkwandl = std::nullopt,
          .aus = befund("D.EDB", "Zeile 3: Satznummer 000003 statt 000002\n" +
                              ende(5, 3, 1, schluss("000 (2), 007 (1)", GK4, 2),
@@ -269,36 +328,36 @@ TEST(Pkpruef, EdbsDatei) {
                              ende(4, 2, 1, schluss("000 (2)", GK4, 1), "Zeile 3: Punkt 1.00001: Punktnummer schon in Zeile 2\n")), .status = 30},
         {.name = "a short record", .args = {"D.EDB"}, .dateien = {{"D.EDB", aknd + s1 + s2.substr(0, 139) + "\r\n" + s3 + ref::aend}}, .pkwandl = std::nullopt,
          .aus = befund("D.EDB",
-                cp437(u8"Zeile 3: FEIN-Satz mit 139 statt 212 Zeichen: unvollständig, die Punktfelder reichen bis Spalte 139\n") +
+                cp437(u8"Zeile 3: FEIN-Satz mit 139 statt 212 Zeichen: unvollständig, die Punktfelder reichen bis Spalte 140\n") +
                     ende(5, 3, 1, schluss("000 (2)", GK4, 1), "Zeile 4: Punkt 1.00001: Punktnummer schon in Zeile 2\n")),
          .status = 30},
         {.name = "a letter in a digit field, a changed fixed text", .args = {"D.EDB"},
          .dateien = {{"D.EDB", aknd + mit(s1, 122, "x") + mit(s2, 24, "1") + ref::aend}}, .pkwandl = std::nullopt,
-         .aus = befund("D.EDB", "Zeile 2: Feld yVk (Spalten 120-126) keine Zahl im Format: \"45x2345\"\n"
-                         "Zeile 3: FEIN-Satz, Spalte 24: \"1\" statt \"0\" des Formats\n" +
-                             ende(4, 2, 2, schluss("000 (1), 007 (1)", KEINE, 0))),
+         .aus = befund("D.EDB", "Zeile 2: Feld yVk (Spalten 121-127) keine Zahl im Format: \"45x2345\"\n"
+                         "Zeile 3: FEIN-Satz, Spalte 25: \"1\" statt \"0\" des Formats\n" +
+                             ende(4, 2, 2, schluss("000 (1), 007 (1)", WEDER, 0))),
          .status = 30},
         {.name = "a minus sign where pkwandl writes none, and a negative zero", .args = {"D.EDB"},
          .dateien = {{"D.EDB", aknd + mit(s1, 52, "-") + mit(s2, 71, "-00") + ref::aend}}, .pkwandl = std::nullopt,
-         .aus = befund("D.EDB", "Zeile 2: Feld pa (Spalte 52) keine Zahl im Format: \"-\"\n"
-                         "Zeile 3: Feld va (Spalten 71-73) keine Zahl im Format: \"-00\"\n" +
-                             ende(4, 2, 2, schluss("000 (1), 007 (1)", KEINE, 0))),
+         .aus = befund("D.EDB", "Zeile 2: Feld pa (Spalte 53) keine Zahl im Format: \"-\"\n"
+                         "Zeile 3: Feld va (Spalten 72-74) keine Zahl im Format: \"-00\"\n" +
+                             ende(4, 2, 2, schluss("000 (1), 007 (1)", WEDER, 0))),
          .status = 30},
         {.name = "derived fields that do not fit the point", .args = {"D.EDB"},
          .dateien = {{"D.EDB", aknd + mit(mit(s1, 44, "46"), 59, "5") + mit(s2, 140, "2") + ref::aend}}, .pkwandl = std::nullopt,
-         .aus = befund("D.EDB", "Zeile 2: ny (Spalten 44-45) passt nicht zu yVk\nZeile 2: ps (Spalte 59) ist nicht 0\n"
-                         "Zeile 3: Lagegenauigkeit (Spalte 140) passt nicht zu pa 7\n" +
-                             ende(4, 2, 2, schluss("000 (1), 007 (1)", KEINE, 0))),
+         .aus = befund("D.EDB", "Zeile 2: ny (Spalten 45-46) passt nicht zu yVk\nZeile 2: ps (Spalte 60) ist nicht 0\n"
+                         "Zeile 3: Lagegenauigkeit (Spalte 141) passt nicht zu pa 7\n" +
+                             ende(4, 2, 2, schluss("000 (1), 007 (1)", WEDER, 0))),
          .status = 30},
         {.name = "the first record not AKND", .args = {"D.EDB"}, .dateien = {{"D.EDB", s1 + s2 + ref::aend}}, .pkwandl = std::nullopt,
-         .aus = befund("D.EDB", "Zeile 1: Der erste Satz ist kein AKND-Satz\n" + ende(3, 2, 1, schluss("000 (1), 007 (1)", KEINE, 0))), .status = 30},
+         .aus = befund("D.EDB", "Zeile 1: Der erste Satz ist kein AKND-Satz\n" + ende(3, 2, 1, schluss("000 (1), 007 (1)", WEDER, 0))), .status = 30},
         {.name = "an office that differs from the AKND record", .args = {"D.EDB"},
          .dateien = {{"D.EDB", ref::aknd(3402, 4711, "ORT") + s1 + ref::aend}}, .pkwandl = std::nullopt,
          .aus = befund("D.EDB", "Zeile 2: Amtsnummer 3401 statt 3402 des AKND-Satzes\n" + ende(3, 1, 1, schluss("000 (1)", GK4, 0))), .status = 30},
         {.name = "a point after the AEND record, a blank line before it", .args = {"D.EDB"},
          .dateien = {{"D.EDB", aknd + s1 + "\r\n" + ref::aend + s2}}, .pkwandl = std::nullopt,
          .aus = befund("D.EDB", "Zeile 3: Kein AKND-, FEIN- oder AEND-Satz\nZeile 5: Punkt nach dem AEND-Satz\n" +
-                             ende(5, 1, 2, schluss("000 (1), 007 (1)", KEINE, 0))),
+                             ende(5, 1, 2, schluss("000 (1), 007 (1)", WEDER, 0))),
          .status = 30},
         {.name = "a changed AEND record and a long line", .args = {"D.EDB"},
          .dateien = {{"D.EDB", aknd + std::string(500, '0') + "\r\n" + ohne(ref::aend) + "x\r\n"}}, .pkwandl = std::nullopt,
@@ -344,7 +403,7 @@ TEST(Pkpruef, SpeicherBeiVielenFehlern) {
     {
         std::string leer(20 << 20, '\n');
         for (std::size_t i = 0; i < leer.size(); i += 2) leer[i] = '\r';
-        d.schreibe("LEER.EDB", leer);
+        d.schreibe("LEER.EDB", ref::aknd(3401, 4711, "ORT") + leer);
     }
     const Programm p = pkpruef();
     pid_t pid = ::fork();
@@ -395,6 +454,29 @@ std::string abseits(long d) { return std::to_string(d) + cp437(u8" m abseits der
 
 }  // namespace
 
+namespace {
+
+// Each "Zeile n" of a text one further: the hints of an EDBS file pkwandl
+// wrote from a list (its AKND record is line 1).
+std::string versetzt(std::string t) {
+    std::string r;
+    for (std::size_t i; (i = t.find("Zeile ")) != std::string::npos;) {
+        std::size_t e = t.find_first_not_of("0123456789", i + 6);
+        r += t.substr(0, i + 6) + std::to_string(std::stoi(t.substr(i + 6, e - i - 6)) + 1);
+        t.erase(0, e);
+    }
+    return r + t;
+}
+
+// A point of a UTM list (zone 32 without its zone number), as punktNr.
+ref::Punkt utmNr(int i) {
+    ref::Punkt p = punktNr(i);
+    p.yVk -= 4000000;
+    return p;
+}
+
+}  // namespace
+
 // Each kind of hint alone, a point with two, the limits of the distance
 // rule, the strip vote, swapped lists, a list in another system, options
 // that pkwandl passes over, and -w. The distances follow from the spread:
@@ -434,8 +516,10 @@ TEST(Pkpruef, Hinweise) {
         if (i % 2 == 0) p.yVk -= 1000000;
         gleichstand.push_back(p);
     }
-    std::vector<ref::Punkt> halb = reihe(12), ganz = reihe(12), utm = reihe(12);
+    std::vector<ref::Punkt> halb = reihe(12), ganz = reihe(12), utm = reihe(12), lokal = reihe(12);
     for (int i = 0; i < 12; ++i) {
+        lokal[static_cast<std::size_t>(i)].yVk -= 4500000;
+        lokal[static_cast<std::size_t>(i)].xVk -= 5600000;
         if (i % 2 == 1) halb[static_cast<std::size_t>(i)] = vertauscht(punktNr(i));
         ganz[static_cast<std::size_t>(i)] = vertauscht(punktNr(i));
         utm[static_cast<std::size_t>(i)].yVk -= 4000000;  // 512000 and on: an easting without its zone
@@ -466,9 +550,10 @@ TEST(Pkpruef, Hinweise) {
              hinweis(6, gleichstand[5], cp437(u8"Meridianstreifen 4 statt 3 der übrigen Punkte")) +
              hinweis(8, gleichstand[7], cp437(u8"Meridianstreifen 4 statt 3 der übrigen Punkte")),
          .lagestatus = "000 (8)", .lage = cp437(u8"Gauß-Krüger, Meridianstreifen 3"), .anzahl = 4},
-        {.name = "exactly half swapped", .punkte = halb, .hinweise = "", .lagestatus = "000 (12)", .lage = KEINE, .anzahl = 0},
+        {.name = "exactly half swapped", .punkte = halb, .hinweise = "", .lagestatus = "000 (12)", .lage = WEDER, .anzahl = 0},
         {.name = "the whole list swapped", .punkte = ganz, .hinweise = "", .lagestatus = "000 (12)", .lage = GANZ, .anzahl = 1},
-        {.name = "a list in another system", .punkte = utm, .hinweise = "", .lagestatus = "000 (12)", .lage = KEINE, .anzahl = 0},
+        {.name = "a list in UTM", .punkte = utm, .hinweise = "", .lagestatus = "000 (12)", .lage = "ETRS89/UTM", .anzahl = 0},
+        {.name = "a list in a local system", .punkte = lokal, .hinweise = "", .lagestatus = "000 (12)", .lage = WEDER, .anzahl = 0},
         {.name = "options pkwandl passes over, a name of two words", .punkte = reihe(12),
          .hinweise = unbekannt + cp437(u8"Unbekannte Option -: pkwandl übergeht sie.\n") +
              "Option -I=ORT.INF  zweites: nur ORT.INF ist der Name der INF-Datei.\n",
@@ -483,14 +568,14 @@ TEST(Pkpruef, Hinweise) {
         for (const std::string& o : h.optionen) args.insert(o == "-W" ? args.begin() : args.end(), o);
         ff.push_back({.name = h.name, .args = args, .dateien = {{"ORT.KDL", liste(h.punkte)}, {"ORT.INF", ref::INF}}, .pkwandl = "ORT.INF",
                       .aus = kopf() + h.hinweise + (h.hinweise.empty() ? "" : "\n") + zaehler(static_cast<int>(h.punkte.size()), 0, 0) +
-                          schluss(h.lagestatus, h.lage, h.anzahl) + "Die KDL-Liste ist fehlerfrei.\n",
+                          schluss(h.lagestatus, h.lage, h.anzahl) + fehlerfrei(h.anzahl),
                       .status = h.status});
     }
     // -w changes no other status; an option's hint comes before an invalid line's status
     ff.push_back({.name = "-w and an invalid line", .args = {"ORT", "4711", "-w", "-s"}, .dateien = {{"ORT.KDL", liste(reihe(12)) + "x\r\n"}, {"ORT.INF", ref::INF}},
                   .pkwandl = "ORT.INF",
                   .aus = kopf() + ungueltig(13, "x", kurz(1)) + cp437(u8"\nUnbekannte Option -s: pkwandl übergeht sie.\n\n") +
-                      zaehler(12, 0, 1) + schluss("000 (12)", GK4, 1),
+                      zaehler(12, 0, 1) + schluss("000 (12)", GK4, 1) + ungueltigeZeilen(1),
                   .status = 15});
     pruefe(pkpruef(), ff);
 }
@@ -508,15 +593,6 @@ TEST(Pkpruef, HinweiseDerEdbsDatei) {
     pp[11].ls = 7;
     const std::string hinweise = hinweis(4, pp[3], VERTAUSCHT) + hinweis(9, pp[8], "Punktnummer schon in Zeile 1") +
                                  hinweis(11, doppelt, "gleiche Koordinaten wie Punkt 1.00003 in Zeile 3");
-    auto versetzt = [&](std::string t) {  // each "Zeile n" one further
-        std::string r;
-        for (std::size_t i; (i = t.find("Zeile ")) != std::string::npos;) {
-            std::size_t e = t.find_first_not_of("0123456789", i + 6);
-            r += t.substr(0, i + 6) + std::to_string(std::stoi(t.substr(i + 6, e - i - 6)) + 1);
-            t.erase(0, e);
-        }
-        return r + t;
-    };
     Verzeichnis d;
     d.schreibe("ORT.KDL", liste(pp));
     d.schreibe("ORT.INF", ref::INF);
@@ -526,8 +602,7 @@ TEST(Pkpruef, HinweiseDerEdbsDatei) {
     const std::string schlussZeilen = schluss("000 (11), 007 (1)", GK4, 3);
     Ergebnis k = starte(pkpruef(), {"ORT", "4711", "-w"}, d.pfad(), o);
     EXPECT_EQ(k.status, 31);
-    EXPECT_EQ(k.aus, konsole(ref::bannerP + kopf() + hinweise + "\n" + zaehler(12, 0, 0) + schlussZeilen +
-                             "Die KDL-Liste ist fehlerfrei.\n"));
+    EXPECT_EQ(k.aus, konsole(ref::bannerP + kopf() + hinweise + "\n" + zaehler(12, 0, 0) + schlussZeilen + fehlerfrei(3)));
     const std::string edbs = befund("ORT.EDB", ende(14, 12, 0, schlussZeilen, versetzt(hinweise)));
     for (const std::vector<std::string>& args : {std::vector<std::string>{"ORT.EDB", "-w"}, {"-w", "ORT.EDB"}, {"ORT.EDB", "-W"}}) {
         Ergebnis e = starte(pkpruef(), args, d.pfad());
@@ -541,6 +616,112 @@ TEST(Pkpruef, HinweiseDerEdbsDatei) {
     std::string datei = *d.lies("ORT.EDB");
     d.schreibe("ORT.EDB", datei.substr(0, datei.size() - ref::aend.size()));
     EXPECT_EQ(starte(pkpruef(), {"ORT.EDB", "-w"}, d.pfad()).status, 30);
+}
+
+// UTM lists, in both modes: a clean one, a point swapped, a Gauß-Krüger
+// point among them, points outside (one of them a swapped Gauß-Krüger
+// point), the whole list swapped, exactly half, neither system; the
+// distance rule as in any list, but not for a point hinted at already.
+TEST(Pkpruef, UtmListen) {
+    struct U {
+        std::string name;
+        std::vector<ref::Punkt> punkte;
+        std::string hinweise, lage;
+        int anzahl;
+    };
+    auto mit = [](std::vector<ref::Punkt> pp, int i, ref::Punkt p) {
+        pp[static_cast<std::size_t>(i)] = p;
+        return pp;
+    };
+    std::vector<ref::Punkt> utm, ganz, halb, weder;
+    for (int i = 0; i < 12; ++i) {
+        utm.push_back(utmNr(i));
+        ganz.push_back(vertauscht(utmNr(i)));
+        halb.push_back(i % 2 ? vertauscht(utmNr(i)) : utmNr(i));
+        ref::Punkt w = utmNr(i);
+        w.xVk -= 5000000;  // 623000 and on: no Hochwert of Germany in either system
+        weder.push_back(w);
+    }
+    ref::Punkt draussen = utmNr(6), westlich = utmNr(8), fern = utmNr(8);
+    draussen.yVk = 100000;
+    westlich.yVk = 249999;  // a metre west of the widened zones
+    fern.xVk += 10000;
+    const ref::Punkt gk = punktNr(6), gkVertauscht = vertauscht(punktNr(9));
+    const std::string GKUTM = cp437(u8"Gauß-Krüger-Koordinaten in einer UTM-Liste?");
+    const std::string RAUS = cp437(u8"außerhalb des UTM-Bereichs in Deutschland");
+    const std::vector<U> faelle = {
+        {.name = "a clean UTM list", .punkte = utm, .hinweise = "", .lage = "ETRS89/UTM", .anzahl = 0},
+        {.name = "a swapped point", .punkte = mit(utm, 3, vertauscht(utmNr(3))), .hinweise = hinweis(4, utmNr(3), VERTAUSCHT),
+         .lage = "ETRS89/UTM", .anzahl = 1},
+        // 4000 km from the others too: the position's hint alone
+        {.name = "a Gauss-Krueger point among UTM points", .punkte = mit(utm, 6, gk), .hinweise = hinweis(7, gk, GKUTM), .lage = "ETRS89/UTM", .anzahl = 1},
+        {.name = "points outside", .punkte = mit(mit(mit(utm, 6, draussen), 8, westlich), 9, gkVertauscht),
+         .hinweise = hinweis(7, draussen, RAUS) + hinweis(9, westlich, RAUS) + hinweis(10, gkVertauscht, RAUS), .lage = "ETRS89/UTM", .anzahl = 3},
+        {.name = "a point far off", .punkte = mit(utm, 8, fern), .hinweise = hinweis(9, fern, abseits(10159)), .lage = "ETRS89/UTM", .anzahl = 1},
+        {.name = "the whole list swapped", .punkte = ganz, .hinweise = "", .lage = GANZ, .anzahl = 1},
+        {.name = "exactly half swapped", .punkte = halb, .hinweise = "", .lage = WEDER, .anzahl = 0},
+        {.name = "neither system", .punkte = weder, .hinweise = "", .lage = WEDER, .anzahl = 0},
+    };
+    std::vector<Fall> ff;
+    for (const U& u : faelle) {
+        const std::string schlussZeilen = schluss("000 (12)", u.lage, u.anzahl);
+        ff.push_back({.name = u.name, .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", liste(u.punkte)}, {"ORT.INF", ref::INF}},
+                      .pkwandl = "ORT.INF",
+                      .aus = kopf() + u.hinweise + (u.hinweise.empty() ? "" : "\n") + zaehler(12, 0, 0) + schlussZeilen + fehlerfrei(u.anzahl)});
+        // the EDBS file pkwandl writes from the same list
+        Verzeichnis d;
+        d.schreibe("ORT.KDL", liste(u.punkte));
+        d.schreibe("ORT.INF", ref::INF);
+        Optionen o;
+        o.env["PKWANDL"] = "ORT.INF";
+        ASSERT_EQ(starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o).status, 0) << u.name;
+        Ergebnis e = starte(pkpruef(), {"ORT.EDB"}, d.pfad());
+        EXPECT_EQ(e.status, 0) << u.name;
+        EXPECT_EQ(e.aus, konsole(ref::bannerP + befund("ORT.EDB", ende(14, 12, 0, schlussZeilen, versetzt(u.hinweise))))) << u.name;
+    }
+    pruefe(pkpruef(), ff);
+}
+
+// Text after a point line's tenth field: two lines joined by a lone
+// carriage return (which the reading drops) or a note typed after the
+// coordinates. The line is converted; the hint quotes at most 20 characters
+// from the first that is not whitespace, last among the point's hints, and
+// counts for -w.
+TEST(Pkpruef, TextNachDemZehntenFeld) {
+    const std::string z1 = zeile(P1), z2 = zeile(punktNr(1));
+    auto text = [](const std::string& t) {
+        return "Text nach dem zehnten Feld: \"" + t + "\" (zwei Zeilen ohne Zeilenende?)";
+    };
+    struct T {
+        std::string name, liste;
+        std::string hinweise;
+        int punkte, anzahl;
+        std::vector<std::string> optionen = {};
+        int status = 0;
+    };
+    const std::vector<T> faelle = {
+        {.name = "two lines joined by a lone CR", .liste = z1 + "\r" + z2 + "\r\n",
+         .hinweise = hinweis(1, P1, text(z2.substr(3, 20))), .punkte = 1, .anzahl = 1},
+        {.name = "a note after the coordinates", .liste = z2 + "\r\n" + z1 + " \t gemessen 1987\r\n",
+         .hinweise = hinweis(2, P1, text("gemessen 1987")), .punkte = 2, .anzahl = 1},
+        {.name = "whitespace after the fields", .liste = z1 + "  \t \r\n", .hinweise = "", .punkte = 1, .anzahl = 0},
+        // the tenth field ends where its number does
+        {.name = "a letter right after xNk", .liste = z1 + "x\r\n", .hinweise = hinweis(1, P1, text("x")), .punkte = 1, .anzahl = 1},
+        {.name = "last among the point's hints, and -w", .liste = z1 + "\r\n" + z1 + "; Nachtrag\r\n",
+         .hinweise = hinweis(2, P1, "Punktnummer schon in Zeile 1") + hinweis(2, P1, text("; Nachtrag")), .punkte = 2, .anzahl = 2,
+         .optionen = {"-w"}, .status = 31},
+    };
+    std::vector<Fall> ff;
+    for (const T& t : faelle) {
+        std::vector<std::string> args = {"ORT", "4711"};
+        args.insert(args.end(), t.optionen.begin(), t.optionen.end());
+        const std::string lagestatus = "000 (" + std::to_string(t.punkte) + ")";
+        ff.push_back({.name = t.name, .args = args, .dateien = {{"ORT.KDL", t.liste}, {"ORT.INF", ref::INF}}, .pkwandl = "ORT.INF",
+                      .aus = kopf() + t.hinweise + (t.hinweise.empty() ? "" : "\n") + zaehler(t.punkte, 0, 0) +
+                          schluss(lagestatus, GK4, t.anzahl) + fehlerfrei(t.anzahl),
+                      .status = t.status});
+    }
+    pruefe(pkpruef(), ff);
 }
 
 // Generated projects, spread over 200 m to 20 km somewhere in strips 2 to 5,

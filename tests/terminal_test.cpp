@@ -145,10 +145,10 @@ TEST(Terminal, SteuerzeichenAusEdbsSaetzen) {
     Verzeichnis d;
     d.schreibe("D.EDB", ref::aknd(3401, 4711, "ORT") + s1 + s2 + ref::aend);
     auto aus = [](const std::string& feld, const std::string& spalte) {
-        return ref::bannerP + "Eingabedatei: D.EDB\n\nZeile 2: Feld yVk (Spalten 120-126) keine Zahl im Format: \"" + feld +
-               "\"\nZeile 3: FEIN-Satz, Spalte 58: \"" + spalte +
+        return ref::bannerP + "Eingabedatei: D.EDB\n\nZeile 2: Feld yVk (Spalten 121-127) keine Zahl im Format: \"" + feld +
+               "\"\nZeile 3: FEIN-Satz, Spalte 59: \"" + spalte +
                cp437(u8"\" statt \" \" des Formats\n\nZeilen: 4, FEIN-Sätze: 2\nLagestatus: 000 (2)\n"
-               "Lage: keine Gauß-Krüger-Koordinaten\nHinweise: 0\nDie EDBS-Datei hat Fehler in 2 Zeilen.\n");
+               "Lage: weder Gauß-Krüger- noch UTM-Koordinaten\nHinweise: 0\nDie EDBS-Datei hat Fehler in 2 Zeilen.\n");
     };
     EXPECT_EQ(aufTerminal(pkpruef().exe, {"D.EDB"}, {}, d.pfad()), aus("^[[2J^[[H", "^?"));
     Ergebnis e = starte(pkpruef(), {"D.EDB"}, d.pfad());

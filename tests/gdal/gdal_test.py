@@ -268,23 +268,95 @@ class Plugin(unittest.TestCase):
         self.assertEqual([fid for fid, _, _ in gelesen], [1, 5, 9])
         self.assertEqual(lyr.GetFeatureCount(), 3)
         gdal, _ = gdal_laden()
+        # the count when the file opens, then each line with its reason
+        # (columns counted from 1, the tab after the reason)
         self.assertEqual(meldungen, [
+            (gdal.CE_Warning, "6 ungültige Zeilen übergangen, die erste in Zeile 3"),
             (gdal.CE_Warning, "Zeile 3: Die Zeile hat nur 30 Zeichen; eine Punktzeile hat 58."),
-            (gdal.CE_Warning, 'Zeile 4: In Spalte 42 (ab 0 gezählt) steht nicht der Punkt "." des Formats.'),
+            (gdal.CE_Warning, 'Zeile 4: In Spalte 43 steht nicht der Punkt "." des Formats.'),
             (gdal.CE_Warning, "Zeile 6: Die Zeile hat nur 17 Zeichen; eine Punktzeile hat 58."),
-            (gdal.CE_Warning, 'Zeile 7: Feld pa ist keine Zahl: "X" (ab Spalte 12, ab 0 gezählt).'),
+            (gdal.CE_Warning, 'Zeile 7: Feld pa ist keine Zahl: "X" (Spalte 13).'),
             (gdal.CE_Warning, "Zeile 8: Die Zeile ist länger als 253 Zeichen."),
-            (gdal.CE_Warning, 'Zeile 10: Feld pa ist keine Zahl: "X" (ab Spalte 12, ab 0 gezählt). Die Zeile '
-                              "enthält einen Tabulator (Spalte 11, ab 0 gezählt); die Felder stehen dann nicht in "
+            (gdal.CE_Warning, 'Zeile 10: Feld pa ist keine Zahl: "X" (Spalte 13). Die Zeile '
+                              "enthält einen Tabulator (Spalte 12); die Felder stehen dann nicht in "
                               "ihren Spalten."),
         ])
+        # a summary reads no feature: the count of the lines passed over all the same
+        p = tool("ogrinfo", "-so", pfad, "FEHLER")
+        self.assertIn("Warning 1: 6 ungültige Zeilen übergangen, die erste in Zeile 3\n", p.stderr)
+        self.assertIn("Feature Count: 3", p.stdout)
         # the same through ogr2ogr: warnings, status 0; with UNGUELTIG=FEHLER the read fails at line 3
         p = tool("ogr2ogr", "-f", "CSV", "/vsistdout/", pfad)
-        self.assertIn('Warning 1: Zeile 7: Feld pa ist keine Zahl: "X" (ab Spalte 12, ab 0 gezählt).', p.stderr)
+        self.assertIn('Warning 1: Zeile 7: Feld pa ist keine Zahl: "X" (Spalte 13).', p.stderr)
         p = tool("ogr2ogr", "-oo", "UNGUELTIG=FEHLER", "-f", "CSV", "/vsistdout/", pfad, ok=False)
         self.assertNotEqual(p.returncode, 0)
         self.assertIn('ERROR 1: Zeile 3: Die Zeile hat nur 30 Zeichen', p.stderr)
         self.assertNotIn("Zeile 4", p.stderr)
+
+    def test_viele_ungueltige_zeilen(self):
+        # 10000 invalid lines among points: one warning with their count when
+        # the file opens; reading the features, ten line by line and one that
+        # says the rest are suppressed, also over a second pass
+        gdal, _ = gdal_laden()
+        zeilen = open(self.kdl, "rb").read().split(b"\r\n")[:-1]
+        pfad = self.datei("VIELE.KDL", b"\r\n".join(zeilen[:2] + [b"kaputt"] * 10000 + zeilen[2:]) + b"\r\n")
+        beim_oeffnen = []
+        gdal.PushErrorHandler(lambda art, nr, text: beim_oeffnen.append((art, text)))
+        try:
+            ds = gdal.OpenEx(pfad, gdal.OF_VECTOR)
+        finally:
+            gdal.PopErrorHandler()
+        self.assertEqual(beim_oeffnen, [(gdal.CE_Warning, "10000 ungültige Zeilen übergangen, die erste in Zeile 3")])
+        lyr = ds.GetLayer(0)
+        beim_lesen = []
+        gdal.PushErrorHandler(lambda art, nr, text: beim_lesen.append(text))
+        try:
+            n = sum(1 for _ in lyr)
+            lyr.ResetReading()
+            n2 = sum(1 for _ in lyr)
+        finally:
+            gdal.PopErrorHandler()
+        self.assertEqual((n, n2), (len(zeilen), len(zeilen)))
+        self.assertEqual(beim_lesen, [f'Zeile {z}: In Spalte 5 steht nicht der Punkt "." des Formats.' for z in range(3, 13)] +
+                         ["weitere Warnungen unterdrückt"])
+        # ogrinfo, which opens the file and reads every feature: 12 warnings in all
+        p = tool("ogrinfo", "-al", pfad)
+        self.assertEqual(p.stderr.count("Warning 1: "), 12)
+        self.assertIn("Warning 1: weitere Warnungen unterdrückt\n", p.stderr)
+
+    def test_hinweise_utm_und_text(self):
+        # a UTM list (no reference system of its own: the zone is not in the
+        # file): a point swapped, a Gauss-Krueger point, one outside, two
+        # lines joined by a lone carriage return; the same texts as pkpruef's
+        def punkt(nr, y, x):
+            return b"   1.%05d  0 010          000  0  %07d.123 %07d.456" % (nr, y, x)
+        utm = [punkt(i, 512000 + 37 * i, 5623000 + 53 * i) for i in range(1, 14)]
+        z2 = utm[1]
+        utm[1] = z2[:35] + z2[47:58] + b" " + z2[35:46]                       # 2 swapped
+        utm[3] = punkt(4, 4512000, 5623000)                                   # 4 Gauss-Krueger
+        utm[4] = utm[4][:35] + b"0100000" + utm[4][42:]                       # 5 outside
+        utm[5] = utm[5] + b"\r" + utm[6]                                      # 6 and the next joined
+        del utm[6]
+        kdl = self.datei("UTM.KDL", b"\r\n".join(utm) + b"\r\n")
+        gelesen, ds = merkmale(kdl, ["HINWEISE=YES"])
+        self.assertIsNone(ds.GetLayer(0).GetSpatialRef())
+        hinweise = {fid: m["hinweis"] for fid, m, _ in gelesen if m["hinweis"] is not None}
+        nach = utm[5][58:].replace(b"\r", b"").lstrip()[:20].decode("cp437")
+        self.assertEqual(hinweise, {
+            2: "Rechts- und Hochwert vertauscht?",
+            4: "Gauß-Krüger-Koordinaten in einer UTM-Liste?",
+            5: "außerhalb des UTM-Bereichs in Deutschland",
+            6: f'Text nach dem zehnten Feld: "{nach}" (zwei Zeilen ohne Zeilenende?)',
+        })
+        aus = subprocess.run([A.pkpruef, "UTM", "4711", "-i=MUSTER.INF"], cwd=self.dir, capture_output=True).stdout
+        pruef = {}
+        for z in aus.decode("cp437").splitlines():
+            if z.startswith("Zeile ") and ": Punkt " in z:
+                nr, _, text = z[6:].split(": ", 2)
+                pruef[int(nr)] = pruef[int(nr)] + "; " + text if int(nr) in pruef else text
+        self.assertEqual(pruef, hinweise)
+        self.assertIn("Lage: ETRS89/UTM\nHinweise: 4\nDie KDL-Liste ist formal fehlerfrei; 4 Hinweise sind zu prüfen.\n",
+                      aus.decode("cp437").replace("\r\n", "\n"))
 
     def test_streng(self):
         # UNGUELTIG=FEHLER: a file with a line that gives no point does not
@@ -335,7 +407,8 @@ class Plugin(unittest.TestCase):
         gelesen, _ = merkmale(self.datei("HALB.EDB", inhalt[:satz + 214 + 100]), fehler=meldungen)
         self.assertEqual([fid for fid, _, _ in gelesen], [2])
         self.assertEqual([t for _, t in meldungen], [
-            "Zeile 3: FEIN-Satz mit 100 statt 212 Zeichen: unvollständig, die Punktfelder reichen bis Spalte 139",
+            "2 ungültige Zeilen übergangen, die erste in Zeile 3",
+            "Zeile 3: FEIN-Satz mit 100 statt 212 Zeichen: unvollständig, die Punktfelder reichen bis Spalte 140",
             "Zeile 3: Kein AEND-Satz nach Zeile 3: Datei unvollständig!"])
 
     def test_erkennung(self):
