@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <tuple>
 #include <utility>
 
@@ -356,20 +357,53 @@ void Sammlung::erwarte(std::size_t n) {
     os::grosseSeiten(punkte_.data(), punkte_.capacity() * sizeof(Merkpunkt));
 }
 
+void Ablage::schreibe(const char* p, std::size_t n) {
+    groesse_ += n;
+    if (!datei_ && speicher_.size() + n > imSpeicher) datei_.reset(std::tmpfile());
+    if (datei_) {
+        if (std::fwrite(p, 1, n, datei_.get()) == n) return;
+        throw std::bad_alloc();  // the rest cannot be kept: a run out of room
+    }
+    speicher_.insert(speicher_.end(), p, p + n);
+}
+
+void Ablage::leere() {
+    std::deque<char>().swap(speicher_);
+    datei_.reset();
+    groesse_ = gelesen_ = 0;
+}
+
+void Ablage::zurueck() {
+    gelesen_ = 0;
+    if (datei_) {
+        std::fflush(datei_.get());
+        std::rewind(datei_.get());
+    }
+}
+
+bool Ablage::lies(char* p, std::size_t n) {
+    std::size_t k = 0;
+    while (k < n && gelesen_ < speicher_.size()) p[k++] = speicher_[gelesen_++];
+    if (k == n) return true;
+    return datei_ && std::fread(p + k, 1, n - k, datei_.get()) == n - k;
+}
+
 void Sammlung::nachText(std::string_view text) {
     if (verworfen_ || punkte_.empty()) return;
     const std::uint32_t j = static_cast<std::uint32_t>(punkte_.size() - 1);
     const std::size_t n = std::min<std::size_t>(text.size(), 20);
-    for (int i = 0; i < 4; ++i) nachTexte_.push_back(static_cast<char>(j >> (8 * i) & 0xFF));
-    nachTexte_.push_back(static_cast<char>(n));
-    nachTexte_.insert(nachTexte_.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n));
+    char kopf[5];
+    for (int i = 0; i < 4; ++i) kopf[i] = static_cast<char>(j >> (8 * i) & 0xFF);
+    kopf[4] = static_cast<char>(n);
+    nachTexte_.schreibe(kopf, 5);
+    nachTexte_.schreibe(text.data(), n);
 }
 
 void Sammlung::verwirf() {
     if (verworfen_) return;
     verworfen_ = true;
     std::vector<Merkpunkt>().swap(punkte_);
-    std::deque<char>().swap(nachTexte_);
+    nachTexte_.leere();
 }
 
 namespace {
@@ -516,7 +550,7 @@ void doppelte(const std::vector<Merkpunkt>& pp, Ueberblick& u) {
 
 // The hints of the points, every point in line order: position or
 // distance, number, coordinates.
-void punktHinweise(const std::vector<Merkpunkt>& pp, const Ueberblick& u, const std::deque<char>& nachTexte,
+void punktHinweise(const std::vector<Merkpunkt>& pp, const Ueberblick& u, Ablage& nachTexte,
                    Abschluss& a, const std::function<void(const Hinweis&)>& aus) {
     Folge nummer(u.nummern), koord(u.koordinaten);
     auto gib = [&](Hinweis h, Art art, std::size_t j) {
@@ -533,17 +567,16 @@ void punktHinweise(const std::vector<Merkpunkt>& pp, const Ueberblick& u, const 
         return h;
     };
     // the texts after the tenth field, in line order as they were kept
-    std::deque<char>::const_iterator nach = nachTexte.begin();
+    nachTexte.zurueck();
     std::uint32_t nachIndex = 0;
     std::string nachBytes;
     auto naechsterNach = [&] {
-        if (nach == nachTexte.end()) return false;
+        char kopf[5];
+        if (!nachTexte.lies(kopf, 5)) return false;
         nachIndex = 0;
-        for (int i = 0; i < 4; ++i) nachIndex |= static_cast<std::uint32_t>(static_cast<unsigned char>(*nach++)) << (8 * i);
-        const std::size_t n = static_cast<unsigned char>(*nach++);
-        nachBytes.assign(nach, nach + static_cast<std::ptrdiff_t>(n));
-        nach += static_cast<std::ptrdiff_t>(n);
-        return true;
+        for (int i = 0; i < 4; ++i) nachIndex |= static_cast<std::uint32_t>(static_cast<unsigned char>(kopf[i])) << (8 * i);
+        nachBytes.resize(static_cast<unsigned char>(kopf[4]));
+        return nachTexte.lies(nachBytes.data(), nachBytes.size());
     };
     bool nachDa = naechsterNach();
     for (std::size_t j = 0; j < pp.size(); ++j) {

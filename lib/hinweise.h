@@ -35,8 +35,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -159,6 +161,29 @@ void meldeAbschluss(Konsole& k, const Abschluss& a);
 // that limit for every program that keeps points.
 inline constexpr std::size_t maxPunkte = edbs::fein::maxSaetze;
 
+// Bytes kept in order and read back once, in order: in memory up to
+// `imSpeicher`, the rest in a temporary file, so that what a list of any
+// number of joined lines leaves to say does not grow the memory of a run.
+// (Where no temporary file can be made, the rest stays in memory.)
+class Ablage {
+public:
+    void schreibe(const char* p, std::size_t n);
+    std::size_t groesse() const { return groesse_; }
+    void leere();
+    // Reading from the start: false when fewer than n bytes are left.
+    void zurueck();
+    bool lies(char* p, std::size_t n);
+
+private:
+    static constexpr std::size_t imSpeicher = 4 << 20;
+    struct Schliesser {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::deque<char> speicher_;
+    std::unique_ptr<std::FILE, Schliesser> datei_;
+    std::size_t groesse_ = 0, gelesen_ = 0;
+};
+
 class Sammlung {
 public:
     // KDL mode: the arguments as typed (index 0 the program; -w taken out)
@@ -195,7 +220,7 @@ public:
     // The bytes the texts after the tenth field take, none of them more
     // than what they quote and one byte: room made once by a program that
     // keeps them.
-    std::size_t nachTextBytes() const { return nachTexte_.size(); }
+    std::size_t nachTextBytes() const { return nachTexte_.groesse(); }
 
 private:
     struct Argument {
@@ -209,7 +234,7 @@ private:
     // the texts after the tenth field, each as the point's index (4 bytes),
     // its length (1) and its bytes: few in a list, and no more than 25
     // bytes a point in one where every line has one
-    std::deque<char> nachTexte_;
+    Ablage nachTexte_;
     bool verworfen_ = false;
 };
 

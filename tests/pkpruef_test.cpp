@@ -851,13 +851,16 @@ TEST(Pkpruef, SpeicherBeiBoesartigenListen) {
 #endif
     if (unterWine()) GTEST_SKIP() << "peak memory is measured natively";
     const long orte[3][2] = {{2500000, 5300000}, {4512345, 5623456}, {5500000, 6100000}};
-    for (int nummern : {1, 2}) {
+    // the third: one number, and a note after the coordinates of every line
+    for (int nummern : {1, 2, 3}) {
         SCOPED_TRACE(nummern);
         Verzeichnis d;
         d.schreibe("ORT.INF", ref::INF);
         schreibeStueckweise(d / "ORT.KDL", 999999, [&](long i) {
             const long* o = orte[i == 0 ? 0 : (i * 7) % 3];
-            return ref::kdl({1, 1 + i % nummern, 0, 10, 0, 0, o[0], 0, o[1], 0});
+            std::string z = ref::kdl({1, 1 + i % (nummern == 3 ? 1 : nummern), 0, 10, 0, 0, o[0], 0, o[1], 0});
+            if (nummern == 3) z.insert(z.size() - 2, " Notiz zum Punkt " + std::to_string(i % 100000) + " xyz");
+            return z;
         });
         const auto [status, kib] = spitze(pkpruef(), {"ORT", "4711"}, d.pfad(), {{"PKWANDL", "ORT.INF"}});
         EXPECT_EQ(status, 0);
