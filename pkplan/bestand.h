@@ -67,6 +67,10 @@ struct Bestand {
     std::string zaehler;
     std::vector<std::string> lage;
     std::string urteil;
+    // pkpruef's "Hinweise:" count, and the "Lage:" line when one of them is
+    // on the whole list (swapped as a whole), else empty
+    std::int64_t hinweiseAnzahl = 0;
+    std::string ganzeListe;
     // the points as the hints keep them, while they are worked out
     pk::hinweise::Sammlung sammlung;
 };

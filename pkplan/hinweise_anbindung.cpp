@@ -42,6 +42,8 @@ void hinweise(Bestand& b) {
         b.lage.push_back(pk::hinweise::lageZeile(a));
     }
     b.lage.push_back(pk::hinweise::hinweiseZeile(a));
+    b.hinweiseAnzahl = a.hinweise;
+    if (a.mitLage && a.lage == pk::hinweise::Lage::vertauscht) b.ganzeListe = pk::hinweise::lageZeile(a);
 }
 
 std::string hinweisText(const Bestand& b, const Hinweis& h) {
