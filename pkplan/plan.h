@@ -74,6 +74,9 @@ struct Kasten {
     double l = 0, o = 0, r = 0, u = 0;
 };
 
+// The box of half side `halb` around x, y.
+inline Kasten umPunkt(double x, double y, double halb) { return {x - halb, y - halb, x + halb, y + halb}; }
+
 // The labels beside their dots. They keep their size in drawing units when
 // the plan is zoomed (the style sheet divides by the zoom), so the same
 // boxes hold at every zoom, only the dots move apart. The page's script

@@ -268,8 +268,6 @@ void raster(Element& e, const Bestand& b, const Marken& l, const Ansicht& a, boo
 // from the positions the script reads back.
 double gerundet(double v) { return static_cast<double>(std::llround(v * 10)) / 10; }
 
-Kasten umPunkt(double x, double y, double halb) { return {x - halb, y - halb, x + halb, y + halb}; }
-
 Kasten gerundet(const Kasten& k) { return {gerundet(k.l), gerundet(k.o), gerundet(k.r), gerundet(k.u)}; }
 
 // The fixed marks, which the labels keep clear of: the scale bar's and the

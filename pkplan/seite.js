@@ -83,7 +83,7 @@ var zug=null;
 svg.addEventListener("pointerdown",function(e){zug={p:punkt(e),tx:tx,ty:ty};svg.setPointerCapture(e.pointerId);});
 svg.addEventListener("pointermove",function(e){if(!zug)return;var p=punkt(e);tx=zug.tx+p.x-zug.p.x;ty=zug.ty+p.y-zug.p.y;setze();});
 svg.addEventListener("pointerup",function(){zug=null;});
-svg.addEventListener("dblclick",function(){z=1;tx=0;ty=0;setze();});
+svg.addEventListener("dblclick",function(){z=1;tx=0;ty=0;setze();neu();});
 function ziel(){var el=location.hash&&document.getElementById(location.hash.slice(1));
 if(!el||!el.classList.contains("hw"))return;var c=el.querySelector("circle"),cx=+c.getAttribute("cx"),cy=+c.getAttribute("cy");
 if(z<4)z=4;tx=mx-cx*z;ty=my-cy*z;setze();neu();svg.scrollIntoView({block:"center"});}
