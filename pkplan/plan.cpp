@@ -21,6 +21,7 @@ double Ansicht::abstand(double y, double x) const {
 }
 
 
+// The page's script repeats this rule for the zoomed plan (seite.js): keep both alike.
 double gitterweite(double lo, double hi) {
     for (int k = -3;; ++k)
         for (double m : {1.0, 2.0, 5.0}) {
@@ -145,6 +146,8 @@ bool Belegung::frei(const Kasten& k) const {
     return true;
 }
 
+// The page's script places the labels again by this rule after a zoom
+// (seite.js, platziere): keep both alike.
 std::vector<int> platziere(Belegung& b, const std::vector<Name>& namen) {
     std::vector<int> stellen(namen.size(), -1);
     for (std::size_t i = 0; i < namen.size(); ++i) {

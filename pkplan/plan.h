@@ -45,7 +45,8 @@ struct Ansicht {
 Ansicht ansicht(const std::vector<Punkt>& p, const std::vector<bool>& ohne);
 
 // The grid spacing for the side lo..hi (metres): the smallest 1, 2 or 5
-// times a power of ten that gives at most 10 lines on it.
+// times a power of ten that gives at most 10 lines on it.  The page's script has a
+// twin of this rule for the view of a zoomed plan (seite.js): keep both alike.
 double gitterweite(double lo, double hi);
 
 // A length for the scale bar: the greatest 1, 2 or 5 times a power of ten
