@@ -75,6 +75,9 @@ struct Bestand {
     // the texts of the hints on text after the tenth field, each its
     // length (one byte) and its bytes; such a hint's `wert` is its offset
     std::string nachTexte;
+    // the "Lage:" line when a hint is on the whole list (swapped as a
+    // whole), else empty
+    std::string ganzeListe;
     // the points as the hints keep them, while they are worked out
     pk::hinweise::Sammlung sammlung;
 };

@@ -52,6 +52,7 @@ void hinweise(Bestand& b) {
     b.listenLage = a.lage;
     b.hinweiseAnzahl = a.hinweise;
     b.urteil = b.stand.urteil(a.hinweise);
+    if (a.mitLage && a.lage == pk::hinweise::Lage::vertauscht) b.ganzeListe = pk::hinweise::lageZeile(a);
 }
 
 std::string hinweisText(const Bestand& b, const Hinweis& h) {

@@ -21,6 +21,7 @@ double Ansicht::abstand(double y, double x) const {
 }
 
 
+// The page's script repeats this rule for the zoomed plan (seite.js): keep both alike.
 double gitterweite(double lo, double hi) {
     for (int k = -3;; ++k)
         for (double m : {1.0, 2.0, 5.0}) {
@@ -72,6 +73,94 @@ Ansicht ansicht(const std::vector<Punkt>& p, const std::vector<bool>& ohne) {
     a.unten = mx - rahmenHoehe / 2 / a.massstab;
     a.oben = mx + rahmenHoehe / 2 / a.massstab;
     return a;
+}
+
+namespace {
+// A character's advance in font sizes, regular: the widest of the fonts the
+// style sheet names (code page 437; a letter beyond ASCII as a lower-case one).
+double zeichenBreite(unsigned char c) {
+    if (c >= '0' && c <= '9') return 0.64;
+    switch (c) {
+        case ' ': return 0.36;
+        case '.': case ',': return 0.37;
+        case ':': case ';': return 0.42;
+        case 'i': case 'j': case 'l': case '!': case '\'': case '|': return 0.32;
+        case 'f': case 't': case 'r': case '(': case ')': case '[': case ']': case '-': case '/': return 0.46;
+        case 'm': case 'M': case 'W': case '%': case '@': return 1.0;
+        case 'w': return 0.85;
+        default: break;
+    }
+    if (c >= 'A' && c <= 'Z') return 0.8;
+    return 0.66;
+}
+}  // namespace
+
+double textBreite(std::string_view text, double groesse, bool fett) {
+    double em = 0;
+    for (unsigned char c : text) em += zeichenBreite(c);
+    return em * groesse * (fett ? 1.13 : 1.0) + 2;
+}
+
+Kasten namensKasten(double x, double y, double breite, bool hinweis, int stelle) {
+    const double d = hinweis ? ringAbstand : namenAbstand;
+    const double h = (hinweis ? hinweisGroesse : namenGroesse) * namenHoehe;
+    Kasten k;
+    k.l = stelle < 2 ? x + d : x - d - breite;
+    k.r = k.l + breite;
+    k.o = stelle % 2 == 0 ? y - d - h : y + d;
+    k.u = k.o + h;
+    return k;
+}
+
+namespace {
+// The cells a box touches: columns c0..c1, rows z0..z1, each end excluded.
+struct Zellen {
+    double c0, c1, z0, z1;
+};
+Zellen zellen(const Kasten& k) {
+    return {std::floor((k.l - rahmenLinks) / namenZelle), std::ceil((k.r - rahmenLinks) / namenZelle),
+            std::floor((k.o - rahmenOben) / namenZelle), std::ceil((k.u - rahmenOben) / namenZelle)};
+}
+constexpr int belegungSpalten = static_cast<int>(rahmenBreite / namenZelle);
+constexpr int belegungZeilen = static_cast<int>(rahmenHoehe / namenZelle);
+}  // namespace
+
+Belegung::Belegung() : z_(static_cast<std::size_t>(belegungSpalten) * belegungZeilen, 0) {}
+
+void Belegung::belege(const Kasten& k) {
+    const Zellen c = zellen(k);
+    const int c0 = static_cast<int>(std::max(c.c0, 0.0)), c1 = static_cast<int>(std::min(c.c1, double{belegungSpalten}));
+    const int z0 = static_cast<int>(std::max(c.z0, 0.0)), z1 = static_cast<int>(std::min(c.z1, double{belegungZeilen}));
+    for (int z = z0; z < z1; ++z)
+        for (int s = c0; s < c1; ++s) z_[static_cast<std::size_t>(z) * belegungSpalten + static_cast<std::size_t>(s)] = 1;
+}
+
+bool Belegung::frei(const Kasten& k) const {
+    if (k.l < rahmenLinks || k.r > rahmenLinks + rahmenBreite || k.o < rahmenOben || k.u > rahmenOben + rahmenHoehe)
+        return false;
+    const Zellen c = zellen(k);
+    const int c0 = static_cast<int>(c.c0), c1 = static_cast<int>(c.c1), z0 = static_cast<int>(c.z0), z1 = static_cast<int>(c.z1);
+    for (int z = z0; z < z1; ++z)
+        for (int s = c0; s < c1; ++s)
+            if (z_[static_cast<std::size_t>(z) * belegungSpalten + static_cast<std::size_t>(s)] != 0) return false;
+    return true;
+}
+
+// The page's script places the labels again by this rule after a zoom
+// (seite.js, platziere): keep both alike.
+std::vector<int> platziere(Belegung& b, const std::vector<Name>& namen) {
+    std::vector<int> stellen(namen.size(), -1);
+    for (std::size_t i = 0; i < namen.size(); ++i) {
+        const Name& n = namen[i];
+        for (int s = 0; s < 4; ++s) {
+            const Kasten k = namensKasten(n.x, n.y, n.breite, n.hinweis, s);
+            if (!b.frei(k)) continue;
+            b.belege(k);
+            stellen[i] = s;
+            break;
+        }
+    }
+    return stellen;
 }
 
 }  // namespace pkl

@@ -7,6 +7,7 @@
 #include "bestand.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace pkl {
@@ -44,7 +45,8 @@ struct Ansicht {
 Ansicht ansicht(const std::vector<Punkt>& p, const std::vector<bool>& ohne);
 
 // The grid spacing for the side lo..hi (metres): the smallest 1, 2 or 5
-// times a power of ten that gives at most 10 lines on it.
+// times a power of ten that gives at most 10 lines on it.  The page's script has a
+// twin of this rule for the view of a zoomed plan (seite.js): keep both alike.
 double gitterweite(double lo, double hi);
 
 // A length for the scale bar: the greatest 1, 2 or 5 times a power of ten
@@ -67,5 +69,64 @@ inline constexpr std::size_t einzelnBis = 20000;
 inline constexpr std::size_t hinweiseEinzeln = 5000;
 // Up to this many points every point is labelled; above it only those with a hint.
 inline constexpr std::size_t beschriftetBis = 500;
+
+// A box in drawing units: left, top, right, bottom (y grows downwards).
+struct Kasten {
+    double l = 0, o = 0, r = 0, u = 0;
+};
+
+// The box of half side `halb` around x, y.
+inline Kasten umPunkt(double x, double y, double halb) { return {x - halb, y - halb, x + halb, y + halb}; }
+
+// The labels beside their dots. They keep their size in drawing units when
+// the plan is zoomed (the style sheet divides by the zoom), so the same
+// boxes hold at every zoom, only the dots move apart. The page's script
+// places them again after a zoom by the twin of this rule (seite.js, its
+// constants those below and the places in seite.css): keep all three alike.
+inline constexpr double namenZelle = 2;        // side of a cell of the grid of occupied cells
+inline constexpr double punktHalb = 2.5;       // a dot's half side
+inline constexpr double ringHalb = 8;          // a hinted point's ring (with its line)
+inline constexpr double namenAbstand = 4.5;    // a label's box from its dot's middle, each way
+inline constexpr double ringAbstand = 10;      // ... from a hinted point's middle
+inline constexpr double namenGroesse = 10;     // font sizes: a dot's label,
+inline constexpr double hinweisGroesse = 11;   // a hinted point's and an arrow's (bold)
+// A label's box is this many font sizes high, its baseline this many above
+// its bottom: room for the fonts the style sheet names.
+inline constexpr double namenHoehe = 1.26, namenUnterlaenge = 0.25;
+
+// The width of `text` (code page 437) set in the page's font at `groesse`,
+// bold or not: at least what the fonts the style sheet names take, plus a
+// unit each side.
+double textBreite(std::string_view text, double groesse, bool fett);
+
+// The places beside a dot, in the order they are tried: 0 right above, 1
+// right below, 2 left above, 3 left below. The box of the label of width
+// `breite` at place `stelle`, its dot's middle at x, y.
+Kasten namensKasten(double x, double y, double breite, bool hinweis, int stelle);
+
+// The grid of occupied cells over the frame: cells of namenZelle, a box
+// covering every cell it touches (so that boxes in cells apart never touch).
+class Belegung {
+public:
+    Belegung();
+    // Marks the cells of k that lie in the frame.
+    void belege(const Kasten& k);
+    // k lies in the frame and none of its cells is occupied.
+    bool frei(const Kasten& k) const;
+
+private:
+    std::vector<std::uint8_t> z_;
+};
+
+// A label to place: its dot's middle, its width, a hinted point's or not.
+struct Name {
+    double x, y, breite;
+    bool hinweis;
+};
+
+// Places each label, in the order given, in the first free of its four
+// places, and occupies it; `b` holds the dots and marks already. Returns
+// each label's place, -1 where none is free (the label is left out).
+std::vector<int> platziere(Belegung& b, const std::vector<Name>& namen);
 
 }  // namespace pkl

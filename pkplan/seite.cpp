@@ -97,32 +97,47 @@ void laenge(Element& e, double m) {
         e.zehntel(m).text(" m");
 }
 
-// The least and greatest of each coordinate, as the file writes them.
-void bereich(Element& e, const Bestand& b) {
-    const Punkt *yMin = &b.punkte[0], *yMax = yMin, *xMin = yMin, *xMax = yMin;
+// The least and greatest of each coordinate of the points `mit` takes, as
+// the file writes them, as one line: `was` and the extent.
+template <class Mit>
+void bereich(Element& e, const Bestand& b, std::string_view was, Mit mit) {
+    const Punkt *yMin = nullptr, *yMax = nullptr, *xMin = nullptr, *xMax = nullptr;
     for (const Punkt& p : b.punkte) {
+        if (!mit(p)) continue;
+        if (yMin == nullptr) yMin = yMax = xMin = xMax = &p;
         if (rechts(p.f) < rechts(yMin->f)) yMin = &p;
         if (rechts(p.f) > rechts(yMax->f)) yMax = &p;
         if (hoch(p.f) < hoch(xMin->f)) xMin = &p;
         if (hoch(p.f) > hoch(xMax->f)) xMax = &p;
     }
-    e.auf("dt").text("Rechtswert").zu().auf("dd");
+    if (yMin == nullptr) return;
+    e.auf("dt").text(was).zu().auf("dd").text("Rechtswert ");
     koordinate(e, yMin->f.yVk, yMin->f.yNk);
     e.text(" bis ");
     koordinate(e, yMax->f.yVk, yMax->f.yNk);
-    e.zu().auf("dt").text("Hochwert").zu().auf("dd");
+    e.text(", Hochwert ");
     koordinate(e, xMin->f.xVk, xMin->f.xNk);
     e.text(" bis ");
     koordinate(e, xMax->f.xVk, xMax->f.xNk);
     e.zu();
 }
 
-void kopf(Element& e, const Bestand& b, std::string_view datei) {
+// The header: the file, its points, the extent of those in the plan (and
+// of all of them when some are outside it), pkpruef's closing lines.
+void kopf(Element& e, const Bestand& b, std::string_view datei, const Ansicht* a) {
     e.auf("header").auf("div").auf("h1").text("Plan der Punkte aus ").name(datei).zu();
     e.auf("dl").auf("dt").text("Datei").zu().auf("dd").name(datei).zu();
     e.auf("dt").text("Art").zu().auf("dd").text(leer(b) ? "leere Datei" : b.edbs ? "EDBS-Datei" : "KDL-Liste").zu();
     e.auf("dt").text("Punkte").zu().auf("dd").attr("id", "anzahl").zahl(static_cast<std::int64_t>(b.punkte.size())).zu();
-    if (!b.punkte.empty()) bereich(e, b);
+    if (a != nullptr) {
+        std::size_t drin = 0;
+        bereich(e, b, "Im Plan", [&](const Punkt& p) {
+            const bool d = a->drin(rechts(p.f), hoch(p.f));
+            drin += d;
+            return d;
+        });
+        if (drin < b.punkte.size()) bereich(e, b, "Alle Punkte", [](const Punkt&) { return true; });
+    }
     e.zu().zu();  // dl, div
     e.auf("div").auf("h2").text("Pr\u00fcfung wie pkpruef").zu().auf("pre").attr("id", "pruefung").cp437(b.zaehler);
     for (const std::string& z : b.lage) e.text("\n").cp437(z);
@@ -177,7 +192,7 @@ std::string verschiebung(double x, double y) {
 void gitter(Element& e, Element& zahlen, const Ansicht& a) {
     const double rl = rahmenLinks, ro = rahmenOben, rr = rahmenLinks + rahmenBreite, ru = rahmenOben + rahmenHoehe;
     std::string d;
-    zahlen.auf("g").attr("class", "zahlen");
+    zahlen.auf("g").attr("class", "zahlen").attr("id", "zahlen");
     for (double y = std::ceil(a.links / a.gitter) * a.gitter; y <= a.rechts; y += a.gitter) {
         d += 'M';
         zehntel(d, a.sx(y));
@@ -199,7 +214,7 @@ void gitter(Element& e, Element& zahlen, const Ansicht& a) {
         zahlen.attr("x", rl - 4).attr("y", a.sy(x)).zahl(std::llround(x)).zu();
     }
     zahlen.zu().nl();
-    e.auf("path").attr("class", "gitter").attr("d", d).leer().nl();
+    e.auf("path").attr("class", "gitter").attr("id", "gitter").attr("d", d).leer().nl();
 }
 
 // The raster: per cell the number of its points, each cell a square in
@@ -249,34 +264,155 @@ void raster(Element& e, const Bestand& b, const Marken& l, const Ansicht& a, boo
     }
 }
 
+// A value as the page writes it, rounded to a tenth: the labels are placed
+// from the positions the script reads back.
+double gerundet(double v) { return static_cast<double>(std::llround(v * 10)) / 10; }
+
+Kasten gerundet(const Kasten& k) { return {gerundet(k.l), gerundet(k.o), gerundet(k.r), gerundet(k.u)}; }
+
+// The fixed marks, which the labels keep clear of: the scale bar's and the
+// north arrow's boxes (as massstab draws them).
+const Kasten massstabKasten = {rahmenLinks + 6, rahmenOben + rahmenHoehe - 34, rahmenLinks + 186, rahmenOben + rahmenHoehe - 4};
+const Kasten nordKasten = {rahmenLinks + rahmenBreite - 38, rahmenOben + 6, rahmenLinks + rahmenBreite - 10, rahmenOben + 54};
+
+// What the plan draws one by one, and where its labels go.
+struct Zeichnung {
+    std::vector<std::size_t> einzeln;   // dots without a hint inside the frame, in line order
+    std::vector<std::size_t> markiert;  // points with a hint inside the frame
+    std::vector<std::size_t> draussen;  // points outside the frame: an arrow each
+    std::vector<double> breiten;        // per entry of markiert, then einzeln: its label's width
+    std::vector<int> stellen;           // ... its place, -1 none
+    bool alleNamen = false;             // the dots without a hint labelled too
+    struct Pfeil {
+        Rand r;
+        double tx = 0, ty = 0;  // its label's start and baseline from the tip; no label when !text
+        bool text = false;
+    };
+    std::vector<Pfeil> pfeile;  // per entry of draussen
+    std::vector<Kasten> marken;  // the fixed marks: scale bar, north arrow, each arrow and its label
+};
+
+std::string nummerText(const pk::kdl::Felder& f) {
+    std::string t;
+    zahl(t, f.nb);
+    t += '.';
+    zahl(t, f.nr, 5);
+    return t;
+}
+
+// An arrow's label: the point's number and its first hint, which is the one
+// on its position, as the table gives them.
+std::string pfeilText(const Bestand& b, const Marken& l, std::size_t i) {
+    return nummerText(b.punkte[i].f) + ": " + hinweisText(b, b.hinweise[l.hinweise[i]]);
+}
+
+Zeichnung zeichnung(const Bestand& b, const Marken& l, const Ansicht& a) {
+    Zeichnung z;
+    z.alleNamen = b.punkte.size() <= beschriftetBis;
+    for (std::size_t i = 0; i < b.punkte.size(); ++i) {
+        if (l.raster[i]) continue;
+        const double y = rechts(b.punkte[i].f), x = hoch(b.punkte[i].f);
+        if (!a.drin(y, x))
+            z.draussen.push_back(i);
+        else if (l.hinweise[i] != std::string::npos)
+            z.markiert.push_back(i);
+        else
+            z.einzeln.push_back(i);
+    }
+    Belegung belegt;
+    auto mitte = [&](std::size_t i, double& sx, double& sy) {
+        sx = gerundet(a.sx(rechts(b.punkte[i].f)));
+        sy = gerundet(a.sy(hoch(b.punkte[i].f)));
+    };
+    double sx = 0, sy = 0;
+    for (std::size_t i : z.einzeln) {
+        mitte(i, sx, sy);
+        belegt.belege(umPunkt(sx, sy, punktHalb));
+    }
+    for (std::size_t i : z.markiert) {
+        mitte(i, sx, sy);
+        belegt.belege(umPunkt(sx, sy, ringHalb));
+    }
+    z.marken = {massstabKasten, nordKasten};
+    for (std::size_t i : z.draussen) {
+        Zeichnung::Pfeil p;
+        p.r = randpunkt(a.sx(rechts(b.punkte[i].f)), a.sy(hoch(b.punkte[i].f)));
+        p.r.x = gerundet(p.r.x);
+        p.r.y = gerundet(p.r.y);
+        z.marken.push_back(gerundet(umPunkt(p.r.x, p.r.y, 17)));
+        z.pfeile.push_back(p);
+    }
+    for (const Kasten& k : z.marken) belegt.belege(k);
+    // the arrows' labels where the side puts them, else a line or a few
+    // further along the edge; one that finds no room is left to the tooltip
+    const double h = hinweisGroesse * namenHoehe;
+    for (std::size_t j = 0; j < z.draussen.size(); ++j) {
+        Zeichnung::Pfeil& p = z.pfeile[j];
+        const double w = gerundet(textBreite(pfeilText(b, l, z.draussen[j]), hinweisGroesse, true));
+        double x0 = 0, y0 = 0;  // start and baseline from the tip
+        switch (p.r.seite) {
+            case 0: x0 = 20, y0 = 4; break;
+            case 1: x0 = -20 - w, y0 = 4; break;
+            case 2: x0 = -w / 2, y0 = 28; break;
+            default: x0 = -w / 2, y0 = -22; break;
+        }
+        // inside the frame's width
+        x0 = std::max(x0, rahmenLinks + 2 - p.r.x);
+        x0 = std::min(x0, rahmenLinks + rahmenBreite - 2 - w - p.r.x);
+        x0 = gerundet(x0);
+        for (double versatz : {0.0, h, -h, 2 * h, -2 * h, 3 * h, -3 * h}) {
+            const double yb = gerundet(y0 + (p.r.seite == 2 ? std::abs(versatz) : p.r.seite == 3 ? -std::abs(versatz) : versatz));
+            const Kasten k = gerundet(Kasten{p.r.x + x0, p.r.y + yb - h + namenUnterlaenge * hinweisGroesse, p.r.x + x0 + w,
+                                             p.r.y + yb + namenUnterlaenge * hinweisGroesse});
+            if (!belegt.frei(k)) continue;
+            belegt.belege(k);
+            z.marken.push_back(k);
+            p.tx = x0;
+            p.ty = yb;
+            p.text = true;
+            break;
+        }
+    }
+    // the labels: hinted points first, then the others, each in line order
+    std::vector<Name> namen;
+    for (std::size_t i : z.markiert) {
+        mitte(i, sx, sy);
+        namen.push_back({sx, sy, gerundet(textBreite(nummerText(b.punkte[i].f), hinweisGroesse, true)), true});
+    }
+    if (z.alleNamen)
+        for (std::size_t i : z.einzeln) {
+            mitte(i, sx, sy);
+            namen.push_back({sx, sy, gerundet(textBreite(nummerText(b.punkte[i].f), namenGroesse, false)), false});
+        }
+    for (const Name& n : namen) z.breiten.push_back(n.breite);
+    z.stellen = platziere(belegt, namen);
+    return z;
+}
+
+// A label's place as the style sheet takes it.
+const char* const stellenKlassen[5] = {"nx", "n0", "n1", "n2", "n3"};
+
 // The points drawn one by one inside the frame: the dots, their labels,
-// above them the points with a hint. Returns those outside the frame.
-std::vector<std::size_t> punkte(Element& e, const Bestand& b, const Marken& l, const Ansicht& a, const Abfluss& aus) {
-    const bool alleNamen = b.punkte.size() <= beschriftetBis;
-    std::vector<std::size_t> markiert, aussen;  // drawn last, above the others
+// above them the points with a hint.
+void punkte(Element& e, const Bestand& b, const Marken& l, const Ansicht& a, const Zeichnung& z, const Abfluss& aus) {
     std::string namenText;
     Element namen(namenText);
     namen.auf("g").attr("class", "namen");
     e.auf("g").attr("class", "punkte").nl();
-    for (std::size_t i = 0; i < b.punkte.size(); ++i) {
-        if (l.raster[i]) continue;
+    const std::size_t vorn = z.markiert.size();
+    for (std::size_t j = 0; j < z.einzeln.size(); ++j) {
+        const std::size_t i = z.einzeln[j];
         const Punkt& p = b.punkte[i];
         const double y = rechts(p.f), x = hoch(p.f);
-        if (!a.drin(y, x)) {
-            aussen.push_back(i);
-            continue;
-        }
-        if (l.hinweise[i] != std::string::npos) {
-            markiert.push_back(i);
-            continue;
-        }
         e.auf("circle").attr("class", "pkt");
         id(e, p).attr("cx", a.sx(y)).attr("cy", a.sy(x)).attr("r", 2.5);
         titel(e, b, l, i);
         e.zu().nl();
         weiter(e, aus);
-        if (alleNamen) {
-            namen.auf("text").attr("x", a.sx(y)).attr("y", a.sy(x));  // beside the dot, by the style
+        if (z.alleNamen) {
+            // beside the dot, by the style of its place
+            namen.auf("text").attr("class", stellenKlassen[z.stellen[vorn + j] + 1]).attr("x", a.sx(y)).attr("y", a.sy(x));
+            namen.attr("data-b", z.breiten[vorn + j]);
             nummer(namen, p.f);
             namen.zu().nl();
         }
@@ -285,13 +421,14 @@ std::vector<std::size_t> punkte(Element& e, const Bestand& b, const Marken& l, c
     namen.zu().nl();
     e.folgt(namen);
     e.auf("g").attr("class", "hinweise").nl();
-    for (std::size_t i : markiert) {
+    for (std::size_t j = 0; j < vorn; ++j) {
+        const std::size_t i = z.markiert[j];
         const Punkt& p = b.punkte[i];
         const double cx = a.sx(rechts(p.f)), cy = a.sy(hoch(p.f));
         e.auf("g").attr("class", "pkt hw");
         id(e, p).auf("circle").attr("cx", cx).attr("cy", cy).attr("r", 7).leer();
         e.auf("circle").attr("cx", cx).attr("cy", cy).attr("r", 2).leer();
-        e.auf("text").attr("x", cx).attr("y", cy);
+        e.auf("text").attr("class", stellenKlassen[z.stellen[j] + 1]).attr("x", cx).attr("y", cy).attr("data-b", z.breiten[j]);
         nummer(e, p.f);
         e.zu();
         titel(e, b, l, i);
@@ -299,37 +436,27 @@ std::vector<std::size_t> punkte(Element& e, const Bestand& b, const Marken& l, c
         weiter(e, aus);
     }
     e.zu().nl();
-    return aussen;
 }
 
 // The points outside: an arrow on the edge, pointing their way, with the
-// distance from the frame.
-void aussen(Element& e, const Bestand& b, const Marken& l, const Ansicht& a, const std::vector<std::size_t>& welche,
-            const Abfluss& aus) {
+// point's number and its hint.
+void aussen(Element& e, const Bestand& b, const Marken& l, const Zeichnung& z, const Abfluss& aus) {
     e.auf("g").attr("class", "aussen").nl();
-    for (std::size_t i : welche) {
+    for (std::size_t j = 0; j < z.draussen.size(); ++j) {
+        const std::size_t i = z.draussen[j];
         const Punkt& p = b.punkte[i];
-        const double y = rechts(p.f), x = hoch(p.f);
-        const Rand r = randpunkt(a.sx(y), a.sy(x));
+        const Zeichnung::Pfeil& r = z.pfeile[j];
         e.auf("g").attr("class", "pkt aus");
-        id(e, p).attr("transform", verschiebung(r.x, r.y));
+        id(e, p).attr("transform", verschiebung(r.r.x, r.r.y));
         std::string drehung = "rotate(";
-        zehntel(drehung, r.winkel);
+        zehntel(drehung, r.r.winkel);
         drehung += ')';
         e.auf("path").attr("d", "M0 0L-16 -7L-16 7Z").attr("transform", drehung).leer();
-        e.auf("text");
-        switch (r.seite) {
-            case 0: e.attr("x", 20).attr("y", 4); break;
-            case 1: e.attr("x", -20).attr("y", 4).attr("text-anchor", "end"); break;
-            case 2: e.attr("x", 0).attr("y", 28).attr("text-anchor", "middle"); break;
-            default: e.attr("x", 0).attr("y", -22).attr("text-anchor", "middle"); break;
+        if (r.text) {
+            e.auf("text").attr("x", r.tx).attr("y", r.ty);
+            nummer(e, p.f);
+            e.text(": ").cp437(hinweisText(b, b.hinweise[l.hinweise[i]])).zu();
         }
-        nummer(e, p.f);
-        std::string km;
-        zehntel(km, std::max(a.abstand(y, x) / 1000, 0.1));
-        std::replace(km.begin(), km.end(), '.', ',');
-        if (km.find(',') == std::string::npos) km += ",0";
-        e.text(" (").text(km).text(" km)").zu();
         titel(e, b, l, i);
         e.zu().nl();
         weiter(e, aus);
@@ -375,7 +502,7 @@ void legende(Element& e, const Marken& l, const Ansicht& a, bool raster) {
     e.attr("stroke-width", "2.2").leer().auf("circle").attr("r", "2").attr("fill", "#d40000").leer().zu();
     e.text(" Punkt mit Hinweis ");
     bildchen(e, "18", "14", "-17 -7 18 14").auf("path").attr("d", "M0 0L-16 -7L-16 7Z").attr("fill", "#d40000").leer();
-    e.zu().text(" Punkt au\u00dferhalb des Ausschnitts (Entfernung vom Ausschnitt)");
+    e.zu().text(" Punkt au\u00dferhalb des Ausschnitts, mit seinem Hinweis");
     auto zelle = [&](const char* farbe, std::string_view was) {
         e.text(" ");
         bildchen(e, "12", "12", "").auf("rect").attr("width", "12").attr("height", "12").attr("fill", farbe).leer();
@@ -383,8 +510,9 @@ void legende(Element& e, const Marken& l, const Ansicht& a, bool raster) {
     };
     if (raster) zelle("#4292c6", " Zelle mit Punkten ohne Hinweis, je dunkler, desto mehr");
     if (l.hinweiseImRaster > 0) zelle("#e0413a", " Zelle mit weiteren Punkten mit Hinweis");
-    e.text(" ").zeichen("middot").text(" Gitter ");
+    e.text(" ").zeichen("middot").text(" Gitter ").auf("span").attr("id", "gitterweite");
     laenge(e, a.gitter);
+    e.zu();
     e.auf("span").attr("class", "hilfe").text(" ").zeichen("middot");
     e.text(" Mausrad: vergr\u00f6\u00dfern, Ziehen: verschieben, Doppelklick: ganzer Plan").zu();
     e.zu();
@@ -393,6 +521,7 @@ void legende(Element& e, const Marken& l, const Ansicht& a, bool raster) {
 // The plan: the frame with the grid, the raster, the points; outside the
 // frame the grid's numbers; above all the scale bar; under it the legend.
 void plan(Element& e, const Bestand& b, const Marken& l, const Ansicht& a, const Abfluss& aus) {
+    const Zeichnung z = zeichnung(b, l, a);
     e.auf("figure").attr("class", "plan").auf("svg").attr("class", "plan").attr("xmlns", "http://www.w3.org/2000/svg");
     std::string rahmenMasse = "0 0 ";
     zehntel(rahmenMasse, zeichnungBreite);
@@ -400,7 +529,22 @@ void plan(Element& e, const Bestand& b, const Marken& l, const Ansicht& a, const
     zehntel(rahmenMasse, zeichnungHoehe);
     e.attr("viewBox", rahmenMasse).attr("role", "img").attr("aria-label", "Plan der Punkte");
     // the frame's middle, where the script centres a hinted point
-    e.attr("data-mx", rahmenLinks + rahmenBreite / 2).attr("data-my", rahmenOben + rahmenHoehe / 2).nl();
+    e.attr("data-mx", rahmenLinks + rahmenBreite / 2).attr("data-my", rahmenOben + rahmenHoehe / 2);
+    // for the grid of a zoomed plan: the view and the frame in metres, the scale
+    std::string ansichtText;
+    for (double v : {a.yMin, a.yMax, a.xMin, a.xMax, a.links, a.oben, a.massstab}) {
+        if (!ansichtText.empty()) ansichtText += ' ';
+        ansichtText += std::to_string(v);
+    }
+    e.attr("data-ansicht", ansichtText);
+    // for the labels of a zoomed plan: the marks that stay where they are
+    std::string markenText;
+    for (const Kasten& k : z.marken)
+        for (double v : {k.l, k.o, k.r, k.u}) {
+            if (!markenText.empty()) markenText += ' ';
+            zehntel(markenText, v);
+        }
+    e.attr("data-marken", markenText).nl();
     e.auf("defs").auf("clipPath").attr("id", "ausschnitt").auf("rect");
     rahmen(e).leer().zu().zu().nl();
     e.auf("rect").attr("class", "grund");
@@ -412,12 +556,12 @@ void plan(Element& e, const Bestand& b, const Marken& l, const Ansicht& a, const
     gitter(e, zahlen, a);
     const bool ohneHinweis = b.punkte.size() > einzelnBis;  // the points without a hint in the raster
     if (ohneHinweis || l.hinweiseImRaster > 0) raster(e, b, l, a, ohneHinweis, aus);
-    const std::vector<std::size_t> draussen = punkte(e, b, l, a, aus);
+    punkte(e, b, l, a, z, aus);
     e.zu().zu().nl();  // inhalt, the clip
     e.auf("rect").attr("class", "rahmen");
     rahmen(e).leer().nl();
     e.folgt(zahlen);
-    aussen(e, b, l, a, draussen, aus);
+    aussen(e, b, l, z, aus);
     massstab(e, a);
     e.zu().nl();  // svg
     legende(e, l, a, ohneHinweis);
@@ -457,7 +601,7 @@ void fehler(Element& e, const Bestand& b) {
 
 // The hints, each linked to its point.
 void hinweise(Element& e, const Bestand& b, const Marken& l) {
-    e.auf("h2").text("Hinweise (").zahl(static_cast<std::int64_t>(b.hinweise.size())).text(")").zu().nl();
+    e.auf("h2").text("Hinweise (").zahl(b.hinweiseAnzahl).text(")").zu().nl();
     if (l.hinweiseImRaster > 0) {
         e.auf("p").attr("class", "mehr").attr("id", "imraster");
         if (l.hinweiseImRaster == 1)
@@ -468,13 +612,22 @@ void hinweise(Element& e, const Bestand& b, const Marken& l) {
         e.text("; einzeln gezeichnet sind die ersten ").zahl(static_cast<std::int64_t>(hinweiseEinzeln)).text(".");
         e.zu().nl();
     }
-    if (b.hinweise.empty()) {
+    const bool gesamt = !b.ganzeListe.empty();
+    if (b.hinweise.empty() && !gesamt) {
         e.auf("p").attr("class", "leer").text("Kein Hinweis zu einzelnen Punkten.").zu().nl();
         return;
     }
     e.auf("table").attr("id", "hinweise").auf("tr");
     e.auf("th").text("Zeile").zu().auf("th").text("Punkt").zu().auf("th").text("Hinweis").zu().zu().nl();
     std::size_t n = 0;
+    if (gesamt) {
+        // the hint on the whole list: no line, no point; its text that of the "Lage:" line
+        std::string_view t = b.ganzeListe;
+        if (t.starts_with("Lage: ")) t.remove_prefix(6);
+        e.auf("tr").attr("class", "h").auf("td").attr("class", "z").zu().auf("td").auf("a").attr("href", "#gesamt");
+        e.text("ganze Liste").zu().zu().auf("td").cp437(t).zu().zu().nl();
+        ++n;
+    }
     for (const Hinweis& h : b.hinweise) {
         if (n++ == maxZeilen) break;
         std::string ziel = "#z";
@@ -484,7 +637,8 @@ void hinweise(Element& e, const Bestand& b, const Marken& l) {
         if (h.punkt < b.punkte.size()) nummer(e, b.punkte[h.punkt].f);
         e.zu().zu().auf("td").cp437(hinweisText(b, h)).zu().zu().nl();
     }
-    if (b.hinweise.size() > maxZeilen) mehr(e, static_cast<std::int64_t>(b.hinweise.size() - maxZeilen), 3);
+    const std::size_t alle = b.hinweise.size() + (gesamt ? 1 : 0);
+    if (alle > maxZeilen) mehr(e, static_cast<std::int64_t>(alle - maxZeilen), 3);
     e.zu().nl();
 }
 
@@ -515,8 +669,9 @@ void seite(const Bestand& b, std::string_view datei, const Abfluss& aus) {
     e.doctype().auf("html").attr("lang", "de").nl();
     kopfteil(e, datei);
     e.auf("body").nl();
-    kopf(e, b, datei);
     const Marken l = marken(b);
+    const Ansicht a = b.punkte.empty() ? Ansicht{} : ansicht(b.punkte, l.ohne);
+    kopf(e, b, datei, b.punkte.empty() ? nullptr : &a);
     if (leer(b)) {
         // nothing to draw and nothing to list
         e.auf("p").attr("class", "plan leer").attr("id", "leer").text(leerText).zu().nl();
@@ -525,7 +680,9 @@ void seite(const Bestand& b, std::string_view datei, const Abfluss& aus) {
         e.nl();
         tabellen(e, b, l);
     } else {
-        plan(e, b, l, ansicht(b.punkte, l.ohne), aus);
+        if (!b.ganzeListe.empty())  // a hint on the whole list, above the plan it is about
+            e.auf("p").attr("class", "gesamt").attr("id", "gesamt").cp437(b.ganzeListe).zu().nl();
+        plan(e, b, l, a, aus);
         tabellen(e, b, l);
     }
     e.auf("footer").text("Erstellt von pkplan " PK_RELEASE ". Rechtswert nach rechts, Hochwert nach oben, ein ");

@@ -225,6 +225,7 @@ TEST(Pkplan, Seiten) {
         std::string name, datei, inhalt, aus;
         std::size_t punkte, fehlerzeilen;
         std::vector<std::string> enthaelt;
+        std::vector<std::string> fehlt = {};
     };
     std::string viele;  // more invalid lines than the table shows
     for (int i = 0; i < 1005; ++i) viele += "x\r\n";
@@ -250,7 +251,9 @@ TEST(Pkplan, Seiten) {
     const std::vector<Fall> faelle = {
         {.name = "one point", .datei = "ORT.KDL", .inhalt = kdl(1), .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(1, 0, 0) + lage(1, 0) +
                                              "Die KDL-Liste ist fehlerfrei.\n",
-         .punkte = 1, .fehlerzeilen = 0, .enthaelt = {"<dd id=\"anzahl\">1</dd>", "<dt>Rechtswert</dt><dd>4512037.001 bis 4512037.001</dd>", ">1.00001</text>"}},
+         .punkte = 1, .fehlerzeilen = 0, .enthaelt = {"<dd id=\"anzahl\">1</dd>", "<dt>Im Plan</dt><dd>Rechtswert 4512037.001 bis 4512037.001, Hochwert 5623053.007 bis 5623053.007</dd></dl>",
+                 ">1.00001</text>"},
+         .fehlt = {"Alle Punkte", "id=\"gesamt\""}},
         {.name = "all points on one spot", .datei = "ORT.KDL", .inhalt = std::string(kdl(1)) + ref::kdl({2, 1, 0, 10, 0, 0, 4512037, 1, 5623053, 7}),
          .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(2, 0, 0) + lage(2, 1) + formal("Die KDL-Liste", 1) + "\n",
          .punkte = 2, .fehlerzeilen = 0, .enthaelt = {"<g class=\"pkt hw\" id=\"z2\">", ">2.00001</text>",
@@ -260,13 +263,19 @@ TEST(Pkplan, Seiten) {
          .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(12, 0, 0) +
              "Lagestatus: 000 (12)\nLage: Rechts- und Hochwert in der ganzen Liste vertauscht?\nHinweise: 1\n" +
              formal("Die KDL-Liste", 1) + "\n",
-         .punkte = 12, .fehlerzeilen = 0, .enthaelt = {"Lage: Rechts- und Hochwert in der ganzen Liste vertauscht?\n", "Hinweise (0)"}},
+         .punkte = 12, .fehlerzeilen = 0, .enthaelt = {"Lage: Rechts- und Hochwert in der ganzen Liste vertauscht?\n",
+                 "<p class=\"gesamt\" id=\"gesamt\">Lage: Rechts- und Hochwert in der ganzen Liste vertauscht?</p>\n<figure",
+                 "<h2>Hinweise (1)</h2>\n<table id=\"hinweise\"><tr><th>Zeile</th><th>Punkt</th><th>Hinweis</th></tr>\n"
+                 "<tr class=\"h\"><td class=\"z\"></td><td><a href=\"#gesamt\">ganze Liste</a></td><td>Rechts- und Hochwert in der ganzen Liste vertauscht?</td></tr>\n</table>"}},
         {.name = "a point far off: an arrow at the edge, the others in view", .datei = "ORT.KDL", .inhalt = fern,
          .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(12, 0, 0) +
              cp437(u8"Lagestatus: 000 (11), 999 (1)\nLage: Gauß-Krüger, Meridianstreifen 4\nHinweise: 1\n") +
              formal("Die KDL-Liste", 1) + "\n",
-         .punkte = 12, .fehlerzeilen = 0, .enthaelt = {"<g class=\"pkt aus\" id=\"z12\"", " km)</text>", "m abseits der \u00fcbrigen Punkte</td>",
-                 "<a href=\"#z12\">9999.00001</a>"}},
+         .punkte = 12, .fehlerzeilen = 0, .enthaelt = {"<g class=\"pkt aus\" id=\"z12\"", ">9999.00001: 87777 m abseits der \u00fcbrigen Punkte</text>",
+                 "<a href=\"#z12\">9999.00001</a></td><td>87777 m abseits der \u00fcbrigen Punkte</td>",
+                 "<dt>Im Plan</dt><dd>Rechtswert 4512037.001 bis 4512407.011, Hochwert 5623018.042 bis 5623283.077</dd>"
+                 "<dt>Alle Punkte</dt><dd>Rechtswert 4512037.001 bis 4599999.001, Hochwert 5623018.042 bis 5699999.999</dd></dl>"},
+         .fehlt = {" km)"}},
         {.name = "blank and invalid lines, texts escaped", .datei = "ORT.KDL",
          .inhalt = kdl(2) + "\r\n <script>\x84\x1b\r\n" + z1.substr(0, 40) + "\r\n",
          .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(2, 1, 2) + lage(2, 0) + cp437(u8"Die KDL-Liste hat 2 ungültige Zeilen.\n"),
@@ -317,6 +326,7 @@ TEST(Pkplan, Seiten) {
         EXPECT_EQ(anzahl(s, "class=\"pkt"), f.punkte);
         EXPECT_EQ(anzahl(s, "<tr class=\"f\">"), f.fehlerzeilen);
         for (const std::string& t : f.enthaelt) EXPECT_NE(s.find(t), std::string::npos) << t;
+        for (const std::string& t : f.fehlt) EXPECT_EQ(s.find(t), std::string::npos) << t;
         // nothing from anywhere else: no address, no reference to a file
         EXPECT_EQ(s.find("src="), std::string::npos);
         EXPECT_EQ(s.find("href=\"http"), std::string::npos);

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -189,13 +191,13 @@ TEST(Plan, Seite) {
         const std::size_t a = i + 8;
         gelesen.insert(skript.substr(a, skript.find_first_not_of("abcdefghijklmnopqrstuvwxyz", a) - a));
     }
-    EXPECT_EQ(gelesen, (std::set<std::string>{"laenge", "mx", "my", "s"}));
+    EXPECT_EQ(gelesen, (std::set<std::string>{"ansicht", "b", "laenge", "marken", "mx", "my", "s"}));
     for (const std::string& d : gelesen) EXPECT_NE(s.find(" data-" + d + "="), std::string::npos) << d;
     std::string mitte = " data-mx=";
     zehntel(mitte, rahmenLinks + rahmenBreite / 2);
     mitte += " data-my=";
     zehntel(mitte, rahmenOben + rahmenHoehe / 2);
-    EXPECT_NE(s.find(mitte + ">"), std::string::npos) << mitte;
+    EXPECT_NE(s.find(mitte + " data-ansicht="), std::string::npos) << mitte;
     std::string laenge = " data-laenge=";
     zehntel(laenge, massstabHoechstens);
     EXPECT_NE(s.find(laenge + " "), std::string::npos) << laenge;
@@ -217,4 +219,116 @@ TEST(Plan, Meldungen) {
         {.fehler = Fehler::speicher, .status = 7, .aus = "Nicht genug Arbeitsspeicher!\n"},
         {.fehler = Fehler::istEingabe, .status = 3, .aus = "Datei NAME ist die Eingabedatei!\n"},
     }, {1, 2, 3, 4, 5, 6, 7});
+}
+
+namespace {
+
+bool schneiden(const Kasten& a, const Kasten& b) { return a.l < b.r && b.l < a.r && a.o < b.u && b.o < a.u; }
+
+}  // namespace
+
+// Each label in the first free of its four places, in the order given: the
+// frame's edges, dots, marks and labels placed before it take places away;
+// one that finds none is left out.
+TEST(Plan, Beschriftung) {
+    const double mx = rahmenLinks + rahmenBreite / 2, my = rahmenOben + rahmenHoehe / 2;
+    const double rr = rahmenLinks + rahmenBreite, ru = rahmenOben + rahmenHoehe;
+    struct Fall {
+        const char* name;
+        std::vector<Kasten> belegt;  // dots and marks
+        std::vector<Name> namen;
+        std::vector<int> stellen;
+    };
+    const Name mitte{mx, my, 40, false};
+    for (const Fall& f : std::vector<Fall>{
+             {"alone: right above", {}, {mitte}, {0}},
+             {"at the right edge: left above", {}, {{rr - 20, my, 40, false}}, {2}},
+             {"at the top right corner: left below", {}, {{rr - 20, rahmenOben + 8, 40, false}}, {3}},
+             {"at the bottom left corner: right above", {}, {{rahmenLinks + 3, ru - 3, 40, false}}, {0}},
+             {"a dot right above: right below", {{mx + 30, my - 10, mx + 35, my - 5}}, {mitte}, {1}},
+             {"dots on both right places: left above", {{mx + 30, my - 10, mx + 35, my - 5}, {mx + 30, my + 6, mx + 35, my + 9}},
+              {mitte}, {2}},
+             {"every place taken: left out",
+              {{mx + 30, my - 10, mx + 35, my - 5}, {mx + 30, my + 6, mx + 35, my + 9}, {mx - 20, my - 9, mx - 19, my - 8},
+               {mx - 40, my + 12, mx - 39, my + 13}},
+              {mitte},
+              {-1}},
+             // each label goes where those before leave room, the fifth
+             // finds none
+             {"five dots close together",
+              {},
+              {mitte, {mx + 6, my, 40, false}, {mx + 3, my + 2, 40, false}, {mx - 3, my + 2, 40, false}, {mx, my + 1, 40, false}},
+              {0, 1, 2, 3, -1}},
+             // a hinted point's label keeps clear of its ring; a plain
+             // label placed after it takes another place
+             {"hinted first", {umPunkt(mx, my, ringHalb)}, {{mx, my, 40, true}, {mx - 2, my - 4, 40, false}}, {0, 2}},
+         }) {
+        SCOPED_TRACE(f.name);
+        Belegung b;
+        for (const Kasten& k : f.belegt) b.belege(k);
+        EXPECT_EQ(platziere(b, f.namen), f.stellen);
+    }
+}
+
+// 400 dots over the frame, every tenth hinted: no placed label
+// touches another, a dot or a ring, the boxes placed stay in the frame,
+// and the hinted points' labels are placed as if there were no others.
+TEST(Plan, BeschriftungOhneUeberlappung) {
+    std::vector<Name> namen;
+    std::vector<Kasten> punkte;
+    for (int i = 0; i < 400; ++i) {
+        const double x = rahmenLinks + 10 + (i * 7919 + 500) % 980, y = rahmenOben + 15 + (i * 104729 + 300) % 610;
+        const bool hinweis = i % 10 == 0;
+        punkte.push_back(umPunkt(x, y, hinweis ? ringHalb : punktHalb));
+        namen.push_back({x, y, hinweis ? 60.0 : 44.0, hinweis});
+    }
+    std::stable_partition(namen.begin(), namen.end(), [](const Name& n) { return n.hinweis; });
+    Belegung b;
+    for (const Kasten& k : punkte) b.belege(k);
+    const std::vector<int> stellen = platziere(b, namen);
+    // the hinted points' labels go first: the others take none of their places
+    const std::size_t hinweise = static_cast<std::size_t>(std::count_if(namen.begin(), namen.end(), [](const Name& n) { return n.hinweis; }));
+    Belegung nurHinweise;
+    for (const Kasten& k : punkte) nurHinweise.belege(k);
+    const std::vector<Name> vorn(namen.begin(), namen.begin() + static_cast<std::ptrdiff_t>(hinweise));
+    EXPECT_EQ(platziere(nurHinweise, vorn), std::vector<int>(stellen.begin(), stellen.begin() + static_cast<std::ptrdiff_t>(hinweise)));
+    std::vector<Kasten> gesetzt;
+    for (std::size_t i = 0; i < namen.size(); ++i) {
+        if (stellen[i] < 0) continue;
+        const Kasten k = namensKasten(namen[i].x, namen[i].y, namen[i].breite, namen[i].hinweis, stellen[i]);
+        EXPECT_TRUE(k.l >= rahmenLinks && k.r <= rahmenLinks + rahmenBreite && k.o >= rahmenOben && k.u <= rahmenOben + rahmenHoehe);
+        for (const Kasten& p : punkte) EXPECT_FALSE(schneiden(k, p)) << i;
+        for (const Kasten& g : gesetzt) EXPECT_FALSE(schneiden(k, g)) << i;
+        gesetzt.push_back(k);
+    }
+    EXPECT_GT(gesetzt.size(), 200u);  // the rule places labels, not only refuses them
+}
+
+// The places as the style sheet draws them and the constants the page's
+// script places them by: those of the rule here.
+TEST(Plan, BeschriftungImStilUndSkript) {
+    const std::string stil = datei(PK_SEITE ".css"), skript = datei(PK_SEITE ".js");
+    auto zahl = [](double v) {
+        char t[32];
+        std::snprintf(t, sizeof t, "%.2f", v);
+        std::string s = t;
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+        return s;
+    };
+    for (bool hinweis : {false, true})
+        for (int stelle = 0; stelle < 4; ++stelle) {
+            const Kasten k = namensKasten(0, 0, 40, hinweis, stelle);
+            const double x = stelle < 2 ? k.l : k.r, y = k.u - namenUnterlaenge * (hinweis ? hinweisGroesse : namenGroesse);
+            const std::string regel = std::string(hinweis ? ".hw" : ".namen") + " .n" + std::to_string(stelle) +
+                                      "{transform:translate(calc(" + zahl(x) + "px / var(--z)),calc(" + zahl(y) +
+                                      "px / var(--z)))" + (stelle < 2 ? "}" : ";text-anchor:end}");
+            EXPECT_NE(stil.find(regel), std::string::npos) << regel;
+        }
+    EXPECT_NE(stil.find(".namen text{font-size:calc(" + zahl(namenGroesse) + "px / var(--z))"), std::string::npos);
+    EXPECT_NE(stil.find(".hw text{font-size:calc(" + zahl(hinweisGroesse) + "px / var(--z))"), std::string::npos);
+    const std::string konstanten = "var ZELLE=" + zahl(namenZelle) + ",PH=" + zahl(punktHalb) + ",RING=" + zahl(ringHalb) +
+                                   ",NA=" + zahl(namenAbstand) + ",RA=" + zahl(ringAbstand) + ",NG=" + zahl(namenGroesse) +
+                                   ",HG=" + zahl(hinweisGroesse) + ",NH=" + zahl(namenHoehe) + ";";
+    EXPECT_NE(skript.find(konstanten), std::string::npos) << konstanten;
 }
