@@ -1,6 +1,7 @@
 #include "gruende.h"
 
 #include "edbs.h"
+#include "meldung.h"
 
 #include <algorithm>
 
@@ -91,6 +92,15 @@ std::string grundText(const Grund& g, std::string_view zeile, bool ersteZeile) {
     return t.vorn + std::string(t.zitat) + t.hinten + (t.tab.empty() ? "" : "\n" + t.tab);
 }
 
+void melde(Konsole& k, const Zeile& z, std::int64_t nr, const Grund& g) {
+    k.text("Ung\x81ltige Punktzeile in Zeile ").zahl(nr).text(": ");
+    texte::zeile(k, z.mitUmbruch());
+    if (!z.umbruch) k.nl();
+    const Grundtext t = grund(g, z.sicht(), nr == 1);
+    k.text("    ").text(t.vorn).roh(t.zitat).text(t.hinten).nl();
+    if (!t.tab.empty()) k.text("    ").text(t.tab).nl();
+}
+
 }  // namespace pk::kdl
 
 namespace pk::edbs {
@@ -102,6 +112,10 @@ std::string kurzerSatz(std::size_t laenge) {
 
 std::string ohneAend(std::int64_t zeilen) {
     return "Kein AEND-Satz nach Zeile " + std::to_string(zeilen) + ": Datei unvollst\x84ndig!";
+}
+
+std::string zuVielePunkte() {
+    return "Zu viele Punkte: h\x94" "chstens " + std::to_string(fein::maxSaetze) + " in einer EDBS-Datei!";
 }
 
 }  // namespace pk::edbs

@@ -8,7 +8,9 @@
 // fields, a file without its AEND record.
 #pragma once
 
+#include "dostext.h"
 #include "kdl.h"
+#include "konsole.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +38,12 @@ Grundtext grund(const Grund& g, std::string_view zeile, bool ersteZeile);
 // without a final line break.
 std::string grundText(const Grund& g, std::string_view zeile, bool ersteZeile);
 
+// The report of line `nr` as pkpruef gives it: "Ungültige Punktzeile in
+// Zeile n: " and the line, then each line of the reason indented by four
+// blanks; what it quotes of the line as its bytes (caret notation on a
+// terminal).
+void melde(Konsole& k, const Zeile& z, std::int64_t nr, const Grund& g);
+
 }  // namespace pk::kdl
 
 namespace pk::edbs {
@@ -45,5 +53,7 @@ namespace pk::edbs {
 std::string kurzerSatz(std::size_t laenge);
 // No AEND record after the last line; `zeilen` the lines read.
 std::string ohneAend(std::int64_t zeilen);
+// More point lines than records an EDBS file can number: pkwandl's message.
+std::string zuVielePunkte();
 
 }  // namespace pk::edbs

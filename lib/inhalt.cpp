@@ -129,7 +129,7 @@ std::string Inhalt::Stand::urteil(std::int64_t hinweise) const {
             if (punkte == 0) return "Die KDL-Liste ist leer.";
             return hinweise == 0 ? "Die KDL-Liste ist fehlerfrei." : formal("Die KDL-Liste", hinweise);
         case Abbruch::zuVielePunkte:
-            return "Zu viele Punkte: h\x94" "chstens " + std::to_string(edbs::fein::maxSaetze) + " in einer EDBS-Datei!";
+            return edbs::zuVielePunkte();
         case Abbruch::punktzeile: break;
     }
     return "Die KDL-Liste hat " + std::to_string(ungueltige) +

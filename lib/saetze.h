@@ -10,6 +10,7 @@
 #pragma once
 
 #include "dostext.h"
+#include "konsole.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,9 @@ namespace pk::edbs {
 struct Befund {
     std::string_view vorn, zitat, hinten;
     std::string ganz() const;  // the three in one
+    // "Zeile n: " and the finding, what it quotes of the record as its bytes
+    // (caret notation on a terminal), and a line break.
+    void melde(Konsole& k, std::int64_t zeile) const;
 };
 
 class Pruefung {

@@ -55,16 +55,11 @@ class Ausgabe final : public pk::Inhalt::Empfaenger {
 public:
     explicit Ausgabe(Konsole& kon) : kon_(kon) {}
     void ungueltig(const pk::Zeile& z, std::int64_t nr, const pk::kdl::Grund& g) override {
-        kon_.text("Ung\x81ltige Punktzeile in Zeile ").zahl(nr).text(": ");
-        pk::texte::zeile(kon_, z.mitUmbruch());
-        if (!z.umbruch) kon_.nl();
-        const pk::kdl::Grundtext t = pk::kdl::grund(g, z.sicht(), nr == 1);
-        kon_.text("    ").text(t.vorn).roh(t.zitat).text(t.hinten).nl();
-        if (!t.tab.empty()) kon_.text("    ").text(t.tab).nl();
+        pk::kdl::melde(kon_, z, nr, g);
         ++gemeldet_;
     }
     void befund(std::int64_t nr, const pk::edbs::Befund& b) override {
-        kon_.text("Zeile ").zahl(nr).text(": ").text(b.vorn).roh(b.zitat).text(b.hinten).nl();
+        b.melde(kon_, nr);
         ++gemeldet_;
     }
     // A blank line after the lines reported, when there was any.

@@ -269,16 +269,6 @@ void pruefeArt(const std::string& ziel, bool edbs) {
         fehler(Fehler::andereArt, {ziel, edbs ? 1 : 0});
 }
 
-// Why a KDL line is no point line, as pkpruef reports it.
-void meldeZeile(Konsole& kon, const pk::Zeile& z, std::int64_t nr, const pk::kdl::Grund& g) {
-    kon.text("Ung\x81ltige Punktzeile in Zeile ").zahl(nr).text(": ");
-    pk::texte::zeile(kon, z.mitUmbruch());
-    if (!z.umbruch) kon.nl();
-    const pk::kdl::Grundtext t = pk::kdl::grund(g, z.sicht(), nr == 1);
-    kon.text("    ").text(t.vorn).roh(t.zitat).text(t.hinten).nl();
-    if (!t.tab.empty()) kon.text("    ").text(t.tab).nl();
-}
-
 // The header of the console: the files, the systems, the grid, the
 // Lagestatus written.
 void kopfzeilen(Konsole& kon, const Auftrag& a, const Umrechnung& u, bool edbs, int ls) {
@@ -303,7 +293,7 @@ std::int64_t edbsDatei(Konsole& kon, pk::Leser& in, const std::string& name, Ums
     bool gestoert = false;  // the line has a fault
     pk::edbs::Pruefung pruefung([&](std::int64_t zeile, const pk::edbs::Befund& b) {
         um.meldungFolgt();
-        kon.text("Zeile ").zahl(zeile).text(": ").text(b.vorn).roh(b.zitat).text(b.hinten).nl();
+        b.melde(kon, zeile);
         gestoert = true;
     });
     pk::kdl::Felder f;
@@ -341,7 +331,7 @@ std::int64_t kdlListe(Konsole& kon, pk::Leser& in, const std::string& name, Umse
                 case pk::kdl::Ergebnis::leer: um.zeile({}); return;
                 case pk::kdl::Ergebnis::ungueltig:
                     um.meldungFolgt();
-                    meldeZeile(kon, z, nr, g);
+                    pk::kdl::melde(kon, z, nr, g);
                     ++ungueltig;
                     return;
                 case pk::kdl::Ergebnis::punkt: um.punkt(f, nr); return;

@@ -1,6 +1,7 @@
 // pkwandl's messages: one row per kind of failure, its exit status beside
 // its text.
 #include "edbs.h"
+#include "gruende.h"
 #include "pkwandl.h"
 
 #include <iterator>
@@ -75,7 +76,7 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
      [](Konsole& k, const Angaben& a) { pk::texte::zeilenfehler(k, "KDL-Datei", "Ung\x81ltige Punktzeile in Zeile", a); }},
     {Fehler::zuVielePunkte, 16,
      [](Konsole& k, const Angaben&) {
-         k.text("Zu viele Punkte: h\x94" "chstens ").zahl(pk::edbs::fein::maxSaetze).text(" in einer EDBS-Datei!").nl();
+         k.text(pk::edbs::zuVielePunkte()).nl();
      }},
     {Fehler::schreibfehler, 17, pk::texte::schreibfehler},
     {Fehler::belegt, 18, pk::texte::belegt},
