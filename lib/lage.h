@@ -27,6 +27,10 @@ constexpr Art art(std::int64_t y, std::int64_t x) {
     return streifen(y, x) != 0 ? Art::imStreifen : streifen(x, y) != 0 ? Art::vertauscht : Art::ausserhalb;
 }
 
+// ETRS89/UTM in Germany, zones 32 and 33 (the zone is not in the
+// coordinates), widened like the strips.
+constexpr bool utm(std::int64_t y, std::int64_t x) { return y >= 250000 && y <= 900000 && x >= 5200000 && x <= 6120000; }
+
 // The list's position, from its points one by one.
 class Zaehlung {
 public:
@@ -36,6 +40,10 @@ public:
             ++g_[s - 2];
         else if (lage::streifen(x, y) != 0)
             ++v_;
+        if (lage::utm(y, x))
+            ++u_;
+        else if (lage::utm(x, y))
+            ++w_;
     }
     enum class Lage { gaussKrueger, vertauscht, keine };
     Lage lage() const {
@@ -51,8 +59,13 @@ public:
         return s + 2;
     }
 
+    // Neither in the strips nor swapped in them: more than half of the
+    // points in UTM, or in UTM once swapped.
+    bool utm() const { return lage() == Lage::keine && 2 * u_ > n_; }
+    bool utmVertauscht() const { return lage() == Lage::keine && !utm() && 2 * w_ > n_; }
+
 private:
-    std::int64_t n_ = 0, v_ = 0;
+    std::int64_t n_ = 0, v_ = 0, u_ = 0, w_ = 0;
     std::int64_t g_[4] = {};  // strips 2 to 5
 };
 

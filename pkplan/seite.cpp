@@ -392,7 +392,7 @@ void legende(Element& e, const Marken& l, const Ansicht& a, bool raster) {
 
 // The plan: the frame with the grid, the raster, the points; outside the
 // frame the grid's numbers; above all the scale bar; under it the legend.
-void plan(Element& e, const Bestand& b, const Marken& l, const Ansicht& a, const Abfluss& aus) {
+void plan(Element& e, const Bestand& b, const Marken& l, const Ansicht& a, const Abfluss& aus, const Ebene* ebene) {
     e.auf("figure").attr("class", "plan").auf("svg").attr("class", "plan").attr("xmlns", "http://www.w3.org/2000/svg");
     std::string rahmenMasse = "0 0 ";
     zehntel(rahmenMasse, zeichnungBreite);
@@ -413,6 +413,7 @@ void plan(Element& e, const Bestand& b, const Marken& l, const Ansicht& a, const
     const bool ohneHinweis = b.punkte.size() > einzelnBis;  // the points without a hint in the raster
     if (ohneHinweis || l.hinweiseImRaster > 0) raster(e, b, l, a, ohneHinweis, aus);
     const std::vector<std::size_t> draussen = punkte(e, b, l, a, aus);
+    if (ebene != nullptr && ebene->plan) ebene->plan(e, a);
     e.zu().zu().nl();  // inhalt, the clip
     e.auf("rect").attr("class", "rahmen");
     rahmen(e).leer().nl();
@@ -421,6 +422,7 @@ void plan(Element& e, const Bestand& b, const Marken& l, const Ansicht& a, const
     massstab(e, a);
     e.zu().nl();  // svg
     legende(e, l, a, ohneHinweis);
+    if (ebene != nullptr && ebene->legende) ebene->legende(e, a);
     e.zu().nl();  // figure
 }
 
@@ -508,7 +510,7 @@ void kopfteil(Element& e, std::string_view datei) {
 
 }  // namespace
 
-void seite(const Bestand& b, std::string_view datei, const Abfluss& aus) {
+void seite(const Bestand& b, std::string_view datei, const Abfluss& aus, const Ebene* ebene) {
     std::string s;
     s.reserve(b.punkte.size() > einzelnBis ? 8u << 20 : 4096 + b.punkte.size() * 200);
     Element e(s);
@@ -517,15 +519,21 @@ void seite(const Bestand& b, std::string_view datei, const Abfluss& aus) {
     e.auf("body").nl();
     kopf(e, b, datei);
     const Marken l = marken(b);
+    auto zusatz = [&] {
+        if (ebene != nullptr && ebene->tabellen) ebene->tabellen(e);
+    };
     if (leer(b)) {
         // nothing to draw and nothing to list
         e.auf("p").attr("class", "plan leer").attr("id", "leer").text(leerText).zu().nl();
+        zusatz();
     } else if (b.punkte.empty()) {
         e.auf("p").attr("class", "plan leer").attr("id", "keinpunkt").text("Die Datei enth\u00e4lt keinen Punkt.").zu();
         e.nl();
+        zusatz();
         tabellen(e, b, l);
     } else {
-        plan(e, b, l, ansicht(b.punkte, l.ohne), aus);
+        plan(e, b, l, ansicht(b.punkte, l.ohne), aus, ebene);
+        zusatz();
         tabellen(e, b, l);
     }
     e.auf("footer").text("Erstellt von pkplan " PK_RELEASE ". Rechtswert nach rechts, Hochwert nach oben, ein ");
