@@ -83,8 +83,11 @@ int vergleichen(Konsole& kon, int argc, char** argv) {
 
     Zeichnung zeichnung(auf.alt, auf.toleranz);
     bool zeilen = false;
+    std::string zeile;
     const Summe s = vergleiche(alt, neu, auf.toleranz, [&](const Befund& b) {
-        kon.text(text(b)).nl();
+        zeile.clear();
+        text(zeile, b);
+        kon.text(zeile).nl();
         zeilen = true;
         if (mitSeite) zeichnung.befund(b);
     });
@@ -95,9 +98,8 @@ int vergleichen(Konsole& kon, int argc, char** argv) {
     kon.text("neu: ").zahl(s.neu).text(", entfallen: ").zahl(s.entfallen).text(", umnummeriert: ").zahl(s.umnummeriert);
     kon.text(", doppelt: ").zahl(s.doppelt).nl();
     if (s.bewegt > 0) {
-        const Punkt& p = *s.groesster;
-        char t[32];
-        std::snprintf(t, sizeof t, "%d.%05ld", p.f.nb, static_cast<long>(p.f.nr));
+        std::string t;
+        nummer(t, s.groesster->f);
         kon.text("Gr\x94\xE1te Verschiebung: ").text(meter(wurzel(s.groesste))).text(" m (Punkt ").text(t).text(")").nl();
         kon.text("Mittel der Verschiebungen: ").text(meter(wurzel(s.quadrate, s.bewegt))).text(" m").nl();
     }

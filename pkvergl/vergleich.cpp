@@ -8,6 +8,7 @@
 #include "lage.h"
 #include "plattform.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
@@ -78,11 +79,13 @@ std::uint64_t mische(std::uint64_t x) {
 }
 
 std::uint64_t nummer(const Punkt& p) {
-    return static_cast<std::uint64_t>(static_cast<std::uint16_t>(p.f.nb)) << 32 | static_cast<std::uint32_t>(p.f.nr);
+    return mische(static_cast<std::uint64_t>(static_cast<std::uint16_t>(p.f.nb)) << 32 | static_cast<std::uint32_t>(p.f.nr));
 }
 
-// An open-addressing table of point indices (plus one; 0 is free), at
-// most half full: each probe sequence is short whatever the numbers are.
+// An open-addressing table of indices, at most half full, so that each
+// probe sequence is short whatever the keys are. A slot holds the upper
+// half of its key's hash beside the index plus one (0: free), so that a
+// probe looks at a point only when the hashes agree.
 class Tafel {
 public:
     explicit Tafel(std::size_t n) {
@@ -91,16 +94,23 @@ public:
         platz_.assign(g, 0);
         maske_ = g - 1;
     }
-    // The slot of `schluessel`: a free one, or one whose index `gleich`
-    // takes for the key.
+    // The slot of hash h: a free one, or one whose index `gleich` takes for
+    // the key.
     template <typename Gleich>
-    std::uint32_t& platz(std::uint64_t schluessel, Gleich gleich) {
-        for (std::size_t i = mische(schluessel) & maske_;; i = (i + 1) & maske_)
-            if (platz_[i] == 0 || gleich(platz_[i] - 1)) return platz_[i];
+    std::uint64_t& platz(std::uint64_t h, Gleich gleich) {
+        const std::uint64_t oben = h >> 32 << 32;
+        for (std::size_t i = h & maske_;; i = (i + 1) & maske_) {
+            std::uint64_t& s = platz_[i];
+            if (s == 0 || ((s & ~0xFFFFFFFFull) == oben && gleich(index(s)))) return s;
+        }
     }
+    static std::uint64_t wert(std::uint64_t h, std::uint32_t index) { return (h >> 32 << 32) | (index + 1ull); }
+    static std::uint32_t index(std::uint64_t s) { return static_cast<std::uint32_t>(s) - 1; }
+    // The slot of h fetched ahead, while the points before it are looked at.
+    void vorab(std::uint64_t h) const { __builtin_prefetch(&platz_[h & maske_]); }
 
 private:
-    std::vector<std::uint32_t> platz_;
+    std::vector<std::uint64_t> platz_;
     std::size_t maske_ = 0;
 };
 
@@ -109,10 +119,15 @@ bool gleicherOrt(const Punkt& a, const Punkt& b) {
     return a.f.yVk == b.f.yVk && a.f.yNk == b.f.yNk && a.f.xVk == b.f.xVk && a.f.xNk == b.f.xNk;
 }
 std::uint64_t ort(const Punkt& p) {
-    return mische(static_cast<std::uint64_t>(mm(p.f.yVk, p.f.yNk))) ^ static_cast<std::uint64_t>(mm(p.f.xVk, p.f.xNk));
+    return mische(mische(static_cast<std::uint64_t>(mm(p.f.yVk, p.f.yNk))) ^ static_cast<std::uint64_t>(mm(p.f.xVk, p.f.xNk)));
 }
 
-void zahlText(std::string& s, long long v) { s += std::to_string(v); }
+void zahl(std::string& s, std::int64_t v) {
+    char t[24];
+    auto [ende, ec] = std::to_chars(t, t + sizeof t, v);
+    (void)ec;
+    s.append(t, ende);
+}
 
 u128 quadrat(std::int64_t v) {
     const u128 b = static_cast<u128>(v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v));
@@ -159,17 +174,40 @@ bool lies(pk::Leser& in, Liste& l, bool seite) {
     return true;
 }
 
-std::string meter(std::int64_t mm, bool vorzeichen) {
-    std::string s;
+void meter(std::string& s, std::int64_t mm, bool vorzeichen) {
     if (mm < 0)
         s += '-';
     else if (vorzeichen && mm > 0)
         s += '+';
     const std::uint64_t b = mm < 0 ? 0 - static_cast<std::uint64_t>(mm) : static_cast<std::uint64_t>(mm);
-    s += std::to_string(b / 1000);
-    char t[8];
-    std::snprintf(t, sizeof t, ",%03u", static_cast<unsigned>(b % 1000));
-    return s + t;
+    zahl(s, static_cast<std::int64_t>(b / 1000));
+    const unsigned r = static_cast<unsigned>(b % 1000);
+    s += ',';
+    s += static_cast<char>('0' + r / 100);
+    s += static_cast<char>('0' + r / 10 % 10);
+    s += static_cast<char>('0' + r % 10);
+}
+
+std::string meter(std::int64_t mm, bool vorzeichen) {
+    std::string s;
+    meter(s, mm, vorzeichen);
+    return s;
+}
+
+void nummer(std::string& s, const pk::kdl::Felder& f) {
+    zahl(s, f.nb);
+    s += '.';
+    char t[24];
+    auto [ende, ec] = std::to_chars(t, t + sizeof t, f.nr);
+    (void)ec;
+    // "%05ld": zeros after a minus sign
+    const char* von = t;
+    if (*von == '-') {
+        s += '-';
+        ++von;
+    }
+    for (std::ptrdiff_t k = ende - t; k < 5; ++k) s += '0';
+    s.append(von, static_cast<std::size_t>(ende - von));
 }
 
 std::int64_t wurzel(u128 z, std::int64_t n) {
@@ -186,17 +224,21 @@ std::int64_t wurzel(u128 z, std::int64_t n) {
     return m;
 }
 
-std::string text(const Befund& b) {
+void text(std::string& s, const Befund& b) {
     const Punkt& p = b.neu != nullptr ? *b.neu : *b.alt;
-    char t[64];
-    std::snprintf(t, sizeof t, "Punkt %d.%05ld: ", p.f.nb, static_cast<long>(p.f.nr));
-    std::string s = t;
+    s += "Punkt ";
+    nummer(s, p.f);
+    s += ": ";
     switch (b.art) {
         case Befund::Art::paar: {
             if (b.verschoben) {
-                const u128 d2 = quadrat(b.dy) + quadrat(b.dx);
-                s += "verschoben um " + meter(wurzel(d2)) + " m (Rechtswert " + meter(b.dy, true) + " m, Hochwert " +
-                     meter(b.dx, true) + " m)";
+                s += "verschoben um ";
+                meter(s, wurzel(quadrat(b.dy) + quadrat(b.dx)), false);
+                s += " m (Rechtswert ";
+                meter(s, b.dy, true);
+                s += " m, Hochwert ";
+                meter(s, b.dx, true);
+                s += " m)";
                 if (b.attribute != 0) s += "; ";
             }
             static const char* const namen[4] = {"pa ", "va ", "ls ", "ps "};
@@ -208,25 +250,35 @@ std::string text(const Befund& b) {
                 if (!erstes) s += ", ";
                 erstes = false;
                 s += namen[i];
-                zahlText(s, wa[i]);
+                zahl(s, wa[i]);
                 s += " -> ";
-                zahlText(s, wn[i]);
+                zahl(s, wn[i]);
             }
             break;
         }
         case Befund::Art::neu: s += "neu"; break;
         case Befund::Art::entfallen: s += "entfallen"; break;
         case Befund::Art::umnummeriert:
-            std::snprintf(t, sizeof t, "umnummeriert aus %d.%05ld", b.alt->f.nb, static_cast<long>(b.alt->f.nr));
-            s += t;
+            s += "umnummeriert aus ";
+            nummer(s, b.alt->f);
             break;
         case Befund::Art::doppeltNeu: s += "doppelt in Neu"; break;
         case Befund::Art::doppeltAlt: s += "doppelt in Alt"; break;
     }
-    if (b.alt != nullptr && b.neu != nullptr)
-        s += " (Zeile " + std::to_string(b.alt->zeile) + " / " + std::to_string(b.neu->zeile) + ")";
-    else
-        s += " (Zeile " + std::to_string(p.zeile) + ")";
+    s += " (Zeile ";
+    if (b.alt != nullptr && b.neu != nullptr) {
+        zahl(s, b.alt->zeile);
+        s += " / ";
+        zahl(s, b.neu->zeile);
+    } else {
+        zahl(s, p.zeile);
+    }
+    s += ')';
+}
+
+std::string text(const Befund& b) {
+    std::string s;
+    text(s, b);
     return s;
 }
 
@@ -240,62 +292,91 @@ Summe vergleiche(const Liste& alt, const Liste& neu, std::int64_t t, const std::
     enum : std::uint8_t { doppelt, offen, gepaart };
     std::vector<std::uint8_t> stand(a.size(), offen);
     {
+        constexpr std::uint32_t voraus = 16;
         Tafel nummern(a.size());
         for (std::uint32_t i = 0; i < a.size(); ++i) {
-            std::uint32_t& p = nummern.platz(nummer(a[i]), [&](std::uint32_t k) { return gleicheNummer(a[k], a[i]); });
+            if (i + voraus < a.size()) nummern.vorab(nummer(a[i + voraus]));
+            const std::uint64_t h = nummer(a[i]);
+            std::uint64_t& p = nummern.platz(h, [&](std::uint32_t k) { return gleicheNummer(a[k], a[i]); });
             if (p == 0)
-                p = i + 1;
+                p = Tafel::wert(h, i);
             else
                 stand[i] = doppelt;
         }
-        // each of neu's: its pair in alt by number, else keiner; doppelt
-        // marked apart
+        // each of neu's: its pair in alt by number, else keiner. A number
+        // of alt whose point is taken already is doppelt in neu; the
+        // numbers alt does not have are kept apart for that. Lists in the
+        // same order find the pair in the same place, without a probe.
         std::vector<std::uint32_t> paar(n.size(), keiner);
         std::vector<bool> neuDoppelt(n.size(), false);
-        Tafel neuNummern(n.size());
+        Tafel neuNummern(0);
+        std::size_t ohnePaar = 0;
         for (std::uint32_t i = 0; i < n.size(); ++i) {
-            std::uint32_t& q = neuNummern.platz(nummer(n[i]), [&](std::uint32_t k) { return gleicheNummer(n[k], n[i]); });
-            if (q != 0) {
+            std::uint32_t j = keiner;
+            if (i < a.size() && stand[i] != doppelt && gleicheNummer(a[i], n[i])) {
+                j = i;
+            } else {
+                if (i + voraus < n.size()) nummern.vorab(nummer(n[i + voraus]));
+                const std::uint64_t p = nummern.platz(nummer(n[i]), [&](std::uint32_t k) { return gleicheNummer(a[k], n[i]); });
+                if (p != 0) j = Tafel::index(p);
+            }
+            if (j == keiner) {
+                ++ohnePaar;
+                continue;
+            }
+            if (stand[j] == gepaart) {
                 neuDoppelt[i] = true;
                 continue;
             }
-            q = i + 1;
-            const std::uint32_t p = nummern.platz(nummer(n[i]), [&](std::uint32_t k) { return gleicheNummer(a[k], n[i]); });
-            if (p != 0) {
-                paar[i] = p - 1;
-                stand[p - 1] = gepaart;
+            paar[i] = j;
+            stand[j] = gepaart;
+        }
+        if (ohnePaar > 0) {
+            neuNummern = Tafel(ohnePaar);
+            for (std::uint32_t i = 0; i < n.size(); ++i) {
+                if (paar[i] != keiner || neuDoppelt[i]) continue;
+                const std::uint64_t h = nummer(n[i]);
+                std::uint64_t& q = neuNummern.platz(h, [&](std::uint32_t k) { return gleicheNummer(n[k], n[i]); });
+                if (q == 0)
+                    q = Tafel::wert(h, i);
+                else
+                    neuDoppelt[i] = true;
             }
         }
         // what is left over on both sides, paired by exact coordinates:
         // each new point in line order takes the first free old one there
-        std::vector<std::uint32_t> naechster(a.size(), keiner);
+        std::vector<std::uint32_t> naechster;
         std::size_t uebrig = 0;
         for (std::uint8_t s : stand) uebrig += s == offen;
         Tafel orte(uebrig);
-        // per chain (slot value - 1): the place's first old point, the first
+        // per chain (slot index): the place's first old point, the first
         // still free, and its last while the chains are built
         std::vector<std::uint32_t> stelle, kette, letzter;
-        for (std::uint32_t i = 0; i < a.size(); ++i) {
-            if (stand[i] != offen) continue;
-            std::uint32_t& k = orte.platz(ort(a[i]), [&](std::uint32_t c) { return gleicherOrt(a[stelle[c]], a[i]); });
-            if (k == 0) {
-                stelle.push_back(i);
-                kette.push_back(i);
-                letzter.push_back(i);
-                k = static_cast<std::uint32_t>(kette.size());
-            } else {
-                naechster[letzter[k - 1]] = i;
-                letzter[k - 1] = i;
+        if (uebrig > 0 && ohnePaar > 0) {
+            naechster.assign(a.size(), keiner);
+            for (std::uint32_t i = 0; i < a.size(); ++i) {
+                if (stand[i] != offen) continue;
+                const std::uint64_t h = ort(a[i]);
+                std::uint64_t& k = orte.platz(h, [&](std::uint32_t c) { return gleicherOrt(a[stelle[c]], a[i]); });
+                if (k == 0) {
+                    k = Tafel::wert(h, static_cast<std::uint32_t>(kette.size()));
+                    stelle.push_back(i);
+                    kette.push_back(i);
+                    letzter.push_back(i);
+                } else {
+                    naechster[letzter[Tafel::index(k)]] = i;
+                    letzter[Tafel::index(k)] = i;
+                }
             }
         }
         std::vector<bool> umnummeriert(n.size(), false);
         if (!kette.empty())
             for (std::uint32_t i = 0; i < n.size(); ++i) {
                 if (neuDoppelt[i] || paar[i] != keiner) continue;
-                std::uint32_t& k = orte.platz(ort(n[i]), [&](std::uint32_t c) { return gleicherOrt(a[stelle[c]], n[i]); });
-                if (k == 0 || kette[k - 1] == keiner) continue;
-                const std::uint32_t j = kette[k - 1];
-                kette[k - 1] = naechster[j];
+                const std::uint64_t k = orte.platz(ort(n[i]), [&](std::uint32_t c) { return gleicherOrt(a[stelle[c]], n[i]); });
+                if (k == 0 || kette[Tafel::index(k)] == keiner) continue;
+                const std::uint32_t j = kette[Tafel::index(k)];
+                kette[Tafel::index(k)] = naechster[j];
                 paar[i] = j;
                 umnummeriert[i] = true;
                 stand[j] = gepaart;

@@ -231,3 +231,212 @@ TEST(Pkvergl, Aufruf) {
                           "0, entfallen: 0, umnummeriert: 0, doppelt: 0") + GLEICH, 0),
     });
 }
+
+namespace {
+
+// The point lines of a run: between the header's blank line and the blank
+// line before the counts.
+std::vector<std::string> punktzeilen(const std::string& aus) {
+    std::vector<std::string> z;
+    std::istringstream in(aus);
+    std::string zeile;
+    int leere = 0;
+    while (std::getline(in, zeile)) {
+        if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
+        if (zeile.empty()) {
+            ++leere;
+            continue;
+        }
+        if (leere == 2 && zeile.starts_with("Punkt ")) z.push_back(zeile);
+    }
+    return z;
+}
+
+std::string nummer(long nr) {
+    char t[32];
+    std::snprintf(t, sizeof t, "1.%05ld", nr);
+    return t;
+}
+
+std::string mm(long long v, bool vorzeichen) {
+    char t[32];
+    const long long b = v < 0 ? -v : v;
+    std::snprintf(t, sizeof t, "%s%lld,%03lld", v < 0 ? "-" : vorzeichen && v > 0 ? "+" : "", b / 1000, b % 1000);
+    return t;
+}
+
+}  // namespace
+
+// Generated projects with moves, renumberings, new and removed points and
+// attribute changes injected at random: every injected difference is on
+// its line and nothing else is; the same file twice gives 0 and no line.
+TEST(Pkvergl, ErzeugteProjekte) {
+    for (unsigned saat = 1; saat <= 6; ++saat) {
+        SCOPED_TRACE(saat);
+        std::mt19937 zufall(saat);
+        const int n = 300 + static_cast<int>(zufall() % 700);
+        const long long tol = zufall() % 50;
+        // every point on a place of its own: a grid of 1.5 m
+        auto ort = [](int k) { return std::pair{Y + 1500LL * (k % 400), X + 1500LL * (k / 400)}; };
+        std::vector<ref::Punkt> alt, neu;
+        std::vector<std::string> erwartet;
+        std::vector<std::string> entfallen;
+        int naechsterOrt = 0;
+        long naechsteNummer = 50000;
+        for (int i = 0; i < n; ++i) {
+            const auto [y, x] = ort(naechsterOrt++);
+            const ref::Punkt a = p(i + 1, y, x, static_cast<int>(zufall() % 3), 10);
+            alt.push_back(a);
+            const std::string zeilen = " (Zeile " + std::to_string(alt.size()) + " / " + std::to_string(neu.size() + 1) + ")";
+            switch (zufall() % 10) {
+                case 0: {  // moved beyond the tolerance, perhaps with an attribute
+                    long long dy = static_cast<long long>(zufall() % 200) - 100, dx = static_cast<long long>(zufall() % 200) - 100;
+                    if (dy * dy + dx * dx <= tol * tol) dy = dy < 0 ? dy - tol : dy + tol + 1;
+                    const bool attr = zufall() % 2 == 0;
+                    neu.push_back(p(i + 1, y + dy, x + dx, a.pa, attr ? 11 : 10));
+                    const long long d = std::llround(std::sqrt(static_cast<double>(dy * dy + dx * dx)));
+                    erwartet.push_back("Punkt " + nummer(i + 1) + ": verschoben um " + mm(d, false) + " m (Rechtswert " +
+                                       mm(dy, true) + " m, Hochwert " + mm(dx, true) + " m)" +
+                                       (attr ? "; va 10 -> 11" : "") + zeilen);
+                    break;
+                }
+                case 1:  // renumbered
+                    neu.push_back(p(naechsteNummer++, y, x, a.pa + 3));
+                    erwartet.push_back("Punkt " + nummer(naechsteNummer - 1) + ": umnummeriert aus " + nummer(i + 1) + zeilen);
+                    break;
+                case 2:  // removed
+                    entfallen.push_back("Punkt " + nummer(i + 1) + ": entfallen (Zeile " + std::to_string(alt.size()) + ")");
+                    break;
+                case 3:  // a new point before it, then the point itself with pa changed
+                {
+                    const auto [ny, nx] = ort(naechsterOrt++);
+                    neu.push_back(p(naechsteNummer++, ny, nx));
+                    erwartet.push_back("Punkt " + nummer(naechsteNummer - 1) + ": neu (Zeile " + std::to_string(neu.size()) + ")");
+                    neu.push_back(p(i + 1, y, x, 5));
+                    erwartet.push_back("Punkt " + nummer(i + 1) + ": pa " + std::to_string(a.pa) + " -> 5 (Zeile " +
+                                       std::to_string(alt.size()) + " / " + std::to_string(neu.size()) + ")");
+                    break;
+                }
+                case 4:  // within the tolerance: no line
+                    neu.push_back(p(i + 1, y + tol / 2, x - tol / 3, a.pa));
+                    break;
+                default: neu.push_back(a); break;
+            }
+        }
+        erwartet.insert(erwartet.end(), entfallen.begin(), entfallen.end());
+        Verzeichnis d;
+        d.schreibe("ALT.KDL", kdlListe(alt));
+        d.schreibe("NEU.KDL", kdlListe(neu));
+        const Ergebnis e = starte(pkvergl(), {"ALT.KDL", "NEU.KDL", "-t=0," + mm(tol, false).substr(2)}, d.pfad());
+        EXPECT_EQ(e.status, erwartet.empty() ? 0 : 9);
+        EXPECT_EQ(punktzeilen(e.aus), erwartet) << e.aus;
+        const Ergebnis gleich = starte(pkvergl(), {"NEU.KDL", "NEU.KDL"}, d.pfad());
+        EXPECT_EQ(gleich.status, 0);
+        EXPECT_TRUE(punktzeilen(gleich.aus).empty());
+        EXPECT_NE(gleich.aus.find(GLEICH), std::string::npos);
+    }
+}
+
+// The page: pkplan's page of the new list's points with an arrow for each
+// point moved beyond the tolerance, the factor in the legend, the marks of
+// new, renumbered and gone points, and one table row per console line,
+// each linked to its point; it replaces only a page.
+TEST(Pkvergl, Seite) {
+    Verzeichnis d;
+    // 200 m across: the longest arrow of 0.1 m, a tenth of the larger side
+    // (about 24 m with the margin's 50 m) ... drawn 100 times longer
+    const std::vector<ref::Punkt> alt = {p(1, Y, X), p(2, Y + 100000, X + 50000), p(3, Y + 200000, X), p(4, Y + 50000, X + 50000),
+                                         p(5, Y + 150000, X - 50000)};
+    const std::vector<ref::Punkt> neu = {p(1, Y + 60, X + 80), p(2, Y + 100000, X + 50000 - 30), p(7, Y + 200000, X),
+                                         p(9, Y + 10000, X + 10000), p(5, Y + 150000, X - 50000)};
+    d.schreibe("ALT.KDL", kdlListe(alt));
+    d.schreibe("NEU.KDL", kdlListe(neu));
+    d.schreibe("NOTIZ.TXT", "Notiz\r\n");
+    const Ergebnis e = starte(pkvergl(), {"ALT.KDL", "NEU.KDL", "-p=V.html"}, d.pfad());
+    EXPECT_EQ(e.status, 9) << e.aus;
+    const std::vector<std::string> zeilen = punktzeilen(e.aus);
+    ASSERT_EQ(zeilen.size(), 5u) << e.aus;
+    const std::string s = d.lies("V.html").value_or("");
+    ASSERT_TRUE(s.starts_with("<!DOCTYPE html>\n")) << s.substr(0, 100);
+    ASSERT_TRUE(s.ends_with("</html>\n"));
+    auto anzahl = [&](const std::string& was) {
+        std::size_t k = 0;
+        for (std::size_t i = s.find(was); i != std::string::npos; i = s.find(was, i + 1)) ++k;
+        return k;
+    };
+    EXPECT_EQ(anzahl("<path class=\"pfeil\""), 2u);
+    // the longest 0.1 m; the view's larger side 200 m + 2 * 50 m: 10^2 keeps
+    // it within 30 m, 10^3 would not
+    EXPECT_NE(s.find("data-faktor=\"100\""), std::string::npos);
+    EXPECT_NE(s.find("<span id=\"faktor\">100</span>fach"), std::string::npos);
+    EXPECT_EQ(anzahl("<tr class=\"v\">"), zeilen.size());
+    for (const std::string& z : zeilen) EXPECT_NE(s.find(z.substr(0, z.find(':'))), std::string::npos) << z;
+    EXPECT_NE(s.find("<a href=\"#z4\">Punkt 1.00009: neu (Zeile 4)</a>"), std::string::npos);
+    EXPECT_NE(s.find("<a href=\"#a4\">Punkt 1.00004: entfallen (Zeile 4)</a>"), std::string::npos);
+    EXPECT_NE(s.find("<path id=\"a4\""), std::string::npos);
+    EXPECT_NE(s.find("<g class=\"umnummeriert\">\n<circle"), std::string::npos);
+    EXPECT_NE(s.find("<g class=\"neu\">\n<circle"), std::string::npos);
+    // every link has its target
+    for (std::size_t i = s.find("href=\"#"); i != std::string::npos; i = s.find("href=\"#", i + 1)) {
+        const std::string ziel = s.substr(i + 7, s.find('"', i + 7) - i - 7);
+        EXPECT_NE(s.find("id=\"" + ziel + "\""), std::string::npos) << ziel;
+    }
+    // a file that is no page stays as it is
+    const Ergebnis n = starte(pkvergl(), {"ALT.KDL", "NEU.KDL", "-P=NOTIZ.TXT"}, d.pfad());
+    EXPECT_EQ(n.status, 3);
+    EXPECT_EQ(n.aus, konsole(pkvergl().banner + cp437(u8"Datei NOTIZ.TXT ist keine HTML-Seite: pkvergl überschreibt sie nicht!\n")));
+    EXPECT_EQ(d.lies("NOTIZ.TXT"), "Notiz\r\n");
+    const Ergebnis ein = starte(pkvergl(), {"ALT.KDL", "NEU.KDL", "-p=ALT.KDL"}, d.pfad());
+    EXPECT_EQ(ein.status, 3);
+    EXPECT_EQ(d.lies("ALT.KDL"), kdlListe(alt));
+}
+
+// Two lists of 999999 points, a tenth of them moved: in at most twice
+// pkwandl's time for one of them, in at most 160 MiB.
+TEST(Pkvergl, GrosseListen) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own memory and time hide the program's";
+#endif
+    if (unterWine()) GTEST_SKIP() << "time and memory are measured natively";
+    constexpr int n = 999999;
+    Verzeichnis d;
+    {
+        std::string alt, neu;
+        alt.reserve(60u * n);
+        neu.reserve(60u * n);
+        for (int i = 1; i <= n; ++i) {
+            const ref::Punkt a{1 + i / 100000, i % 100000, 0, 10, 0, 0, 4500000 + i % 1000, i % 997, 5600000 + i / 1000, i % 991};
+            ref::Punkt b = a;
+            if (i % 10 == 0) b.yNk = (b.yNk + 7) % 1000;
+            alt += ref::kdl(a);
+            neu += ref::kdl(b);
+        }
+        d.schreibe("ALT.KDL", alt);
+        d.schreibe("NEU.KDL", neu);
+        d.schreibe("ALT.INF", ref::INF);
+    }
+    auto median = [&](const Programm& prog, const std::vector<std::string>& args, int erwartet) {
+        std::vector<double> zeiten;
+        for (int lauf = 0; lauf < 3; ++lauf) {
+            Optionen o;
+            o.env["PKWANDL"] = "ALT.INF";
+            const auto t = std::chrono::steady_clock::now();
+            const Ergebnis e = starte(prog, args, d.pfad(), o);
+            zeiten.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count());
+            EXPECT_EQ(e.status, erwartet) << e.aus.substr(0, 300);
+        }
+        std::sort(zeiten.begin(), zeiten.end());
+        return zeiten[1];
+    };
+    const double vergl = median(pkvergl(), {"ALT.KDL", "NEU.KDL", "-t=0,005"}, 9);
+    const double wandl = median(pkwandl(), {"ALT", "4711", "-i=ALT.INF"}, 0);
+#if defined(NDEBUG)
+    EXPECT_LE(vergl, 2 * wandl) << "pkvergl " << vergl << " s, pkwandl " << wandl << " s";
+#endif
+    const auto [status, kib] = spitze(pkvergl(), {"ALT.KDL", "NEU.KDL"}, d.pfad());
+    EXPECT_EQ(status, 9);
+    EXPECT_LE(kib, 160 * 1024) << "peak resident KiB";
+    RecordProperty("pkvergl_s", std::to_string(vergl));
+    RecordProperty("pkwandl_s", std::to_string(wandl));
+    RecordProperty("peak_kib", std::to_string(kib));
+}
