@@ -8,9 +8,10 @@
 // same place are one point renumbered. Lists in different position systems
 // are not compared: pktrafo converts them first.
 //
-// The run, in this order: banner; arguments; opening the files (the page,
-// when asked for, as pkplan opens its page); both lists; the header; the
-// lines of the comparison; the counts and the verdict; the page.
+// The run, in this order: banner; arguments; opening both lists and
+// reading them; the page, when asked for, opened as pkplan opens its page;
+// the header; the lines of the comparison; the counts and the verdict; the
+// page written.
 #include "dostext.h"
 #include "edbs.h"
 #include "hinweise_anbindung.h"
@@ -60,22 +61,24 @@ int vergleichen(Konsole& kon, int argc, char** argv) {
     pk::Leser altDatei(pk::edbs::grenze), neuDatei(pk::edbs::grenze);
     dateien.lies(altDatei, auf.alt);
     dateien.lies(neuDatei, auf.neu);
+    Liste alt, neu;
+    if (!lies(altDatei, alt, false)) fehler(Fehler::nichtLesbar, {auf.alt});
+    if (!lies(neuDatei, neu, mitSeite)) fehler(Fehler::nichtLesbar, {auf.neu});
+    // lists in different position systems are not compared: the page, not
+    // opened yet, stays as it is
+    const bool andereLage = !alt.lage.empty() && !neu.lage.empty() && alt.lage != neu.lage;
     pk::Schreiber seiteDatei;
-    if (mitSeite)
+    if (mitSeite && !andereLage)
         dateien.schreibe(seiteDatei, auf.seite, {}, [](int fd, const std::string& name) {
             if (!pkl::ueberschreibbar(fd, name)) fehler(Fehler::keineSeite, {name});
         });
     dateien.fertig();
 
-    Liste alt, neu;
-    if (!lies(altDatei, alt, false)) fehler(Fehler::nichtLesbar, {auf.alt});
-    if (!lies(neuDatei, neu, mitSeite)) fehler(Fehler::nichtLesbar, {auf.neu});
-
     kopf(kon, "Alt: ", auf.alt, alt);
     kopf(kon, "Neu: ", auf.neu, neu);
     kon.text("Toleranz: ").text(meter(auf.toleranz)).text(" m").nl().nl();
 
-    if (!alt.lage.empty() && !neu.lage.empty() && alt.lage != neu.lage) {
+    if (andereLage) {
         kon.text("Die Listen stehen in verschiedenen Lagesystemen (").text(alt.lage).text(" / ").text(neu.lage);
         kon.text("): erst mit pktrafo umrechnen.").nl();
         return 8;

@@ -440,3 +440,22 @@ TEST(Pkvergl, GrosseListen) {
     RecordProperty("pkwandl_s", std::to_string(wandl));
     RecordProperty("peak_kib", std::to_string(kib));
 }
+
+// Lists in different position systems: nothing compared, and the page
+// asked for is not touched; an earlier page is replaced by a run that
+// compares.
+TEST(Pkvergl, SeiteBeiVerschiedenenLagesystemen) {
+    Verzeichnis d;
+    const std::string frueher = "<!DOCTYPE html>\n<p>an earlier page</p>\n";
+    d.schreibe("ALT.KDL", BASISLISTE);
+    d.schreibe("UTM.KDL", kdlListe({p(1, 512000000, X)}));
+    d.schreibe("V.html", frueher);
+    const Ergebnis e = starte(pkvergl(), {"ALT.KDL", "UTM.KDL", "-p=V.html"}, d.pfad());
+    EXPECT_EQ(e.status, 8) << e.aus;
+    EXPECT_EQ(d.lies("V.html"), frueher);
+    const Ergebnis g = starte(pkvergl(), {"ALT.KDL", "ALT.KDL", "-p=V.html"}, d.pfad());
+    EXPECT_EQ(g.status, 0) << g.aus;
+    const std::string s = d.lies("V.html").value_or("");
+    EXPECT_TRUE(s.starts_with("<!DOCTYPE html>\n") && s.ends_with("</html>\n"));
+    EXPECT_NE(s.find("<p class=\"leer\">Die Listen stimmen \u00fcberein.</p>"), std::string::npos);
+}
