@@ -291,165 +291,163 @@ Summe vergleiche(const Liste& alt, const Liste& neu, std::int64_t t, const std::
     // alt's points by number, the first of each; the later ones are doppelt
     enum : std::uint8_t { doppelt, offen, gepaart };
     std::vector<std::uint8_t> stand(a.size(), offen);
-    {
-        constexpr std::uint32_t voraus = 16;
-        Tafel nummern(a.size());
-        for (std::uint32_t i = 0; i < a.size(); ++i) {
-            if (i + voraus < a.size()) nummern.vorab(nummer(a[i + voraus]));
-            const std::uint64_t h = nummer(a[i]);
-            std::uint64_t& p = nummern.platz(h, [&](std::uint32_t k) { return gleicheNummer(a[k], a[i]); });
-            if (p == 0)
-                p = Tafel::wert(h, i);
-            else
-                stand[i] = doppelt;
+    constexpr std::uint32_t voraus = 16;
+    Tafel nummern(a.size());
+    for (std::uint32_t i = 0; i < a.size(); ++i) {
+        if (i + voraus < a.size()) nummern.vorab(nummer(a[i + voraus]));
+        const std::uint64_t h = nummer(a[i]);
+        std::uint64_t& p = nummern.platz(h, [&](std::uint32_t k) { return gleicheNummer(a[k], a[i]); });
+        if (p == 0)
+            p = Tafel::wert(h, i);
+        else
+            stand[i] = doppelt;
+    }
+    // each of neu's: its pair in alt by number, else keiner. A number
+    // of alt whose point is taken already is doppelt in neu; the
+    // numbers alt does not have are kept apart for that. Lists in the
+    // same order find the pair in the same place, without a probe.
+    std::vector<std::uint32_t> paar(n.size(), keiner);
+    std::vector<bool> neuDoppelt(n.size(), false);
+    Tafel neuNummern(0);
+    std::size_t ohnePaar = 0;
+    for (std::uint32_t i = 0; i < n.size(); ++i) {
+        std::uint32_t j = keiner;
+        if (i < a.size() && stand[i] != doppelt && gleicheNummer(a[i], n[i])) {
+            j = i;
+        } else {
+            if (i + voraus < n.size()) nummern.vorab(nummer(n[i + voraus]));
+            const std::uint64_t p = nummern.platz(nummer(n[i]), [&](std::uint32_t k) { return gleicheNummer(a[k], n[i]); });
+            if (p != 0) j = Tafel::index(p);
         }
-        // each of neu's: its pair in alt by number, else keiner. A number
-        // of alt whose point is taken already is doppelt in neu; the
-        // numbers alt does not have are kept apart for that. Lists in the
-        // same order find the pair in the same place, without a probe.
-        std::vector<std::uint32_t> paar(n.size(), keiner);
-        std::vector<bool> neuDoppelt(n.size(), false);
-        Tafel neuNummern(0);
-        std::size_t ohnePaar = 0;
+        if (j == keiner) {
+            ++ohnePaar;
+            continue;
+        }
+        if (stand[j] == gepaart) {
+            neuDoppelt[i] = true;
+            continue;
+        }
+        paar[i] = j;
+        stand[j] = gepaart;
+    }
+    if (ohnePaar > 0) {
+        neuNummern = Tafel(ohnePaar);
         for (std::uint32_t i = 0; i < n.size(); ++i) {
-            std::uint32_t j = keiner;
-            if (i < a.size() && stand[i] != doppelt && gleicheNummer(a[i], n[i])) {
-                j = i;
-            } else {
-                if (i + voraus < n.size()) nummern.vorab(nummer(n[i + voraus]));
-                const std::uint64_t p = nummern.platz(nummer(n[i]), [&](std::uint32_t k) { return gleicheNummer(a[k], n[i]); });
-                if (p != 0) j = Tafel::index(p);
-            }
-            if (j == keiner) {
-                ++ohnePaar;
-                continue;
-            }
-            if (stand[j] == gepaart) {
+            if (paar[i] != keiner || neuDoppelt[i]) continue;
+            const std::uint64_t h = nummer(n[i]);
+            std::uint64_t& q = neuNummern.platz(h, [&](std::uint32_t k) { return gleicheNummer(n[k], n[i]); });
+            if (q == 0)
+                q = Tafel::wert(h, i);
+            else
                 neuDoppelt[i] = true;
-                continue;
+        }
+    }
+    // what is left over on both sides, paired by exact coordinates:
+    // each new point in line order takes the first free old one there
+    std::vector<std::uint32_t> naechster;
+    std::size_t uebrig = 0;
+    for (std::uint8_t s : stand) uebrig += s == offen;
+    Tafel orte(uebrig);
+    // per chain (slot index): the place's first old point, the first
+    // still free, and its last while the chains are built
+    std::vector<std::uint32_t> stelle, kette, letzter;
+    if (uebrig > 0 && ohnePaar > 0) {
+        naechster.assign(a.size(), keiner);
+        for (std::uint32_t i = 0; i < a.size(); ++i) {
+            if (stand[i] != offen) continue;
+            const std::uint64_t h = ort(a[i]);
+            std::uint64_t& k = orte.platz(h, [&](std::uint32_t c) { return gleicherOrt(a[stelle[c]], a[i]); });
+            if (k == 0) {
+                k = Tafel::wert(h, static_cast<std::uint32_t>(kette.size()));
+                stelle.push_back(i);
+                kette.push_back(i);
+                letzter.push_back(i);
+            } else {
+                naechster[letzter[Tafel::index(k)]] = i;
+                letzter[Tafel::index(k)] = i;
             }
+        }
+    }
+    std::vector<bool> umnummeriert(n.size(), false);
+    if (!kette.empty())
+        for (std::uint32_t i = 0; i < n.size(); ++i) {
+            if (neuDoppelt[i] || paar[i] != keiner) continue;
+            const std::uint64_t k = orte.platz(ort(n[i]), [&](std::uint32_t c) { return gleicherOrt(a[stelle[c]], n[i]); });
+            if (k == 0 || kette[Tafel::index(k)] == keiner) continue;
+            const std::uint32_t j = kette[Tafel::index(k)];
+            kette[Tafel::index(k)] = naechster[j];
             paar[i] = j;
+            umnummeriert[i] = true;
             stand[j] = gepaart;
         }
-        if (ohnePaar > 0) {
-            neuNummern = Tafel(ohnePaar);
-            for (std::uint32_t i = 0; i < n.size(); ++i) {
-                if (paar[i] != keiner || neuDoppelt[i]) continue;
-                const std::uint64_t h = nummer(n[i]);
-                std::uint64_t& q = neuNummern.platz(h, [&](std::uint32_t k) { return gleicheNummer(n[k], n[i]); });
-                if (q == 0)
-                    q = Tafel::wert(h, i);
-                else
-                    neuDoppelt[i] = true;
-            }
-        }
-        // what is left over on both sides, paired by exact coordinates:
-        // each new point in line order takes the first free old one there
-        std::vector<std::uint32_t> naechster;
-        std::size_t uebrig = 0;
-        for (std::uint8_t s : stand) uebrig += s == offen;
-        Tafel orte(uebrig);
-        // per chain (slot index): the place's first old point, the first
-        // still free, and its last while the chains are built
-        std::vector<std::uint32_t> stelle, kette, letzter;
-        if (uebrig > 0 && ohnePaar > 0) {
-            naechster.assign(a.size(), keiner);
-            for (std::uint32_t i = 0; i < a.size(); ++i) {
-                if (stand[i] != offen) continue;
-                const std::uint64_t h = ort(a[i]);
-                std::uint64_t& k = orte.platz(h, [&](std::uint32_t c) { return gleicherOrt(a[stelle[c]], a[i]); });
-                if (k == 0) {
-                    k = Tafel::wert(h, static_cast<std::uint32_t>(kette.size()));
-                    stelle.push_back(i);
-                    kette.push_back(i);
-                    letzter.push_back(i);
-                } else {
-                    naechster[letzter[Tafel::index(k)]] = i;
-                    letzter[Tafel::index(k)] = i;
-                }
-            }
-        }
-        std::vector<bool> umnummeriert(n.size(), false);
-        if (!kette.empty())
-            for (std::uint32_t i = 0; i < n.size(); ++i) {
-                if (neuDoppelt[i] || paar[i] != keiner) continue;
-                const std::uint64_t k = orte.platz(ort(n[i]), [&](std::uint32_t c) { return gleicherOrt(a[stelle[c]], n[i]); });
-                if (k == 0 || kette[Tafel::index(k)] == keiner) continue;
-                const std::uint32_t j = kette[Tafel::index(k)];
-                kette[Tafel::index(k)] = naechster[j];
-                paar[i] = j;
-                umnummeriert[i] = true;
-                stand[j] = gepaart;
-            }
-        letzter = {};
+    letzter = {};
 
-        Summe s;
-        for (std::uint32_t i = 0; i < n.size(); ++i) {
-            Befund b;
-            b.neu = &n[i];
-            if (neuDoppelt[i]) {
-                b.art = Befund::Art::doppeltNeu;
-                ++s.doppelt;
-                zeile(b);
-                continue;
-            }
-            if (paar[i] == keiner) {
-                b.art = Befund::Art::neu;
-                ++s.neu;
-                s.zeilen = true;
-                zeile(b);
-                continue;
-            }
-            b.alt = &a[paar[i]];
-            if (umnummeriert[i]) {
-                b.art = Befund::Art::umnummeriert;
-                ++s.umnummeriert;
-                s.zeilen = true;
-                zeile(b);
-                continue;
-            }
-            b.art = Befund::Art::paar;
-            ++s.verglichen;
-            const pk::kdl::Felder &fa = b.alt->f, &fn = b.neu->f;
-            b.dy = mm(fn.yVk, fn.yNk) - mm(fa.yVk, fa.yNk);
-            b.dx = mm(fn.xVk, fn.xNk) - mm(fa.xVk, fa.xNk);
-            b.attribute = (fa.pa != fn.pa ? 1u : 0u) | (fa.va != fn.va ? 2u : 0u) | (fa.ls != fn.ls ? 4u : 0u) |
-                          (mitPs && fa.ps != fn.ps ? 8u : 0u);
-            const u128 d2 = quadrat(b.dy) + quadrat(b.dx);
-            b.verschoben = d2 > static_cast<u128>(t) * static_cast<u128>(t);
-            if (d2 == 0 && b.attribute == 0) ++s.unveraendert;
-            if (d2 != 0 && !b.verschoben) ++s.innerhalb;
-            if (b.verschoben) ++s.verschoben;
-            if (b.attribute != 0) ++s.attribute;
-            if (d2 != 0) {
-                ++s.bewegt;
-                s.quadrate += d2;
-                if (d2 > s.groesste) {
-                    s.groesste = d2;
-                    s.groesster = b.neu;
-                }
-            }
-            if (b.verschoben || b.attribute != 0) {
-                s.zeilen = true;
-                zeile(b);
+    Summe s;
+    for (std::uint32_t i = 0; i < n.size(); ++i) {
+        Befund b;
+        b.neu = &n[i];
+        if (neuDoppelt[i]) {
+            b.art = Befund::Art::doppeltNeu;
+            ++s.doppelt;
+            zeile(b);
+            continue;
+        }
+        if (paar[i] == keiner) {
+            b.art = Befund::Art::neu;
+            ++s.neu;
+            s.zeilen = true;
+            zeile(b);
+            continue;
+        }
+        b.alt = &a[paar[i]];
+        if (umnummeriert[i]) {
+            b.art = Befund::Art::umnummeriert;
+            ++s.umnummeriert;
+            s.zeilen = true;
+            zeile(b);
+            continue;
+        }
+        b.art = Befund::Art::paar;
+        ++s.verglichen;
+        const pk::kdl::Felder &fa = b.alt->f, &fn = b.neu->f;
+        b.dy = mm(fn.yVk, fn.yNk) - mm(fa.yVk, fa.yNk);
+        b.dx = mm(fn.xVk, fn.xNk) - mm(fa.xVk, fa.xNk);
+        b.attribute = (fa.pa != fn.pa ? 1u : 0u) | (fa.va != fn.va ? 2u : 0u) | (fa.ls != fn.ls ? 4u : 0u) |
+                      (mitPs && fa.ps != fn.ps ? 8u : 0u);
+        const u128 d2 = quadrat(b.dy) + quadrat(b.dx);
+        b.verschoben = d2 > static_cast<u128>(t) * static_cast<u128>(t);
+        if (d2 == 0 && b.attribute == 0) ++s.unveraendert;
+        if (d2 != 0 && !b.verschoben) ++s.innerhalb;
+        if (b.verschoben) ++s.verschoben;
+        if (b.attribute != 0) ++s.attribute;
+        if (d2 != 0) {
+            ++s.bewegt;
+            s.quadrate += d2;
+            if (d2 > s.groesste) {
+                s.groesste = d2;
+                s.groesster = b.neu;
             }
         }
-        for (std::uint32_t j = 0; j < a.size(); ++j) {
-            if (stand[j] == gepaart) continue;
-            Befund b;
-            b.alt = &a[j];
-            if (stand[j] == doppelt) {
-                b.art = Befund::Art::doppeltAlt;
-                ++s.doppelt;
-            } else {
-                b.art = Befund::Art::entfallen;
-                ++s.entfallen;
-                s.zeilen = true;
-            }
+        if (b.verschoben || b.attribute != 0) {
+            s.zeilen = true;
             zeile(b);
         }
-        return s;
     }
+    for (std::uint32_t j = 0; j < a.size(); ++j) {
+        if (stand[j] == gepaart) continue;
+        Befund b;
+        b.alt = &a[j];
+        if (stand[j] == doppelt) {
+            b.art = Befund::Art::doppeltAlt;
+            ++s.doppelt;
+        } else {
+            b.art = Befund::Art::entfallen;
+            ++s.entfallen;
+            s.zeilen = true;
+        }
+        zeile(b);
+    }
+    return s;
 }
 
 }  // namespace pkv

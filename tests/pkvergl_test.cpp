@@ -333,7 +333,7 @@ TEST(Pkvergl, ErzeugteProjekte) {
         const Ergebnis gleich = starte(pkvergl(), {"NEU.KDL", "NEU.KDL"}, d.pfad());
         EXPECT_EQ(gleich.status, 0);
         EXPECT_TRUE(punktzeilen(gleich.aus).empty());
-        EXPECT_NE(gleich.aus.find(GLEICH), std::string::npos);
+        EXPECT_NE(gleich.aus.find(konsole(GLEICH)), std::string::npos);
     }
 }
 

@@ -22,9 +22,10 @@ echo Exit-Status von pkwandl: %ERRORLEVEL%
 echo Exit-Status von pkrueck: %ERRORLEVEL%
 "%bin%\pkpruef.exe" MUSTER.EDB
 echo Exit-Status von pkpruef: %ERRORLEVEL%
-rem die Kopie: Punkt 1.00001 um 3 cm nach Osten und 4 cm nach Sueden
-findstr /b /v /c:"   1.00001 " MUSTER.KDL >VERSCHOBEN.KDL
->>VERSCHOBEN.KDL echo(   1.00001  0 010          000  0  4512345.153 5623456.749
+rem die Kopie: Punkt 1.00001 (die erste Zeile) um 3 cm nach Osten und 4 cm
+rem nach Sueden, die uebrigen Zeilen wie sie sind
+>VERSCHOBEN.KDL echo.   1.00001  0 010          000  0  4512345.153 5623456.749
+for /f "usebackq skip=1 delims=" %%z in ("MUSTER.KDL") do >>VERSCHOBEN.KDL echo.%%z
 "%bin%\pkvergl.exe" MUSTER.KDL VERSCHOBEN.KDL
 echo Exit-Status von pkvergl: %ERRORLEVEL%
 "%bin%\pkplan.exe" MUSTER.KDL
