@@ -313,15 +313,36 @@ std::string lagestatusZeile(const Abschluss& a) {
     return r;
 }
 
-std::string lageZeile(const Abschluss& a) {
-    switch (a.lage) {
-        case Lage::gaussKrueger: return format("Lage: Gau\xE1-Kr\x81ger, Meridianstreifen %d", a.streifen);
-        case Lage::vertauscht: return "Lage: Rechts- und Hochwert in der ganzen Liste vertauscht?";
-        case Lage::utm: return "Lage: ETRS89/UTM";
+namespace {
+
+std::string lageName(Lage l, int streifen) {
+    switch (l) {
+        case Lage::gaussKrueger: return format("Gau\xE1-Kr\x81ger, Meridianstreifen %d", streifen);
+        case Lage::vertauscht: return "Rechts- und Hochwert in der ganzen Liste vertauscht?";
+        case Lage::utm: return "ETRS89/UTM";
         case Lage::keine: break;
     }
-    return "Lage: weder Gau\xE1-Kr\x81ger- noch UTM-Koordinaten";
+    return "weder Gau\xE1-Kr\x81ger- noch UTM-Koordinaten";
 }
+
+// The list's position by the count of its points (a list swapped in the
+// strips or in UTM is swapped).
+Lage lageVon(lage::Zaehlung::Lage l) {
+    switch (l) {
+        case lage::Zaehlung::Lage::gaussKrueger: return Lage::gaussKrueger;
+        case lage::Zaehlung::Lage::vertauscht:
+        case lage::Zaehlung::Lage::utmVertauscht: return Lage::vertauscht;
+        case lage::Zaehlung::Lage::utm: return Lage::utm;
+        case lage::Zaehlung::Lage::keine: break;
+    }
+    return Lage::keine;
+}
+
+}  // namespace
+
+std::string lageZeile(const Abschluss& a) { return "Lage: " + lageName(a.lage, a.streifen); }
+
+std::string lageText(const lage::Zaehlung& z) { return lageName(lageVon(z.lage()), z.streifen()); }
 
 std::string hinweiseZeile(const Abschluss& a) { return format("Hinweise: %lld", static_cast<long long>(a.hinweise)); }
 
@@ -484,19 +505,9 @@ void gaenge(const std::vector<Merkpunkt>& pp, Ueberblick& u) {
 
 // The list's position; a swapped list is a hint of its own.
 void lageDerListe(const lage::Zaehlung& position, Abschluss& a) {
-    switch (position.lage()) {
-        case lage::Zaehlung::Lage::gaussKrueger:
-            a.lage = Lage::gaussKrueger;
-            a.streifen = position.streifen();
-            break;
-        case lage::Zaehlung::Lage::vertauscht:
-        case lage::Zaehlung::Lage::utmVertauscht:
-            a.lage = Lage::vertauscht;
-            ++a.hinweise;
-            break;
-        case lage::Zaehlung::Lage::utm: a.lage = Lage::utm; break;
-        case lage::Zaehlung::Lage::keine: break;
-    }
+    a.lage = lageVon(position.lage());
+    if (a.lage == Lage::gaussKrueger) a.streifen = position.streifen();
+    if (a.lage == Lage::vertauscht) ++a.hinweise;
 }
 
 // The five values of ls with the most points, and how many more there are.

@@ -31,6 +31,7 @@
 
 #include "edbs.h"
 #include "kdl.h"
+#include "lage.h"
 #include "punkt.h"
 
 #include <cstddef>
@@ -150,6 +151,8 @@ struct Abschluss {
 
 std::string lagestatusZeile(const Abschluss& a);  // "Lagestatus: 000 (11), 100 (1)"
 std::string lageZeile(const Abschluss& a);        // "Lage: ..."
+// A list's position by its points, as the "Lage" line names it after "Lage: ".
+std::string lageText(const lage::Zaehlung& z);
 std::string hinweiseZeile(const Abschluss& a);    // "Hinweise: %lld"
 // The lines above, each with a line break ("Lagestatus" and "Lage" only
 // when a.mitLage).

@@ -27,6 +27,7 @@
 #include "pkplan.h"
 #include "plattform.h"
 #include "seite.h"
+#include "ziel.h"
 
 #include <cstdint>
 #include <string>
@@ -49,26 +50,9 @@ std::string seitenName(std::string_view datei) {
     return n + ".html";
 }
 
-// What pkplan may empty: a file that holds no byte or begins as its pages
-// begin; any other regular file is kept (pkplan ORT.EDB ORT.KDL). The
-// descriptor opened for writing cannot read, so a second one reads the
-// first bytes, of the same file only; a file that cannot be read is no page
-// either. Devices and pipes are never emptied and are not looked at.
+// What pkplan may empty: an empty file or one of its pages.
 void nurSeite(int fd, const std::string& name) {
-    if (!pk::os::istRegulaer(fd)) return;
-    constexpr std::string_view kopf = "<!DOCTYPE html>";
-    bool seite = false;
-    if (const int r = pk::os::oeffneLesen(name.c_str()); r >= 0) {
-        if (pk::os::idVon(r) == pk::os::idVon(fd)) {
-            char b[kopf.size()];
-            std::size_t n = 0;
-            long k = 0;
-            while (n < sizeof b && (k = pk::os::lies(r, b + n, sizeof b - n)) > 0) n += static_cast<std::size_t>(k);
-            seite = k >= 0 && (n == 0 || std::string_view(b, n) == kopf);
-        }
-        pk::os::schliesse(r);
-    }
-    if (!seite) fehler(Fehler::keineSeite, {name});
+    if (!ueberschreibbar(fd, name)) fehler(Fehler::keineSeite, {name});
 }
 
 int planen(Konsole& kon, int argc, char** argv) {

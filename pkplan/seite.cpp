@@ -520,7 +520,7 @@ void legende(Element& e, const Marken& l, const Ansicht& a, bool raster) {
 
 // The plan: the frame with the grid, the raster, the points; outside the
 // frame the grid's numbers; above all the scale bar; under it the legend.
-void plan(Element& e, const Bestand& b, const Marken& l, const Ansicht& a, const Abfluss& aus) {
+void plan(Element& e, const Bestand& b, const Marken& l, const Ansicht& a, const Abfluss& aus, const Ebene* ebene) {
     const Zeichnung z = zeichnung(b, l, a);
     e.auf("figure").attr("class", "plan").auf("svg").attr("class", "plan").attr("xmlns", "http://www.w3.org/2000/svg");
     std::string rahmenMasse = "0 0 ";
@@ -557,6 +557,7 @@ void plan(Element& e, const Bestand& b, const Marken& l, const Ansicht& a, const
     const bool ohneHinweis = b.punkte.size() > einzelnBis;  // the points without a hint in the raster
     if (ohneHinweis || l.hinweiseImRaster > 0) raster(e, b, l, a, ohneHinweis, aus);
     punkte(e, b, l, a, z, aus);
+    if (ebene != nullptr && ebene->plan) ebene->plan(e, a);
     e.zu().zu().nl();  // inhalt, the clip
     e.auf("rect").attr("class", "rahmen");
     rahmen(e).leer().nl();
@@ -565,6 +566,7 @@ void plan(Element& e, const Bestand& b, const Marken& l, const Ansicht& a, const
     massstab(e, a);
     e.zu().nl();  // svg
     legende(e, l, a, ohneHinweis);
+    if (ebene != nullptr && ebene->legende) ebene->legende(e, a);
     e.zu().nl();  // figure
 }
 
@@ -662,7 +664,7 @@ void kopfteil(Element& e, std::string_view datei) {
 
 }  // namespace
 
-void seite(const Bestand& b, std::string_view datei, const Abfluss& aus) {
+void seite(const Bestand& b, std::string_view datei, const Abfluss& aus, const Ebene* ebene) {
     std::string s;
     s.reserve(b.punkte.size() > einzelnBis ? 8u << 20 : 4096 + b.punkte.size() * 200);
     Element e(s);
@@ -672,17 +674,23 @@ void seite(const Bestand& b, std::string_view datei, const Abfluss& aus) {
     const Marken l = marken(b);
     const Ansicht a = b.punkte.empty() ? Ansicht{} : ansicht(b.punkte, l.ohne);
     kopf(e, b, datei, b.punkte.empty() ? nullptr : &a);
+    auto zusatz = [&] {
+        if (ebene != nullptr && ebene->tabellen) ebene->tabellen(e);
+    };
     if (leer(b)) {
         // nothing to draw and nothing to list
         e.auf("p").attr("class", "plan leer").attr("id", "leer").text(leerText).zu().nl();
+        zusatz();
     } else if (b.punkte.empty()) {
         e.auf("p").attr("class", "plan leer").attr("id", "keinpunkt").text("Die Datei enth\u00e4lt keinen Punkt.").zu();
         e.nl();
+        zusatz();
         tabellen(e, b, l);
     } else {
         if (!b.ganzeListe.empty())  // a hint on the whole list, above the plan it is about
             e.auf("p").attr("class", "gesamt").attr("id", "gesamt").cp437(b.ganzeListe).zu().nl();
-        plan(e, b, l, a, aus);
+        plan(e, b, l, a, aus, ebene);
+        zusatz();
         tabellen(e, b, l);
     }
     e.auf("footer").text("Erstellt von pkplan " PK_RELEASE ". Rechtswert nach rechts, Hochwert nach oben, ein ");

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "bestand.h"
+#include "html.h"
+#include "plan.h"
 
 #include <functional>
 #include <string>
@@ -20,6 +22,15 @@ inline constexpr const char* leerText = "Die Datei ist leer.";
 // The page for the file `datei` (its name as typed) and what was read from
 // it, handed to `aus` in pieces, in order.
 using Abfluss = std::function<void(std::string_view)>;
-void seite(const Bestand& b, std::string_view datei, const Abfluss& aus);
+
+// What another program adds to the page of its points (pkvergl: the shift
+// vectors, its marks and its table); each part may be empty.
+struct Ebene {
+    std::function<void(Element&, const Ansicht&)> plan;     // in the zoomed plan, above the points
+    std::function<void(Element&, const Ansicht&)> legende;  // under the plan's legend
+    std::function<void(Element&)> tabellen;                 // before the tables
+};
+
+void seite(const Bestand& b, std::string_view datei, const Abfluss& aus, const Ebene* ebene = nullptr);
 
 }  // namespace pkl

@@ -50,6 +50,10 @@ Programm pkplan() { return aus("PK_PKPLAN", PK_PKPLAN, ref::bannerL); }
 #ifndef PK_PKTRAFO
 #define PK_PKTRAFO ""
 #endif
+#ifndef PK_PKVERGL
+#define PK_PKVERGL ""
+#endif
+Programm pkvergl() { return aus("PK_PKVERGL", PK_PKVERGL, "PKVERGL Vergleich zweier KDL-Listen oder EDBS-Dateien\n\n"); }
 Programm pktrafo() { return aus("PK_PKTRAFO", PK_PKTRAFO, cp437(u8"PKTRAFO Umrechnung zwischen Gauß-Krüger und ETRS89/UTM\n\n")); }
 
 const std::string& nl() {

@@ -1,6 +1,7 @@
 @echo off
 rem Setzt die Beispielliste beispiel\MUSTER.KDL nach MUSTER.EDB und zurueck
-rem nach ZURUECK.KDL um, prueft MUSTER.EDB, zeichnet MUSTER.html, zeigt die
+rem nach ZURUECK.KDL um, prueft MUSTER.EDB, vergleicht die Liste mit einer
+rem Kopie, in der ein Punkt verschoben ist, zeichnet MUSTER.html, zeigt die
 rem Exit-Status, nennt den Ordner der Dateien und oeffnet den Plan im Browser.
 rem Gearbeitet wird in einer Kopie im Benutzerordner: der Ordner dieser Datei
 rem darf schreibgeschuetzt sein (C:\Program Files) oder im Netz liegen, und
@@ -10,7 +11,7 @@ setlocal
 set "bin=%~dp0bin"
 set "arbeit=%USERPROFILE%\pkwandl-beispiel"
 if not exist "%arbeit%\" mkdir "%arbeit%"
-del /q "%arbeit%\MUSTER.*" "%arbeit%\ZURUECK.KDL" 2>nul
+del /q "%arbeit%\MUSTER.*" "%arbeit%\ZURUECK.KDL" "%arbeit%\VERSCHOBEN.KDL" 2>nul
 copy /y "%~dp0beispiel\MUSTER.*" "%arbeit%" >nul
 if not exist "%arbeit%\MUSTER.KDL" goto kopie
 if not exist "%arbeit%\MUSTER.INF" goto kopie
@@ -21,6 +22,12 @@ echo Exit-Status von pkwandl: %ERRORLEVEL%
 echo Exit-Status von pkrueck: %ERRORLEVEL%
 "%bin%\pkpruef.exe" MUSTER.EDB
 echo Exit-Status von pkpruef: %ERRORLEVEL%
+rem die Kopie: Punkt 1.00001 (die erste Zeile) um 3 cm nach Osten und 4 cm
+rem nach Sueden, die uebrigen Zeilen wie sie sind
+>VERSCHOBEN.KDL echo.   1.00001  0 010          000  0  4512345.153 5623456.749
+for /f "usebackq skip=1 delims=" %%z in ("MUSTER.KDL") do >>VERSCHOBEN.KDL echo.%%z
+"%bin%\pkvergl.exe" MUSTER.KDL VERSCHOBEN.KDL
+echo Exit-Status von pkvergl: %ERRORLEVEL%
 "%bin%\pkplan.exe" MUSTER.KDL
 set "plan=%ERRORLEVEL%"
 echo Exit-Status von pkplan: %plan%

@@ -1,0 +1,436 @@
+#include "vergleich.h"
+
+#include "dateiart.h"
+#include "edbs.h"
+#include "gruende.h"
+#include "hinweise.h"
+#include "inhalt.h"
+#include "lage.h"
+#include "plattform.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace pkv {
+
+namespace {
+
+__extension__ using u128 = unsigned __int128;
+
+// The points, and for the page what pkplan shows of the file: the rows of
+// its invalid lines or faults (the first pkl::maxZeilen), as pkpruef
+// reports them.
+class Aufnahme final : public pk::Inhalt::Empfaenger {
+public:
+    Aufnahme(Liste& l, bool seite) : l_(l), seite_(seite) {}
+    void punkt(const pk::Punkt& p, bool behalten) override {
+        if (!behalten) return;
+        l_.b.punkte.push_back(p);
+        lage_.punkt(p.f.yVk, p.f.xVk);
+    }
+    void ungueltig(const pk::Zeile& z, std::int64_t nr, const pk::kdl::Grund& g) override {
+        if (seite_ && ++l_.b.fehlerAnzahl <= static_cast<std::int64_t>(pkl::maxZeilen))
+            l_.b.fehler.push_back({nr, std::string(z.sicht()), pk::kdl::grundText(g, z.sicht(), nr == 1)});
+    }
+    void befund(std::int64_t nr, const pk::edbs::Befund& befund) override {
+        if (seite_ && ++l_.b.fehlerAnzahl <= static_cast<std::int64_t>(pkl::maxZeilen))
+            l_.b.fehler.push_back({nr, {}, befund.ganz()});
+    }
+    const pk::lage::Zaehlung& lage() const { return lage_; }
+
+private:
+    Liste& l_;
+    bool seite_;
+    pk::lage::Zaehlung lage_;
+};
+
+long ausDatei(void* fd, void* buf, std::size_t n) { return pk::os::lies(*static_cast<int*>(fd), buf, n); }
+
+// A coordinate in whole millimetres, as pk::meter reads it.
+std::int64_t mm(std::int32_t vk, std::int16_t nk) { return static_cast<std::int64_t>(vk) * 1000 + (vk < 0 ? -nk : nk); }
+
+std::uint64_t mische(std::uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+std::uint64_t nummer(const Punkt& p) {
+    return mische(static_cast<std::uint64_t>(static_cast<std::uint16_t>(p.f.nb)) << 32 | static_cast<std::uint32_t>(p.f.nr));
+}
+
+// An open-addressing table of indices, at most half full, so that each
+// probe sequence is short whatever the keys are. A slot holds the upper
+// half of its key's hash beside the index plus one (0: free), so that a
+// probe looks at a point only when the hashes agree.
+class Tafel {
+public:
+    explicit Tafel(std::size_t n) {
+        std::size_t g = 16;
+        while (g < 2 * n) g *= 2;
+        platz_.assign(g, 0);
+        maske_ = g - 1;
+    }
+    // The slot of hash h: a free one, or one whose index `gleich` takes for
+    // the key.
+    template <typename Gleich>
+    std::uint64_t& platz(std::uint64_t h, Gleich gleich) {
+        const std::uint64_t oben = h >> 32 << 32;
+        for (std::size_t i = h & maske_;; i = (i + 1) & maske_) {
+            std::uint64_t& s = platz_[i];
+            if (s == 0 || ((s & ~0xFFFFFFFFull) == oben && gleich(index(s)))) return s;
+        }
+    }
+    static std::uint64_t wert(std::uint64_t h, std::uint32_t index) { return (h >> 32 << 32) | (index + 1ull); }
+    static std::uint32_t index(std::uint64_t s) { return static_cast<std::uint32_t>(s) - 1; }
+    // The slot of h fetched ahead, while the points before it are looked at.
+    void vorab(std::uint64_t h) const { __builtin_prefetch(&platz_[h & maske_]); }
+
+private:
+    std::vector<std::uint64_t> platz_;
+    std::size_t maske_ = 0;
+};
+
+bool gleicheNummer(const Punkt& a, const Punkt& b) { return a.f.nb == b.f.nb && a.f.nr == b.f.nr; }
+bool gleicherOrt(const Punkt& a, const Punkt& b) {
+    return a.f.yVk == b.f.yVk && a.f.yNk == b.f.yNk && a.f.xVk == b.f.xVk && a.f.xNk == b.f.xNk;
+}
+std::uint64_t ort(const Punkt& p) {
+    return mische(mische(static_cast<std::uint64_t>(mm(p.f.yVk, p.f.yNk))) ^ static_cast<std::uint64_t>(mm(p.f.xVk, p.f.xNk)));
+}
+
+void zahl(std::string& s, std::int64_t v) {
+    char t[24];
+    auto [ende, ec] = std::to_chars(t, t + sizeof t, v);
+    (void)ec;
+    s.append(t, ende);
+}
+
+u128 quadrat(std::int64_t v) {
+    const u128 b = static_cast<u128>(v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v));
+    return b * b;
+}
+
+}  // namespace
+
+bool lies(pk::Leser& in, Liste& l, bool seite) {
+    // the first bytes, as many as tell the kind, or the whole file when it
+    // is shorter (a pipe delivers them in pieces)
+    int fd = in.fd();
+    std::string kopf(pk::kopfBytes, '\0');
+    std::size_t n = 0;
+    long r = 1;
+    while (n < kopf.size() && (r = pk::os::lies(fd, kopf.data() + n, kopf.size() - n)) > 0) n += static_cast<std::size_t>(r);
+    if (r < 0) return false;
+    kopf.resize(n);
+    const pk::Dateiart art = pk::dateiart(kopf, r == 0);
+    pk::Vorspann vorspann(std::move(kopf), {ausDatei, &fd});
+    pk::Leser leser(pk::Inhalt::grenze(art));
+    leser.uebernimm(vorspann.quelle());
+
+    l.edbs = l.b.edbs = art == pk::Dateiart::edbs;
+    // room for about as many points as the file has lines of its kind, made once
+    if (const pk::os::DateiId id = pk::os::idVon(fd); id.gueltig && id.art == pk::os::DateiId::Art::regulaer) {
+        const int laenge = l.edbs ? pk::edbs::fein::laenge : pk::kdl::laenge;
+        const std::uint64_t z = id.groesse / static_cast<std::uint64_t>(laenge + 2) + 1;
+        l.b.punkte.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(z, pk::hinweise::maxPunkte)));
+        if (seite) l.b.sammlung.erwarte(static_cast<std::size_t>(z));
+    }
+    Aufnahme aufnahme(l, seite);
+    pk::Inhalt inhalt(art, pk::Inhalt::Weise::pruefen, aufnahme, seite ? &l.b.sammlung : nullptr);
+    if (!inhalt.lies(leser)) return false;
+    inhalt.ende();
+    l.punkte = l.b.punkteAnzahl = inhalt.punkte();
+    l.fehler = l.edbs ? inhalt.fehlerhafteZeilen() : inhalt.ungueltige();
+    l.zuViele = inhalt.punkte() > static_cast<std::int64_t>(pk::hinweise::maxPunkte);
+    if (!l.b.punkte.empty()) l.lage = pk::hinweise::lageText(aufnahme.lage());
+    if (seite) {
+        l.b.zaehler = inhalt.zaehler();
+        l.b.urteil = inhalt.urteil();
+    }
+    return true;
+}
+
+void meter(std::string& s, std::int64_t mm, bool vorzeichen) {
+    if (mm < 0)
+        s += '-';
+    else if (vorzeichen && mm > 0)
+        s += '+';
+    const std::uint64_t b = mm < 0 ? 0 - static_cast<std::uint64_t>(mm) : static_cast<std::uint64_t>(mm);
+    zahl(s, static_cast<std::int64_t>(b / 1000));
+    const unsigned r = static_cast<unsigned>(b % 1000);
+    s += ',';
+    s += static_cast<char>('0' + r / 100);
+    s += static_cast<char>('0' + r / 10 % 10);
+    s += static_cast<char>('0' + r % 10);
+}
+
+std::string meter(std::int64_t mm, bool vorzeichen) {
+    std::string s;
+    meter(s, mm, vorzeichen);
+    return s;
+}
+
+void nummer(std::string& s, const pk::kdl::Felder& f) {
+    zahl(s, f.nb);
+    s += '.';
+    char t[24];
+    auto [ende, ec] = std::to_chars(t, t + sizeof t, f.nr);
+    (void)ec;
+    // "%05ld": zeros after a minus sign
+    const char* von = t;
+    if (*von == '-') {
+        s += '-';
+        ++von;
+    }
+    for (std::ptrdiff_t k = ende - t; k < 5; ++k) s += '0';
+    s.append(von, static_cast<std::size_t>(ende - von));
+}
+
+std::int64_t wurzel(u128 z, std::int64_t n) {
+    // the largest m with (m - 1/2)² <= z / n, that is n (2m - 1)² <= 4z
+    const u128 nn = static_cast<u128>(n);
+    std::int64_t m = std::llround(std::sqrt(static_cast<long double>(z) / static_cast<long double>(n)));
+    auto passt = [&](std::int64_t k) {
+        if (k <= 0) return true;
+        const u128 u = static_cast<u128>(2 * k - 1);
+        return nn * u * u <= 4 * z;
+    };
+    while (m > 0 && !passt(m)) --m;
+    while (passt(m + 1)) ++m;
+    return m;
+}
+
+void text(std::string& s, const Befund& b) {
+    const Punkt& p = b.neu != nullptr ? *b.neu : *b.alt;
+    s += "Punkt ";
+    nummer(s, p.f);
+    s += ": ";
+    switch (b.art) {
+        case Befund::Art::paar: {
+            if (b.verschoben) {
+                s += "verschoben um ";
+                meter(s, wurzel(quadrat(b.dy) + quadrat(b.dx)), false);
+                s += " m (Rechtswert ";
+                meter(s, b.dy, true);
+                s += " m, Hochwert ";
+                meter(s, b.dx, true);
+                s += " m)";
+                if (b.attribute != 0) s += "; ";
+            }
+            static const char* const namen[4] = {"pa ", "va ", "ls ", "ps "};
+            const std::int16_t wa[4] = {b.alt->f.pa, b.alt->f.va, b.alt->f.ls, b.alt->f.ps};
+            const std::int16_t wn[4] = {b.neu->f.pa, b.neu->f.va, b.neu->f.ls, b.neu->f.ps};
+            bool erstes = true;
+            for (int i = 0; i < 4; ++i) {
+                if ((b.attribute >> i & 1) == 0) continue;
+                if (!erstes) s += ", ";
+                erstes = false;
+                s += namen[i];
+                zahl(s, wa[i]);
+                s += " -> ";
+                zahl(s, wn[i]);
+            }
+            break;
+        }
+        case Befund::Art::neu: s += "neu"; break;
+        case Befund::Art::entfallen: s += "entfallen"; break;
+        case Befund::Art::umnummeriert:
+            s += "umnummeriert aus ";
+            nummer(s, b.alt->f);
+            break;
+        case Befund::Art::doppeltNeu: s += "doppelt in Neu"; break;
+        case Befund::Art::doppeltAlt: s += "doppelt in Alt"; break;
+    }
+    s += " (Zeile ";
+    if (b.alt != nullptr && b.neu != nullptr) {
+        zahl(s, b.alt->zeile);
+        s += " / ";
+        zahl(s, b.neu->zeile);
+    } else {
+        zahl(s, p.zeile);
+    }
+    s += ')';
+}
+
+std::string text(const Befund& b) {
+    std::string s;
+    text(s, b);
+    return s;
+}
+
+Summe vergleiche(const Liste& alt, const Liste& neu, std::int64_t t, const std::function<void(const Befund&)>& zeile) {
+    const std::vector<Punkt>& a = alt.b.punkte;
+    const std::vector<Punkt>& n = neu.b.punkte;
+    const bool mitPs = !alt.edbs && !neu.edbs;
+    constexpr std::uint32_t keiner = 0xFFFFFFFFu;
+
+    // alt's points by number, the first of each; the later ones are doppelt
+    enum : std::uint8_t { doppelt, offen, gepaart };
+    std::vector<std::uint8_t> stand(a.size(), offen);
+    constexpr std::uint32_t voraus = 16;
+    Tafel nummern(a.size());
+    for (std::uint32_t i = 0; i < a.size(); ++i) {
+        if (i + voraus < a.size()) nummern.vorab(nummer(a[i + voraus]));
+        const std::uint64_t h = nummer(a[i]);
+        std::uint64_t& p = nummern.platz(h, [&](std::uint32_t k) { return gleicheNummer(a[k], a[i]); });
+        if (p == 0)
+            p = Tafel::wert(h, i);
+        else
+            stand[i] = doppelt;
+    }
+    // each of neu's: its pair in alt by number, else keiner. A number
+    // of alt whose point is taken already is doppelt in neu; the
+    // numbers alt does not have are kept apart for that. Lists in the
+    // same order find the pair in the same place, without a probe.
+    std::vector<std::uint32_t> paar(n.size(), keiner);
+    std::vector<bool> neuDoppelt(n.size(), false);
+    Tafel neuNummern(0);
+    std::size_t ohnePaar = 0;
+    for (std::uint32_t i = 0; i < n.size(); ++i) {
+        std::uint32_t j = keiner;
+        if (i < a.size() && stand[i] != doppelt && gleicheNummer(a[i], n[i])) {
+            j = i;
+        } else {
+            if (i + voraus < n.size()) nummern.vorab(nummer(n[i + voraus]));
+            const std::uint64_t p = nummern.platz(nummer(n[i]), [&](std::uint32_t k) { return gleicheNummer(a[k], n[i]); });
+            if (p != 0) j = Tafel::index(p);
+        }
+        if (j == keiner) {
+            ++ohnePaar;
+            continue;
+        }
+        if (stand[j] == gepaart) {
+            neuDoppelt[i] = true;
+            continue;
+        }
+        paar[i] = j;
+        stand[j] = gepaart;
+    }
+    if (ohnePaar > 0) {
+        neuNummern = Tafel(ohnePaar);
+        for (std::uint32_t i = 0; i < n.size(); ++i) {
+            if (paar[i] != keiner || neuDoppelt[i]) continue;
+            const std::uint64_t h = nummer(n[i]);
+            std::uint64_t& q = neuNummern.platz(h, [&](std::uint32_t k) { return gleicheNummer(n[k], n[i]); });
+            if (q == 0)
+                q = Tafel::wert(h, i);
+            else
+                neuDoppelt[i] = true;
+        }
+    }
+    // what is left over on both sides, paired by exact coordinates:
+    // each new point in line order takes the first free old one there
+    std::vector<std::uint32_t> naechster;
+    std::size_t uebrig = 0;
+    for (std::uint8_t s : stand) uebrig += s == offen;
+    Tafel orte(uebrig);
+    // per chain (slot index): the place's first old point, the first
+    // still free, and its last while the chains are built
+    std::vector<std::uint32_t> stelle, kette, letzter;
+    if (uebrig > 0 && ohnePaar > 0) {
+        naechster.assign(a.size(), keiner);
+        for (std::uint32_t i = 0; i < a.size(); ++i) {
+            if (stand[i] != offen) continue;
+            const std::uint64_t h = ort(a[i]);
+            std::uint64_t& k = orte.platz(h, [&](std::uint32_t c) { return gleicherOrt(a[stelle[c]], a[i]); });
+            if (k == 0) {
+                k = Tafel::wert(h, static_cast<std::uint32_t>(kette.size()));
+                stelle.push_back(i);
+                kette.push_back(i);
+                letzter.push_back(i);
+            } else {
+                naechster[letzter[Tafel::index(k)]] = i;
+                letzter[Tafel::index(k)] = i;
+            }
+        }
+    }
+    std::vector<bool> umnummeriert(n.size(), false);
+    if (!kette.empty())
+        for (std::uint32_t i = 0; i < n.size(); ++i) {
+            if (neuDoppelt[i] || paar[i] != keiner) continue;
+            const std::uint64_t k = orte.platz(ort(n[i]), [&](std::uint32_t c) { return gleicherOrt(a[stelle[c]], n[i]); });
+            if (k == 0 || kette[Tafel::index(k)] == keiner) continue;
+            const std::uint32_t j = kette[Tafel::index(k)];
+            kette[Tafel::index(k)] = naechster[j];
+            paar[i] = j;
+            umnummeriert[i] = true;
+            stand[j] = gepaart;
+        }
+    letzter = {};
+
+    Summe s;
+    for (std::uint32_t i = 0; i < n.size(); ++i) {
+        Befund b;
+        b.neu = &n[i];
+        if (neuDoppelt[i]) {
+            b.art = Befund::Art::doppeltNeu;
+            ++s.doppelt;
+            zeile(b);
+            continue;
+        }
+        if (paar[i] == keiner) {
+            b.art = Befund::Art::neu;
+            ++s.neu;
+            s.zeilen = true;
+            zeile(b);
+            continue;
+        }
+        b.alt = &a[paar[i]];
+        if (umnummeriert[i]) {
+            b.art = Befund::Art::umnummeriert;
+            ++s.umnummeriert;
+            s.zeilen = true;
+            zeile(b);
+            continue;
+        }
+        b.art = Befund::Art::paar;
+        ++s.verglichen;
+        const pk::kdl::Felder &fa = b.alt->f, &fn = b.neu->f;
+        b.dy = mm(fn.yVk, fn.yNk) - mm(fa.yVk, fa.yNk);
+        b.dx = mm(fn.xVk, fn.xNk) - mm(fa.xVk, fa.xNk);
+        b.attribute = (fa.pa != fn.pa ? 1u : 0u) | (fa.va != fn.va ? 2u : 0u) | (fa.ls != fn.ls ? 4u : 0u) |
+                      (mitPs && fa.ps != fn.ps ? 8u : 0u);
+        const u128 d2 = quadrat(b.dy) + quadrat(b.dx);
+        b.verschoben = d2 > static_cast<u128>(t) * static_cast<u128>(t);
+        if (d2 == 0 && b.attribute == 0) ++s.unveraendert;
+        if (d2 != 0 && !b.verschoben) ++s.innerhalb;
+        if (b.verschoben) ++s.verschoben;
+        if (b.attribute != 0) ++s.attribute;
+        if (d2 != 0) {
+            ++s.bewegt;
+            s.quadrate += d2;
+            if (d2 > s.groesste) {
+                s.groesste = d2;
+                s.groesster = b.neu;
+            }
+        }
+        if (b.verschoben || b.attribute != 0) {
+            s.zeilen = true;
+            zeile(b);
+        }
+    }
+    for (std::uint32_t j = 0; j < a.size(); ++j) {
+        if (stand[j] == gepaart) continue;
+        Befund b;
+        b.alt = &a[j];
+        if (stand[j] == doppelt) {
+            b.art = Befund::Art::doppeltAlt;
+            ++s.doppelt;
+        } else {
+            b.art = Befund::Art::entfallen;
+            ++s.entfallen;
+            s.zeilen = true;
+        }
+        zeile(b);
+    }
+    return s;
+}
+
+}  // namespace pkv
