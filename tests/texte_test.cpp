@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -31,6 +30,14 @@ std::set<int> statusse(const pk::Tabelle<Fehler>& t, std::set<int> dazu) {
     return dazu;
 }
 
+// The number, digits only, that follows `vorn` at the start of z, or -1.
+int zahlNach(const std::string& z, std::string_view vorn) {
+    if (z.rfind(vorn, 0) != 0) return -1;
+    std::size_t i = vorn.size(), k = i;
+    while (k < z.size() && k - i < 4 && z[k] >= '0' && z[k] <= '9') ++k;
+    return k == i ? -1 : std::stoi(z.substr(i, k - i));
+}
+
 // The rows "| n | ..." of the first status table of the page `seite` after
 // the text `nach`.
 std::set<int> tabelle(const std::string& seite, const std::string& nach) {
@@ -46,10 +53,8 @@ std::set<int> tabelle(const std::string& seite, const std::string& nach) {
     std::istringstream zeilen(text.substr(i + 1));
     std::string kopf;
     std::getline(zeilen, kopf);
-    for (std::string z; std::getline(zeilen, z) && z.rfind("|", 0) == 0;) {
-        std::smatch m;
-        if (std::regex_search(z, m, std::regex("^\\| ([0-9]+) \\|"))) s.insert(std::stoi(m[1]));
-    }
+    for (std::string z; std::getline(zeilen, z) && z.rfind("|", 0) == 0;)
+        if (const int n = zahlNach(z, "| "); n >= 0 && z.find(" |", 2) == 2 + std::to_string(n).size()) s.insert(n);
     return s;
 }
 
@@ -61,10 +66,8 @@ std::set<int> man(const std::string& prog) {
     const std::size_t bis = text.find("\n.SH", von + 1);
     std::istringstream zeilen(text.substr(von, bis - von));
     std::set<int> s;
-    for (std::string z; std::getline(zeilen, z);) {
-        std::smatch m;
-        if (std::regex_match(z, m, std::regex("\\.B ([0-9]+)"))) s.insert(std::stoi(m[1]));
-    }
+    for (std::string z; std::getline(zeilen, z);)
+        if (const int n = zahlNach(z, ".B "); n >= 0 && z.size() == 3 + std::to_string(n).size()) s.insert(n);
     return s;
 }
 
