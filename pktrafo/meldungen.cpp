@@ -22,17 +22,14 @@ void aufruf(Konsole& k, const Angaben& a) {
         case lagestatus: k.text("Option ").roh(a.text).text(": Lagestatus 0 bis 999").nl(); break;
         case ohneGitter: k.text("Option ").roh(a.text).text(" ohne Dateinamen").nl(); break;
     }
-    static const char* const zeilen[] = {
-        "Version " PK_SCHNITTSTELLE_PKTRAFO,
-        "Aufruf: PKTRAFO <quelle> <ziel> <von> <nach> [-g=<gitter>] [-l=<ls>]",
-        "        <quelle>        KDL-Liste oder EDBS-Datei",
-        "        <ziel>          Ausgabedatei derselben Art",
-        "        <von>           GK, GK2 bis GK5, UTM32 oder UTM33",
-        "        <nach>          GK2 bis GK5, UTM32 oder UTM33",
-        "        -g=<gitter>     NTv2-Gitter (ohne: BETA2007.gsb von PROJ)",
-        "        -l=<ls>         Lagestatus jedes Punktes, 0 bis 999",
-    };
-    for (const char* z : zeilen) k.text(z).nl();
+    pk::texte::aufruf(k, {"Version " PK_SCHNITTSTELLE_PKTRAFO,
+                          "Aufruf: PKTRAFO <quelle> <ziel> <von> <nach> [-g=<gitter>] [-l=<ls>]",
+                          "        <quelle>        KDL-Liste oder EDBS-Datei",
+                          "        <ziel>          Ausgabedatei derselben Art",
+                          "        <von>           GK, GK2 bis GK5, UTM32 oder UTM33",
+                          "        <nach>          GK2 bis GK5, UTM32 oder UTM33",
+                          "        -g=<gitter>     NTv2-Gitter (ohne: BETA2007.gsb von PROJ)",
+                          "        -l=<ls>         Lagestatus jedes Punktes, 0 bis 999"});
 }
 
 // "1 ungültige Zeile", "2 ungültige Zeilen"
