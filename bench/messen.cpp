@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         _exit(127);
     }
     int st = 0;
-    struct rusage ru{};
+    struct rusage ru {};
     wait4(pid, &st, 0, &ru);
     double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("%.6f %ld %d\n", t, ru.ru_maxrss, WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st));

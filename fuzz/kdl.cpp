@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* d, std::size_t n) {
     if (n == 0) return 0;
     bool umbruch = d[0] & 1;
     std::string z(reinterpret_cast<const char*>(d + 1), n - 1);
-    if (z.find_first_of("\n\r\x1a", 0, 3) != std::string::npos || z.size() > pk::kdl::grenze) return 0;  // no line of the reader
+    if (z.find_first_of("\n\r\x1a", 0, 3) != std::string::npos || z.size() > pk::kdl::grenze)
+        return 0;  // no line of the reader
     std::string t = z;
     pk::Zeile zeile;
     zeile.text = t.data();

@@ -39,7 +39,9 @@ Ergebnis pruefe(const std::string& datei) {
     pk::Leser l(pk::edbs::grenze);
     l.uebernimm(fd);
     Ergebnis e;
-    pk::edbs::Pruefung p([&](std::int64_t zeile, const pk::edbs::Befund& b) { e.befunde.push_back({zeile, b.ganz()}); });
+    pk::edbs::Pruefung p([&](std::int64_t zeile, const pk::edbs::Befund& b) {
+        e.befunde.push_back({zeile, b.ganz()});
+    });
     pk::Zeile z;
     for (pk::Leser::Status st; (st = l.lies(z)) == pk::Leser::Status::zeile;) p.zeile(z, ++e.zeilen);
     p.ende(e.zeilen);
@@ -66,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* d, std::size_t n) {
 
     const unsigned char* e = d + n;
     const long amt = wert(d, e, -999999, 9999999);
-    ref::Vorgaben lauf{amt, "G", wert(d, e, -99999, 999999), d < e && (*d & 1) ? 3 : 1, static_cast<int>(wert(d, e, 0, 999))};
+    ref::Vorgaben lauf{amt, "G", wert(d, e, -99999, 999999), d < e && (*d & 1) ? 3 : 1,
+                       static_cast<int>(wert(d, e, 0, 999))};
     std::string projekt(static_cast<std::size_t>(wert(d, e, 0, 8)), 'P');
     std::string datei = ref::aknd(amt, wert(d, e, 0, 999999), projekt);
     int saetze = static_cast<int>(wert(d, e, 0, 20));

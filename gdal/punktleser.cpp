@@ -17,13 +17,14 @@ bool istArt(const char* name, const unsigned char* kopf, int n, Art art) {
     if (kopf == nullptr || n < 0) return false;
     if (art == Art::kdl && !EQUAL(CPLGetExtension(name), "kdl")) return false;
     const std::size_t laenge = static_cast<std::size_t>(n);
-    const pk::Dateiart d =
-        pk::dateiart({reinterpret_cast<const char*>(kopf), laenge}, laenge < pk::kopfBytes);
+    const pk::Dateiart d = pk::dateiart({reinterpret_cast<const char*>(kopf), laenge}, laenge < pk::kopfBytes);
     return art == Art::edbs ? d == pk::Dateiart::edbs : d != pk::Dateiart::edbs;
 }
 
 Punktleser::Punktleser(VSILFILE* fp, Art art, std::string vorspann, pk::hinweise::Sammlung* sammlung)
-    : fp_(fp), art_(art), vorspann_(std::move(vorspann), pk::Leser::Quelle{lies, fp}),
+    : fp_(fp),
+      art_(art),
+      vorspann_(std::move(vorspann), pk::Leser::Quelle{lies, fp}),
       leser_(pk::Inhalt::grenze(art == Art::kdl ? pk::Dateiart::kdl : pk::Dateiart::edbs)),
       inhalt_(art == Art::kdl ? pk::Dateiart::kdl : pk::Dateiart::edbs, pk::Inhalt::Weise::lesen, *this, sammlung) {
     if (vorspann_.leer()) VSIFSeekL(fp_, 0, SEEK_SET);

@@ -86,7 +86,12 @@ Vorlauf vorlauf(VSILFILE* fp, Art art, bool hinweise, bool behalten, std::string
 
 Schicht::Schicht(VSILFILE* fp, Art art, const std::string& name, OGRSpatialReference* srs, Vorlauf v, bool streng,
                  bool hinweise, GDALDataset* datei)
-    : fp_(fp), art_(art), defn_(new OGRFeatureDefn(name.c_str())), srs_(srs), vorlauf_(std::move(v)), streng_(streng),
+    : fp_(fp),
+      art_(art),
+      defn_(new OGRFeatureDefn(name.c_str())),
+      srs_(srs),
+      vorlauf_(std::move(v)),
+      streng_(streng),
       datei_(datei) {
     SetDescription(defn_->GetName());
     defn_->Reference();
@@ -214,8 +219,7 @@ bool Schicht::gezaehlt() const {
 int Schicht::TestCapability(const char* was) {
     if (EQUAL(was, OLCStringsAsUTF8)) return TRUE;
     if (EQUAL(was, OLCFastFeatureCount)) return gezaehlt();
-    if (EQUAL(was, OLCFastGetExtent))
-        return m_poFilterGeom == nullptr && m_poAttrQuery == nullptr && vorlauf_.gelesen;
+    if (EQUAL(was, OLCFastGetExtent)) return m_poFilterGeom == nullptr && m_poAttrQuery == nullptr && vorlauf_.gelesen;
     return FALSE;
 }
 

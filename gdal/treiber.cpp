@@ -103,7 +103,8 @@ GDALDataset* open(GDALOpenInfo* info) {
     const bool einmal = STARTS_WITH(info->pszFilename, "/vsistdin") || VSIFSeekL(fp, 0, SEEK_SET) != 0;
     std::string vorspann;
     if (einmal) {
-        const vsi_l_offset genommen = std::min<vsi_l_offset>(VSIFTellL(fp), static_cast<vsi_l_offset>(info->nHeaderBytes));
+        const vsi_l_offset genommen =
+            std::min<vsi_l_offset>(VSIFTellL(fp), static_cast<vsi_l_offset>(info->nHeaderBytes));
         vorspann.assign(reinterpret_cast<const char*>(info->pabyHeader), static_cast<std::size_t>(genommen));
     }
     Vorlauf v = vorlauf(fp, art, hinweise, einmal, std::move(vorspann));
@@ -140,8 +141,8 @@ GDALDataset* open(GDALOpenInfo* info) {
     if (srs != nullptr) srs->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
 
     auto d = std::make_unique<Datei>();
-    d->setze(
-        std::make_unique<Schicht>(fp, art, schichtname(info->pszFilename), srs, std::move(v), streng, hinweise, d.get()));
+    d->setze(std::make_unique<Schicht>(fp, art, schichtname(info->pszFilename), srs, std::move(v), streng, hinweise,
+                                       d.get()));
     if (srs != nullptr) srs->Release();
     d->SetDescription(info->pszFilename);
     return d.release();

@@ -32,11 +32,11 @@
 namespace pk {
 
 struct Zeile {
-    char* text = nullptr;      // the kept characters, without the line break
-    std::size_t laenge = 0;    // of text
-    bool umbruch = false;      // the line ended with a line break
-    bool zuLang = false;       // characters were passed over
-    bool restLeer = true;      // every passed-over character was whitespace
+    char* text = nullptr;  // the kept characters, without the line break
+    std::size_t laenge = 0;  // of text
+    bool umbruch = false;  // the line ended with a line break
+    bool zuLang = false;  // characters were passed over
+    bool restLeer = true;  // every passed-over character was whitespace
     std::string_view sicht() const { return {text, laenge}; }
     // The line as a message repeats it: its text, "\n" when it had a line break.
     std::string mitUmbruch() const { return std::string(sicht()) + (umbruch ? "\n" : ""); }

@@ -21,9 +21,9 @@ namespace fein {
 inline constexpr Spalten satz{16, 21};  // record counter, 000001 to maxSaetze
 // The most FEIN records an EDBS file can hold: the counter's six columns.
 inline constexpr std::int32_t maxSaetze = 999999;
-inline constexpr Spalten ny{44, 45}, nx{46, 47}, nb{48, 51}, pa{52, 52}, nr{53, 57},
-    ps{59, 59}, amt{60, 66}, va{71, 73}, gemName{78, 85}, gemNr{87, 92}, ls{117, 119},
-    yVk{120, 126}, yNk{127, 129}, xVk{130, 136}, xNk{137, 139}, lga{140, 140}, jDb{150, 152};
+inline constexpr Spalten ny{44, 45}, nx{46, 47}, nb{48, 51}, pa{52, 52}, nr{53, 57}, ps{59, 59}, amt{60, 66},
+    va{71, 73}, gemName{78, 85}, gemNr{87, 92}, ls{117, 119}, yVk{120, 126}, yNk{127, 129}, xVk{130, 136},
+    xNk{137, 139}, lga{140, 140}, jDb{150, 152};
 inline constexpr int laenge = 212;
 // A FEIN record is complete when it holds the last column a point field takes.
 inline constexpr int mindestLaenge = xNk.bis + 1;
@@ -84,8 +84,8 @@ public:
     // The values fit their columns: satz 1..999999, the point as the KDL
     // reader accepts it, ny and nx -99..99, lga 0..9.
     // `satz`: the six digits of the record counter.
-    char* schreibe(char* out, const char* satz, std::int16_t ny, std::int16_t nx,
-                   const kdl::Felder& p, std::int16_t lga) const;
+    char* schreibe(char* out, const char* satz, std::int16_t ny, std::int16_t nx, const kdl::Felder& p,
+                   std::int16_t lga) const;
 
     // The record of a plain KDL line (kdl::schlicht), copied together from
     // its field texts; ny and nx are then the first two digits of yVk and xVk.
@@ -130,8 +130,8 @@ std::int32_t liesFeld(const Zeile& z, Spalten s);
 
 enum class Satz {
     uebergehen,  // record number 0 or none: AKND, AEND, anything else
-    kurz,        // record number, but the line ends before the last point column
-    punkt,       // the ten KDL fields read
+    kurz,  // record number, but the line ends before the last point column
+    punkt,  // the ten KDL fields read
 };
 
 // Reads one EDBS line by the FEIN columns. For a point every field starts at
@@ -199,8 +199,9 @@ inline std::size_t schlichterSatz(const char* c) {
         if (k < 5 && von == detail::ziffernVons[k]) {
             __m128i d = _mm_sub_epi8(x, _mm_set1_epi8('0'));
             __m128i keine = _mm_xor_si128(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d), _mm_set1_epi8(-1));
-            falsch = _mm_or_si128(falsch, _mm_and_si128(keine, _mm_load_si128(reinterpret_cast<const __m128i*>(
-                                                                   detail::ziffernspalten.maske[k]))));
+            falsch = _mm_or_si128(
+                falsch, _mm_and_si128(
+                            keine, _mm_load_si128(reinterpret_cast<const __m128i*>(detail::ziffernspalten.maske[k]))));
             ++k;
         }
     }
@@ -212,7 +213,8 @@ inline std::size_t schlichterSatz(const char* c) {
         if (static_cast<unsigned char>(c[i]) < 0x20) return 0;
     for (int k = 0; k < 5; ++k)
         for (int i = 0; i < 16; ++i)
-            if (detail::ziffernspalten.maske[k][i] != 0 && (c[detail::ziffernVons[k] + i] < '0' || c[detail::ziffernVons[k] + i] > '9'))
+            if (detail::ziffernspalten.maske[k][i] != 0 &&
+                (c[detail::ziffernVons[k] + i] < '0' || c[detail::ziffernVons[k] + i] > '9'))
                 return 0;
     return n;
 #endif

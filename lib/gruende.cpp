@@ -23,8 +23,9 @@ int feldIn(int c) {
 void grundSelbst(Grundtext& r, const Grund& g, std::string_view t, bool ersteZeile) {
     using Art = Grund::Art;
     if (ersteZeile && t.starts_with("\xEF\xBB\xBF")) {
-        r.vorn = "Die Datei beginnt mit der UTF-8-Kennung EF BB BF: als UTF-8 gespeichert? "
-                 "Eine KDL-Liste steht in Codepage 437, ohne Kennung.";
+        r.vorn =
+            "Die Datei beginnt mit der UTF-8-Kennung EF BB BF: als UTF-8 gespeichert? "
+            "Eine KDL-Liste steht in Codepage 437, ohne Kennung.";
         return;
     }
     if (g.art == Art::zuLang) {
@@ -41,9 +42,7 @@ void grundSelbst(Grundtext& r, const Grund& g, std::string_view t, bool ersteZei
     const Feld& f = felder[g.feld];
     switch (g.art) {
         case Art::zuLang: break;
-        case Art::punkt:
-            r.vorn = "In Spalte " + ab1(g.spalte) + " steht nicht der Punkt \".\" des Formats.";
-            return;
+        case Art::punkt: r.vorn = "In Spalte " + ab1(g.spalte) + " steht nicht der Punkt \".\" des Formats."; return;
         case Art::feldFehlt: r.vorn = std::string("Weniger als zehn Felder: ") + f.name + " fehlt."; break;
         case Art::keineZahl: {
             // The character the reading stopped at is the fault of the field
@@ -69,8 +68,10 @@ void grundSelbst(Grundtext& r, const Grund& g, std::string_view t, bool ersteZei
             break;
         }
         case Art::bereich:
-            r.vorn = std::string("Feld ") + f.name + " au\xE1" "erhalb von " + std::to_string(f.lesbar.min) + " bis " +
-                     std::to_string(f.lesbar.max) + ".";
+            r.vorn = std::string("Feld ") + f.name +
+                     " au\xE1"
+                     "erhalb von " +
+                     std::to_string(f.lesbar.min) + " bis " + std::to_string(f.lesbar.max) + ".";
             break;
     }
 }
@@ -115,7 +116,9 @@ std::string ohneAend(std::int64_t zeilen) {
 }
 
 std::string zuVielePunkte() {
-    return "Zu viele Punkte: h\x94" "chstens " + std::to_string(fein::maxSaetze) + " in einer EDBS-Datei!";
+    return "Zu viele Punkte: h\x94"
+           "chstens " +
+           std::to_string(fein::maxSaetze) + " in einer EDBS-Datei!";
 }
 
 }  // namespace pk::edbs

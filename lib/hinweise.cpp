@@ -37,7 +37,8 @@ std::int64_t rang(const std::vector<Merkpunkt>& pp, std::size_t k, Wert wert) {
         const int schub = std::max(0, static_cast<int>(std::bit_width(static_cast<std::uint64_t>(hi - lo))) - 16);
         std::fill(zellen.begin(), zellen.end(), 0u);
         for (const Merkpunkt& p : pp)
-            if (const std::int64_t v = wert(p); v >= lo && v <= hi) ++zellen[static_cast<std::uint64_t>(v - lo) >> schub];
+            if (const std::int64_t v = wert(p); v >= lo && v <= hi)
+                ++zellen[static_cast<std::uint64_t>(v - lo) >> schub];
         std::size_t z = 0;
         for (; k >= zellen[z]; ++z) k -= zellen[z];
         lo += static_cast<std::int64_t>(z) << schub;
@@ -118,10 +119,10 @@ struct NummerSchluessel {
 
 struct KoordinatenSchluessel {
     static std::uint64_t hash(const Merkpunkt& p) {
-        std::uint64_t yx = static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.yVk)) << 32 |
-                           static_cast<std::uint32_t>(p.xVk);
-        std::uint64_t nk = static_cast<std::uint64_t>(static_cast<std::uint16_t>(p.yNk)) << 16 |
-                           static_cast<std::uint16_t>(p.xNk);
+        std::uint64_t yx =
+            static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.yVk)) << 32 | static_cast<std::uint32_t>(p.xVk);
+        std::uint64_t nk =
+            static_cast<std::uint64_t>(static_cast<std::uint16_t>(p.yNk)) << 16 | static_cast<std::uint16_t>(p.xNk);
         std::uint64_t k = yx * 0x9e3779b97f4a7c15ULL ^ nk * 0xc2b2ae3d27d4eb4fULL;
         return (k ^ k >> 29) * 0xbf58476d1ce4e5b9ULL;
     }
@@ -222,7 +223,8 @@ void verweise(const std::vector<Merkpunkt>& pp, std::vector<std::uint64_t>& s, G
     std::sort(s.begin(), s.end());
     std::size_t v = 0;
     gruppen<Schluessel>(pp, s, [&](const std::uint64_t* von, const std::uint64_t* bis) {
-        gruppe(von, bis, [&](std::uint32_t j, std::uint32_t frueher) { s[v++] = static_cast<std::uint64_t>(j) << 32 | frueher; });
+        gruppe(von, bis,
+               [&](std::uint32_t j, std::uint32_t frueher) { s[v++] = static_cast<std::uint64_t>(j) << 32 | frueher; });
     });
     s.resize(v);
     std::sort(s.begin(), s.end());
@@ -267,20 +269,35 @@ std::string kopfZeile(const Merkpunkt& p) {
 
 std::string text(const Hinweis& h) {
     switch (h.art) {
-        case Art::option: return "Unbekannte Option " + std::string(h.argument) + ": pkwandl \x81" "bergeht sie.";
+        case Art::option:
+            return "Unbekannte Option " + std::string(h.argument) +
+                   ": pkwandl \x81"
+                   "bergeht sie.";
         case Art::infName:
-            return "Option " + std::string(h.argument) + ": nur " + std::string(h.name) + " ist der Name der INF-Datei.";
+            return "Option " + std::string(h.argument) + ": nur " + std::string(h.name) +
+                   " ist der Name der INF-Datei.";
         case Art::vertauscht: return "Rechts- und Hochwert vertauscht?";
-        case Art::ausserhalb: return "au\xE1" "erhalb der Gau\xE1-Kr\x81ger-Streifen 2 bis 5";
+        case Art::ausserhalb:
+            return "au\xE1"
+                   "erhalb der Gau\xE1-Kr\x81ger-Streifen 2 bis 5";
         case Art::streifen:
-            return format("Meridianstreifen %d statt %d der \x81" "brigen Punkte", h.streifen, h.listenStreifen);
-        case Art::abseits: return format("%lld m abseits der \x81" "brigen Punkte", static_cast<long long>(h.abstand));
+            return format(
+                "Meridianstreifen %d statt %d der \x81"
+                "brigen Punkte",
+                h.streifen, h.listenStreifen);
+        case Art::abseits:
+            return format(
+                "%lld m abseits der \x81"
+                "brigen Punkte",
+                static_cast<long long>(h.abstand));
         case Art::nummer: return format("Punktnummer schon in Zeile %lld", static_cast<long long>(h.frueher->zeile));
         case Art::koordinaten:
             return format("gleiche Koordinaten wie Punkt %d.%05ld in Zeile %lld", static_cast<int>(h.frueher->nb),
                           static_cast<long>(h.frueher->nr), static_cast<long long>(h.frueher->zeile));
         case Art::gkInUtm: return "Gau\xE1-Kr\x81ger-Koordinaten in einer UTM-Liste?";
-        case Art::ausserhalbUtm: return "au\xE1" "erhalb des UTM-Bereichs in Deutschland";
+        case Art::ausserhalbUtm:
+            return "au\xE1"
+                   "erhalb des UTM-Bereichs in Deutschland";
         case Art::nachText: return nachVorn + std::string(h.nach) + nachHinten;
     }
     return {};
@@ -294,7 +311,13 @@ std::string zeile(const Hinweis& h) {
 void melde(Konsole& k, const Hinweis& h) {
     // the argument as its bytes, everything else the program's own text
     switch (h.art) {
-        case Art::option: k.text("Unbekannte Option ").roh(h.argument).text(": pkwandl \x81" "bergeht sie."); break;
+        case Art::option:
+            k.text("Unbekannte Option ")
+                .roh(h.argument)
+                .text(
+                    ": pkwandl \x81"
+                    "bergeht sie.");
+            break;
         case Art::infName:
             k.text("Option ").roh(h.argument).text(": nur ").roh(h.name).text(" ist der Name der INF-Datei.");
             break;
@@ -543,26 +566,26 @@ void doppelte(const std::vector<Merkpunkt>& pp, Ueberblick& u) {
         const std::uint32_t erster = index(*von);
         for (const std::uint64_t* x = von + 1; x < bis; ++x) verweis(index(*x), erster);
     });
-    verweise<KoordinatenSchluessel>(
-        pp, u.koordinaten, [&pp](const std::uint64_t* von, const std::uint64_t* bis, auto verweis) {
-            const std::uint32_t erster = index(*von);
-            std::int64_t anderer = -1;
-            for (const std::uint64_t* x = von + 1; x < bis; ++x) {
-                const std::uint32_t j = index(*x);
-                if (andereNummer(pp[j], pp[erster])) {
-                    if (anderer < 0) anderer = j;
-                    verweis(j, erster);
-                } else if (anderer >= 0) {
-                    verweis(j, static_cast<std::uint32_t>(anderer));
-                }
-            }
-        });
+    verweise<KoordinatenSchluessel>(pp, u.koordinaten,
+                                    [&pp](const std::uint64_t* von, const std::uint64_t* bis, auto verweis) {
+                                        const std::uint32_t erster = index(*von);
+                                        std::int64_t anderer = -1;
+                                        for (const std::uint64_t* x = von + 1; x < bis; ++x) {
+                                            const std::uint32_t j = index(*x);
+                                            if (andereNummer(pp[j], pp[erster])) {
+                                                if (anderer < 0) anderer = j;
+                                                verweis(j, erster);
+                                            } else if (anderer >= 0) {
+                                                verweis(j, static_cast<std::uint32_t>(anderer));
+                                            }
+                                        }
+                                    });
 }
 
 // The hints of the points, every point in line order: position or
 // distance, number, coordinates.
-void punktHinweise(const std::vector<Merkpunkt>& pp, const Ueberblick& u, Ablage& nachTexte,
-                   Abschluss& a, const std::function<void(const Hinweis&)>& aus) {
+void punktHinweise(const std::vector<Merkpunkt>& pp, const Ueberblick& u, Ablage& nachTexte, Abschluss& a,
+                   const std::function<void(const Hinweis&)>& aus) {
     Folge nummer(u.nummern), koord(u.koordinaten);
     auto gib = [&](Hinweis h, Art art, std::size_t j) {
         h.art = art;
@@ -585,7 +608,8 @@ void punktHinweise(const std::vector<Merkpunkt>& pp, const Ueberblick& u, Ablage
         char kopf[5];
         if (!nachTexte.lies(kopf, 5)) return false;
         nachIndex = 0;
-        for (int i = 0; i < 4; ++i) nachIndex |= static_cast<std::uint32_t>(static_cast<unsigned char>(kopf[i])) << (8 * i);
+        for (int i = 0; i < 4; ++i)
+            nachIndex |= static_cast<std::uint32_t>(static_cast<unsigned char>(kopf[i])) << (8 * i);
         nachBytes.resize(static_cast<unsigned char>(kopf[4]));
         return nachTexte.lies(nachBytes.data(), nachBytes.size());
     };
@@ -601,13 +625,18 @@ void punktHinweise(const std::vector<Merkpunkt>& pp, const Ueberblick& u, Ablage
                 h.streifen = s;
                 h.listenStreifen = a.streifen;
                 const lage::Art st = lage::art(p.yVk, p.xVk);
-                gib(h, st == lage::Art::vertauscht ? Art::vertauscht : st == lage::Art::ausserhalb ? Art::ausserhalb : Art::streifen, j);
+                gib(h,
+                    st == lage::Art::vertauscht   ? Art::vertauscht
+                    : st == lage::Art::ausserhalb ? Art::ausserhalb
+                                                  : Art::streifen,
+                    j);
             }
         } else if (a.lage == Lage::utm && !lage::utm(p.yVk, p.xVk)) {
             lageHinweis = true;
-            gib(Hinweis{}, lage::utm(p.xVk, p.yVk) ? Art::vertauscht
-                           : lage::streifen(p.yVk, p.xVk) != 0 ? Art::gkInUtm
-                                                               : Art::ausserhalbUtm,
+            gib(Hinweis{},
+                lage::utm(p.xVk, p.yVk)             ? Art::vertauscht
+                : lage::streifen(p.yVk, p.xVk) != 0 ? Art::gkInUtm
+                                                    : Art::ausserhalbUtm,
                 j);
         }
         if (u.m.aktiv && !lageHinweis) {
@@ -618,7 +647,8 @@ void punktHinweise(const std::vector<Merkpunkt>& pp, const Ueberblick& u, Ablage
             }
         }
         if (const std::int64_t f = nummer.fuer(static_cast<std::uint32_t>(j)); f >= 0) gib(frueher(f), Art::nummer, j);
-        if (const std::int64_t f = koord.fuer(static_cast<std::uint32_t>(j)); f >= 0) gib(frueher(f), Art::koordinaten, j);
+        if (const std::int64_t f = koord.fuer(static_cast<std::uint32_t>(j)); f >= 0)
+            gib(frueher(f), Art::koordinaten, j);
         if (nachDa && nachIndex == j) {
             Hinweis h;
             h.nach = nachBytes;

@@ -77,17 +77,17 @@ inline Merkpunkt aus(const Punkt& p) {
 
 enum class Art : std::uint8_t {
     // of an argument (no point)
-    option,       // "Unbekannte Option %s: pkwandl übergeht sie."
-    infName,      // "Option %s: nur %s ist der Name der INF-Datei."
+    option,  // "Unbekannte Option %s: pkwandl übergeht sie."
+    infName,  // "Option %s: nur %s ist der Name der INF-Datei."
     // of a point
-    vertauscht,   // "Rechts- und Hochwert vertauscht?"
-    ausserhalb,   // "außerhalb der Gauß-Krüger-Streifen 2 bis 5"
-    streifen,     // "Meridianstreifen %d statt %d der übrigen Punkte"
-    abseits,      // "%lld m abseits der übrigen Punkte"
-    nummer,       // "Punktnummer schon in Zeile %lld"
+    vertauscht,  // "Rechts- und Hochwert vertauscht?"
+    ausserhalb,  // "außerhalb der Gauß-Krüger-Streifen 2 bis 5"
+    streifen,  // "Meridianstreifen %d statt %d der übrigen Punkte"
+    abseits,  // "%lld m abseits der übrigen Punkte"
+    nummer,  // "Punktnummer schon in Zeile %lld"
     koordinaten,  // "gleiche Koordinaten wie Punkt %d.%05ld in Zeile %lld"
     // in a UTM list (vertauscht as above)
-    gkInUtm,        // "Gauß-Krüger-Koordinaten in einer UTM-Liste?"
+    gkInUtm,  // "Gauß-Krüger-Koordinaten in einer UTM-Liste?"
     ausserhalbUtm,  // "außerhalb des UTM-Bereichs in Deutschland"
     // of a KDL line
     nachText,  // "Text nach dem zehnten Feld: "%s" (zwei Zeilen ohne Zeilenende?)"
@@ -126,10 +126,10 @@ void melde(Konsole& k, const Hinweis& h);
 
 // Where the list lies, by the position of its points in the strips.
 enum class Lage : std::uint8_t {
-    keine,         // "Lage: weder Gauß-Krüger- noch UTM-Koordinaten" (a local system)
+    keine,  // "Lage: weder Gauß-Krüger- noch UTM-Koordinaten" (a local system)
     gaussKrueger,  // "Lage: Gauß-Krüger, Meridianstreifen %d"
-    vertauscht,    // "Lage: Rechts- und Hochwert in der ganzen Liste vertauscht?" (either system)
-    utm,           // "Lage: ETRS89/UTM"
+    vertauscht,  // "Lage: Rechts- und Hochwert in der ganzen Liste vertauscht?" (either system)
+    utm,  // "Lage: ETRS89/UTM"
 };
 
 // The closing figures.
@@ -145,15 +145,15 @@ struct Abschluss {
         std::int64_t punkte;
     };
     std::vector<Anzahl> lagestatus;  // at most five, most points first, on a tie the lower ls
-    std::int64_t weitere = 0;        // values of ls beyond those five
-    std::int64_t hinweise = 0;       // the hint lines, and one for a swapped list
+    std::int64_t weitere = 0;  // values of ls beyond those five
+    std::int64_t hinweise = 0;  // the hint lines, and one for a swapped list
 };
 
 std::string lagestatusZeile(const Abschluss& a);  // "Lagestatus: 000 (11), 100 (1)"
-std::string lageZeile(const Abschluss& a);        // "Lage: ..."
+std::string lageZeile(const Abschluss& a);  // "Lage: ..."
 // A list's position by its points, as the "Lage" line names it after "Lage: ".
 std::string lageText(const lage::Zaehlung& z);
-std::string hinweiseZeile(const Abschluss& a);    // "Hinweise: %lld"
+std::string hinweiseZeile(const Abschluss& a);  // "Hinweise: %lld"
 // The lines above, each with a line break ("Lagestatus" and "Lage" only
 // when a.mitLage).
 void meldeAbschluss(Konsole& k, const Abschluss& a);
@@ -229,8 +229,8 @@ private:
     struct Argument {
         std::string text;
         int position;
-        bool unbekannt;        // no option pkwandl knows
-        std::string infName;   // the -i that counts, with more than one word: the name taken
+        bool unbekannt;  // no option pkwandl knows
+        std::string infName;  // the -i that counts, with more than one word: the name taken
     };
     std::vector<Argument> argumente_;
     std::vector<Merkpunkt> punkte_;

@@ -10,7 +10,10 @@
 namespace pk {
 
 Inhalt::Inhalt(Dateiart art, Weise weise, Empfaenger& e, hinweise::Sammlung* sammlung)
-    : edbs_(art == Dateiart::edbs), weise_(weise), e_(e), sammlung_(sammlung),
+    : edbs_(art == Dateiart::edbs),
+      weise_(weise),
+      e_(e),
+      sammlung_(sammlung),
       pruefung_([this](std::int64_t nr, const edbs::Befund& b) { e_.befund(nr, b); }) {}
 
 // Every point is counted; a KDL list with more than an EDBS file holds is
@@ -58,9 +61,7 @@ void Inhalt::edbsZeile(const Zeile& z, std::int64_t nr) {
                 e_.befund(nr, edbs::Befund{t, {}, {}});
             }
             return;
-        case edbs::Satz::punkt:
-            punkt(f, nr, static_cast<std::int16_t>(edbs::liesFeld(z, edbs::fein::lga)));
-            return;
+        case edbs::Satz::punkt: punkt(f, nr, static_cast<std::int16_t>(edbs::liesFeld(z, edbs::fein::lga))); return;
     }
 }
 
@@ -114,7 +115,10 @@ namespace {
 // "formal fehlerfrei" over hints: sound by the format, still to be looked at.
 std::string formal(const char* was, std::int64_t hinweise) {
     return std::string(was) + " ist formal fehlerfrei; " + std::to_string(hinweise) +
-           (hinweise == 1 ? " Hinweis ist zu pr\x81" "fen." : " Hinweise sind zu pr\x81" "fen.");
+           (hinweise == 1 ? " Hinweis ist zu pr\x81"
+                            "fen."
+                          : " Hinweise sind zu pr\x81"
+                            "fen.");
 }
 
 }  // namespace
@@ -128,8 +132,7 @@ std::string Inhalt::Stand::urteil(std::int64_t hinweise) const {
         case Abbruch::keiner:
             if (punkte == 0) return "Die KDL-Liste ist leer.";
             return hinweise == 0 ? "Die KDL-Liste ist fehlerfrei." : formal("Die KDL-Liste", hinweise);
-        case Abbruch::zuVielePunkte:
-            return edbs::zuVielePunkte();
+        case Abbruch::zuVielePunkte: return edbs::zuVielePunkte();
         case Abbruch::punktzeile: break;
     }
     return "Die KDL-Liste hat " + std::to_string(ungueltige) +
@@ -140,7 +143,8 @@ bool liesKopf(int fd, std::string& kopf, Dateiart& art) {
     kopf.assign(kopfBytes, '\0');
     std::size_t n = 0;
     long r = 1;
-    while (n < kopf.size() && (r = os::lies(fd, kopf.data() + n, kopf.size() - n)) > 0) n += static_cast<std::size_t>(r);
+    while (n < kopf.size() && (r = os::lies(fd, kopf.data() + n, kopf.size() - n)) > 0)
+        n += static_cast<std::size_t>(r);
     if (r < 0) return false;
     kopf.resize(n);
     art = dateiart(kopf, r == 0);

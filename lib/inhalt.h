@@ -80,10 +80,10 @@ public:
     bool edbs() const { return edbs_; }
     std::int64_t zeilen() const { return zeilen_; }
     std::int64_t punkte() const { return punkte_; }
-    std::int64_t leerzeilen() const { return leer_; }         // KDL
-    std::int64_t ungueltige() const { return ungueltig_; }    // KDL
-    Abbruch abbruch() const { return abbruch_; }              // KDL
-    std::int64_t feinSaetze() const { return pruefung_.feinSaetze(); }                // EDBS, checked
+    std::int64_t leerzeilen() const { return leer_; }  // KDL
+    std::int64_t ungueltige() const { return ungueltig_; }  // KDL
+    Abbruch abbruch() const { return abbruch_; }  // KDL
+    std::int64_t feinSaetze() const { return pruefung_.feinSaetze(); }  // EDBS, checked
     std::int64_t fehlerhafteZeilen() const { return pruefung_.fehlerhafteZeilen(); }  // EDBS, checked
 
     // pkpruef's counts line: "Punkte: ..., Leerzeilen: ..., ungültige

@@ -37,8 +37,8 @@ inline constexpr int laenge = 58;
 // The characters kept of a line of the KDL list or the INF file.
 inline constexpr std::size_t grenze = 253;
 namespace spalte {
-inline constexpr Spalten nb{0, 3}, nr{5, 9}, pa{12, 12}, va{14, 16}, ls{27, 29}, ps{32, 32},
-    yVk{35, 41}, yNk{43, 45}, xVk{47, 53}, xNk{55, 57};
+inline constexpr Spalten nb{0, 3}, nr{5, 9}, pa{12, 12}, va{14, 16}, ls{27, 29}, ps{32, 32}, yVk{35, 41}, yNk{43, 45},
+    xVk{47, 53}, xNk{55, 57};
 }
 // A point line of zeros, CR LF included: the writers fill in its fields.
 inline constexpr char vorlage[] = "   0.00000  0 000          000  0  0000000.000 0000000.000\r\n";
@@ -55,8 +55,7 @@ struct Bereich {
     constexpr bool hat(std::int64_t v) const { return v >= min && v <= max; }
 };
 namespace bereich {
-inline constexpr Bereich nb{-999, 9999}, nr{-9999, 99999}, pa{0, 9}, drei{-99, 999}, ps{0, 9},
-    vk{-999999, 9999999};
+inline constexpr Bereich nb{-999, 9999}, nr{-9999, 99999}, pa{0, 9}, drei{-99, 999}, ps{0, 9}, vk{-999999, 9999999};
 }
 
 // The ten fields of the point line in line order, the order of reading:
@@ -68,10 +67,10 @@ struct Feld {
     Bereich lesbar;
 };
 inline constexpr Feld felder[10] = {
-    {"nb", spalte::nb, bereich::nb},     {"nr", spalte::nr, bereich::nr},   {"pa", spalte::pa, bereich::pa},
-    {"va", spalte::va, bereich::drei},   {"ls", spalte::ls, bereich::drei}, {"ps", spalte::ps, {-32768, 32767}},
-    {"yVk", spalte::yVk, bereich::vk},   {"yNk", spalte::yNk, bereich::drei},
-    {"xVk", spalte::xVk, bereich::vk},   {"xNk", spalte::xNk, bereich::drei},
+    {"nb", spalte::nb, bereich::nb},     {"nr", spalte::nr, bereich::nr},     {"pa", spalte::pa, bereich::pa},
+    {"va", spalte::va, bereich::drei},   {"ls", spalte::ls, bereich::drei},   {"ps", spalte::ps, {-32768, 32767}},
+    {"yVk", spalte::yVk, bereich::vk},   {"yNk", spalte::yNk, bereich::drei}, {"xVk", spalte::xVk, bereich::vk},
+    {"xNk", spalte::xNk, bereich::drei},
 };
 
 // A plain point line: its columns exactly in the layout and every value 0 or
@@ -129,9 +128,9 @@ inline bool schlicht(const char* c) {
         __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + detail::vons[k]));
         __m128i d = _mm_sub_epi8(x, _mm_set1_epi8('0'));
         __m128i ziffer = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
-        __m128i ok = _mm_or_si128(
-            _mm_and_si128(ziffer, _mm_load_si128(reinterpret_cast<const __m128i*>(schablone.ziffer[k]))),
-            _mm_cmpeq_epi8(x, _mm_load_si128(reinterpret_cast<const __m128i*>(schablone.gleich[k]))));
+        __m128i ok =
+            _mm_or_si128(_mm_and_si128(ziffer, _mm_load_si128(reinterpret_cast<const __m128i*>(schablone.ziffer[k]))),
+                         _mm_cmpeq_epi8(x, _mm_load_si128(reinterpret_cast<const __m128i*>(schablone.gleich[k]))));
         gut = _mm_and_si128(gut, ok);
     }
     return _mm_movemask_epi8(gut) == 0xFFFF;
@@ -187,20 +186,20 @@ inline Felder liesSchlicht(const char* c) {
 void nulltoBlank(char* buf, std::size_t n, int a, int e);
 
 enum class Ergebnis {
-    leer,       // empty or whitespace only: no point
+    leer,  // empty or whitespace only: no point
     ungueltig,  // not a point line the EDBS record can carry (see Grund)
-    punkt,      // all ten fields read, each fits its FEIN columns
+    punkt,  // all ten fields read, each fits its FEIN columns
 };
 
 // Why a line is no valid point line: the first test it fails.
 struct Grund {
     enum class Art : std::uint8_t {
-        zuLang,     // more than `grenze` characters
-        punkt,      // no "." in `spalte` (4, 42 or 54)
+        zuLang,  // more than `grenze` characters
+        punkt,  // no "." in `spalte` (4, 42 or 54)
         feldFehlt,  // the line ends (at `spalte`) before field `feld`, the first missing one
         keineZahl,  // field `feld` begins in `spalte` with no digit (after its sign);
                     // its text, as the reading splits the line, ends before `bis`
-        bereich,    // felder[feld] holds a value outside felder[feld].lesbar
+        bereich,  // felder[feld] holds a value outside felder[feld].lesbar
     };
     Art art = Art::zuLang;
     int spalte = 0;

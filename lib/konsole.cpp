@@ -30,8 +30,8 @@ namespace {
 bool trifft(const os::DateiId& id, bool ausgabe) {
     for (int k = 1; k <= 2; ++k) {
         const os::DateiId kanal = os::idVon(k);
-        const bool zaehlt = kanal.art == os::DateiId::Art::regulaer ||
-                            (ausgabe && kanal.art != os::DateiId::Art::sonst);
+        const bool zaehlt =
+            kanal.art == os::DateiId::Art::regulaer || (ausgabe && kanal.art != os::DateiId::Art::sonst);
         if (zaehlt && id == kanal) return true;
     }
     return false;

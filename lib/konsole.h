@@ -32,12 +32,12 @@ public:
     // Chooses UTF-8 when fd is a UTF-8 terminal.
     static bool utf8Fuer(int fd);
 
-    Konsole& text(std::string_view cp437);         // own text
+    Konsole& text(std::string_view cp437);  // own text
     Konsole& textBreit(std::string_view cp437, int breite);  // own text, blanks to width
-    Konsole& roh(std::string_view bytes);          // bytes from outside, unchanged
+    Konsole& roh(std::string_view bytes);  // bytes from outside, unchanged
     Konsole& rohRechts(std::string_view bytes, int breite);
     Konsole& zahl(std::int64_t v, int breite = 0, char fuell = ' ');
-    Konsole& nl();                                 // the platform's line break
+    Konsole& nl();  // the platform's line break
     // The line of progress texts begins (the first may come later, or
     // none): until the next line break it is open, and a failure's message
     // first ends it with one.
@@ -73,6 +73,7 @@ public:
         }
         return fortschrittLangsam(text);
     }
+
 private:
     void flush();  // at once unless the texts are held back
     void schreibeAus();
@@ -80,10 +81,10 @@ private:
     void put(const char* p, std::size_t n);
     int fd_;
     bool utf8_;
-    bool interaktiv_;           // a terminal: show lines and progress as they come
-    bool zurueck_ = false;      // holding its texts back
-    bool offen_ = false;        // a line of progress texts without its line break
-    bool wacht_ = false;        // standard output's console: compared with the run's files
+    bool interaktiv_;  // a terminal: show lines and progress as they come
+    bool zurueck_ = false;  // holding its texts back
+    bool offen_ = false;  // a line of progress texts without its line break
+    bool wacht_ = false;  // standard output's console: compared with the run's files
     static constexpr std::size_t maxLauf = 8;
     os::DateiId lauf_[maxLauf];  // the run's files so far
     std::size_t laufN_ = 0;

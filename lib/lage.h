@@ -15,14 +15,17 @@ namespace pk::lage {
 // The strip (2 to 5) of Rechtswert y and Hochwert x, or 0 outside them.
 constexpr int streifen(std::int64_t y, std::int64_t x) {
     if (x < 5220000 || x > 6120000) return 0;
-    constexpr std::int64_t rechts[4][2] = {{2480000, 2700000}, {3300000, 3700000}, {4300000, 4700000}, {5300000, 5510000}};
+    constexpr std::int64_t rechts[4][2] = {
+        {2480000, 2700000}, {3300000, 3700000}, {4300000, 4700000}, {5300000, 5510000}};
     for (const auto& r : rechts)
         if (y >= r[0] && y <= r[1]) return static_cast<int>(y / 1000000);
     return 0;
 }
 
 // Rechtswert y and Hochwert x in ETRS89/UTM in Germany.
-constexpr bool utm(std::int64_t y, std::int64_t x) { return y >= 250000 && y <= 900000 && x >= 5200000 && x <= 6120000; }
+constexpr bool utm(std::int64_t y, std::int64_t x) {
+    return y >= 250000 && y <= 900000 && x >= 5200000 && x <= 6120000;
+}
 
 enum class Art : std::uint8_t {
     imStreifen,  // in a strip

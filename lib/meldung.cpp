@@ -3,7 +3,6 @@
 #include "dostext.h"
 #include "plattform.h"
 
-
 namespace pk::texte {
 
 void aufruf(Konsole& k, std::initializer_list<const char*> zeilen, int breite) {
@@ -11,11 +10,21 @@ void aufruf(Konsole& k, std::initializer_list<const char*> zeilen, int breite) {
 }
 
 void nichtLesbar(Konsole& k, const Angaben& a) {
-    k.text("Kann Datei ").roh(a.text).text(" nicht zum Lesen \x94" "ffnen!").nl();
+    k.text("Kann Datei ")
+        .roh(a.text)
+        .text(
+            " nicht zum Lesen \x94"
+            "ffnen!")
+        .nl();
 }
 
 void nichtSchreibbar(Konsole& k, const Angaben& a) {
-    k.text("Kann Datei ").roh(a.text).text(" nicht zum Schreiben \x94" "ffnen!").nl();
+    k.text("Kann Datei ")
+        .roh(a.text)
+        .text(
+            " nicht zum Schreiben \x94"
+            "ffnen!")
+        .nl();
 }
 
 void schreibfehler(Konsole& k, const Angaben& a) {

@@ -115,15 +115,15 @@ inline bool hilfe(std::string_view a) { return a == "-h" || a == "--help" || a =
 namespace texte {
 // A usage text, each line but an empty one filled with blanks to `breite`.
 void aufruf(Konsole& k, std::initializer_list<const char*> zeilen, int breite = 0);
-void nichtLesbar(Konsole& k, const Angaben& a);      // "Kann Datei ... nicht zum Lesen öffnen!"
+void nichtLesbar(Konsole& k, const Angaben& a);  // "Kann Datei ... nicht zum Lesen öffnen!"
 void nichtSchreibbar(Konsole& k, const Angaben& a);  // "... nicht zum Schreiben öffnen!"
-void schreibfehler(Konsole& k, const Angaben& a);    // "Fehler beim Schreiben der Datei ...!"
-void belegt(Konsole& k, const Angaben& a);           // "Datei ... wird gerade ... benutzt!"
+void schreibfehler(Konsole& k, const Angaben& a);  // "Fehler beim Schreiben der Datei ...!"
+void belegt(Konsole& k, const Angaben& a);  // "Datei ... wird gerade ... benutzt!"
 // "Die Konsolenausgabe geht in die Datei ...!", on standard error: the held
 // console texts are dropped.
 void konsoleInDatei(Konsole& k, const Angaben& a);
-void speicher(Konsole& k, const Angaben& a);         // "Nicht genug Arbeitsspeicher!"
-void istEingabe(Konsole& k, const Angaben& a);       // "Datei ... ist die Eingabedatei!"
+void speicher(Konsole& k, const Angaben& a);  // "Nicht genug Arbeitsspeicher!"
+void istEingabe(Konsole& k, const Angaben& a);  // "Datei ... ist die Eingabedatei!"
 // A line of an input as a message repeats it: its own line break (the
 // reader's "\n") becomes the console's.
 void zeile(Konsole& k, std::string_view text);

@@ -19,7 +19,9 @@ public:
     // fd: the open file, read from its current place, which stays its
     // owner's. False from gelesen() when its first read failed.
     explicit NachArt(int fd)
-        : fd_(fd), gelesen_(liesKopf(fd_, kopf_, art_)), vorspann_(std::move(kopf_), {ausDatei, &fd_}),
+        : fd_(fd),
+          gelesen_(liesKopf(fd_, kopf_, art_)),
+          vorspann_(std::move(kopf_), {ausDatei, &fd_}),
           leser_(Inhalt::grenze(art_)) {
         leser_.uebernimm(vorspann_.quelle());
     }

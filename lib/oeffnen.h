@@ -36,7 +36,9 @@ public:
     Oeffner(Konsole& kon, Arten arten) : kon_(kon), arten_(arten) {}
     // With the failures of a program that names them as the others do.
     explicit Oeffner(Konsole& kon)
-        : Oeffner(kon, {Fehler::nichtLesbar, Fehler::nichtSchreibbar, Fehler::belegt, Fehler::konsole, Fehler::istEingabe}) {}
+        : Oeffner(kon,
+                  {Fehler::nichtLesbar, Fehler::nichtSchreibbar, Fehler::belegt, Fehler::konsole, Fehler::istEingabe}) {
+    }
 
     // Standard output and error compared with a file the run will open, by
     // name, as soon as the name is known: nothing is opened or changed

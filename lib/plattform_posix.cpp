@@ -99,7 +99,7 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_alw
 // but SIGPIPE and SIGXFSZ (ignored: a failed write is reported as such). The
 // real-time signals are added at run time.
 constexpr int abbrechende[] = {
-    SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU,
+    SIGINT,    SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU,
 #ifdef SIGIO
     SIGIO,
 #elif defined(SIGPOLL)
@@ -111,7 +111,7 @@ constexpr int abbrechende[] = {
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif
-    SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS,
+    SIGSEGV,   SIGBUS,  SIGFPE, SIGILL,  SIGABRT, SIGTRAP, SIGSYS,
 };
 
 void alleAbbrechenden(sigset_t& s) {
@@ -134,7 +134,7 @@ extern "C" void beiSignal(int sig) {
                 (void)!::write(1, zeilenumbruch, std::strlen(zeilenumbruch));
         }
     }
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = SIG_DFL;
     sigemptyset(&sa.sa_mask);
     ::sigaction(sig, &sa, nullptr);
@@ -158,13 +158,13 @@ void signaleEinrichten() {
     st.ss_sp = signalStapel;
     st.ss_size = sizeof signalStapel;
     bool stapel = ::sigaltstack(&st, nullptr) == 0;
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = beiSignal;
     sa.sa_flags = stapel ? SA_ONSTACK : 0;
     alleAbbrechenden(sa.sa_mask);
     for (int sig = 1; sig < NSIG; ++sig) {
         if (sigismember(&sa.sa_mask, sig) != 1) continue;
-        struct sigaction alt{};
+        struct sigaction alt {};
         if (::sigaction(sig, nullptr, &alt) != 0 || alt.sa_handler == SIG_IGN) continue;  // nohup stays
         ::sigaction(sig, &sa, nullptr);
     }

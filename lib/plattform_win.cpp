@@ -155,9 +155,9 @@ static DateiId ausHandle(HANDLE h) {
     // size and time of writing, for one file seen through two volumes
     if (::GetFileInformationByHandle(h, &info)) {
         id.groesse = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-        id.zeit = static_cast<std::int64_t>(
-                      (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
-                      info.ftLastWriteTime.dwLowDateTime) * 100;
+        id.zeit = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                                            info.ftLastWriteTime.dwLowDateTime) *
+                  100;
     }
     const DWORD typ = ::GetFileType(h);
     DWORD modus;
@@ -174,8 +174,8 @@ static DateiId ausHandle(HANDLE h) {
 DateiId idVon(int fd) { return ausHandle(handle(fd)); }
 
 DateiId idVon(const char* name) {
-    HANDLE h = ::CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE h = ::CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return {};
     DateiId id = ausHandle(h);
     ::CloseHandle(h);

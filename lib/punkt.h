@@ -11,7 +11,7 @@ namespace pk {
 
 struct Punkt {
     kdl::Felder f;
-    std::int16_t lga = 0;    // a FEIN record's; a KDL line has none
+    std::int16_t lga = 0;  // a FEIN record's; a KDL line has none
     std::int64_t zeile = 0;  // from 1
 };
 // lga in the fields' padding: a program keeps up to 999999 of these

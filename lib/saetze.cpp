@@ -134,7 +134,8 @@ void Pruefung::aknd(const pk::Zeile& z, std::int64_t nr) {
     akndGelesen_ = true;
     const std::size_t l = static_cast<std::size_t>(pk::edbs::akndLaenge);
     if (z.laenge < l || z.laenge > l + 2) {
-        melde(nr, "AKND-Satz mit " + zahl(static_cast<std::int64_t>(z.laenge)) + " statt " + zahl(pk::edbs::akndLaenge) +
+        melde(nr, "AKND-Satz mit " + zahl(static_cast<std::int64_t>(z.laenge)) + " statt " +
+                      zahl(pk::edbs::akndLaenge) +
                       " Zeichen (325 oder 326 bei einem Projektnamen von 7 oder 8 Zeichen)");
         return;
     }
@@ -146,7 +147,8 @@ void Pruefung::aknd(const pk::Zeile& z, std::int64_t nr) {
         gut = false;
     }
     if (!zahlFeld(z, aknd::antrag, false, aNr)) {
-        melde(nr, "Antragsnummer (" + spalten(aknd::antrag) + ") keine Zahl im Format: \"", text(z, aknd::antrag), "\"");
+        melde(nr, "Antragsnummer (" + spalten(aknd::antrag) + ") keine Zahl im Format: \"", text(z, aknd::antrag),
+              "\"");
         gut = false;
     }
     // the project name: six columns, one or two more for seven or eight
@@ -194,11 +196,11 @@ void Pruefung::fein(const pk::Zeile& z, std::int64_t nr) {
 
     // every number field by its columns, in the order of the record
     const Zahlfeld felder[] = {
-        {"ny", fein::ny, true},     {"nx", fein::nx, true},         {"nb", fein::nb, true},
-        {"pa", fein::pa, false},    {"nr", fein::nr, true},         {"ps", fein::ps, false},
-        {"Amtsnummer", fein::amt, true}, {"va", fein::va, true},    {"Gemarkungsnummer", fein::gemNr, true},
-        {"ls", fein::ls, true},     {"yVk", fein::yVk, true},       {"yNk", fein::yNk, true},
-        {"xVk", fein::xVk, true},   {"xNk", fein::xNk, true},       {"Lagegenauigkeit", fein::lga, false},
+        {"ny", fein::ny, true},          {"nx", fein::nx, true},   {"nb", fein::nb, true},
+        {"pa", fein::pa, false},         {"nr", fein::nr, true},   {"ps", fein::ps, false},
+        {"Amtsnummer", fein::amt, true}, {"va", fein::va, true},   {"Gemarkungsnummer", fein::gemNr, true},
+        {"ls", fein::ls, true},          {"yVk", fein::yVk, true}, {"yNk", fein::yNk, true},
+        {"xVk", fein::xVk, true},        {"xNk", fein::xNk, true}, {"Lagegenauigkeit", fein::lga, false},
         {"Jahr", fein::jDb, false},
     };
     std::int32_t v[std::size(felder)];
@@ -210,8 +212,8 @@ void Pruefung::fein(const pk::Zeile& z, std::int64_t nr) {
         gut = false;
     }
     if (!gut) return;
-    const std::int32_t ny = v[0], nx = v[1], pa = v[3], ps = v[5], amt = v[6], gemNr = v[8], yVk = v[10],
-                       xVk = v[12], lga = v[14], jDb = v[15];
+    const std::int32_t ny = v[0], nx = v[1], pa = v[3], ps = v[5], amt = v[6], gemNr = v[8], yVk = v[10], xVk = v[12],
+                       lga = v[14], jDb = v[15];
     // what pkwandl derives from the point
     if (ny != yVk / 100000) melde(nr, "ny (" + spalten(fein::ny) + ") passt nicht zu yVk");
     if (nx != xVk / 100000) melde(nr, "nx (" + spalten(fein::nx) + ") passt nicht zu xVk");
@@ -252,8 +254,7 @@ void Pruefung::aend(const pk::Zeile& z, std::int64_t nr) {
 }
 
 void Pruefung::ende(std::int64_t zeilen) {
-    if (stand_ != Stand::danach)
-        melde(zeilen, pk::edbs::ohneAend(zeilen));
+    if (stand_ != Stand::danach) melde(zeilen, pk::edbs::ohneAend(zeilen));
 }
 
 }  // namespace pk::edbs

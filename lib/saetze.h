@@ -56,7 +56,7 @@ private:
 
     enum class Stand { anfang, saetze, danach } stand_ = Stand::anfang;
     bool akndGelesen_ = false;
-    std::int32_t amt_ = 0;       // the office number of the AKND record
+    std::int32_t amt_ = 0;  // the office number of the AKND record
     std::int32_t naechste_ = 1;  // the record number the next FEIN record must carry
     std::int64_t fein_ = 0;
     std::int64_t fehlerhaft_ = 0;

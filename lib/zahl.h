@@ -11,9 +11,7 @@ namespace pk {
 // Only ASCII counts: no byte from 0x80 up is a digit, a letter or whitespace,
 // whatever the locale says.
 constexpr bool istZiffer(unsigned char c) { return c >= '0' && c <= '9'; }
-constexpr bool istBuchstabe(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+constexpr bool istBuchstabe(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 // blank, tab, line feed, vertical tab, form feed, carriage return
 constexpr bool istLeer(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -29,9 +27,7 @@ struct Zahl {
     std::int64_t wert = 0;
     bool gelesen = false;  // false: the text holds no number here
     bool riesig = false;
-    bool zwischen(std::int64_t lo, std::int64_t hi) const {
-        return gelesen && !riesig && wert >= lo && wert <= hi;
-    }
+    bool zwischen(std::int64_t lo, std::int64_t hi) const { return gelesen && !riesig && wert >= lo && wert <= hi; }
 };
 
 // Reads one number from [p, end); returns where the reading stopped (after the

@@ -59,9 +59,9 @@ struct Bestand {
     std::vector<Punkt> punkte;
     std::int64_t punkteAnzahl = 0;  // all of them
     std::vector<Fehlerzeile> fehler;  // the first maxZeilen
-    std::int64_t fehlerAnzahl = 0;    // all of them
-    std::deque<Hinweis> hinweise;     // each point's hints (all of them; no copy as they come)
-    int streifen = 0;                 // the list's strip, for the hints of another strip
+    std::int64_t fehlerAnzahl = 0;  // all of them
+    std::deque<Hinweis> hinweise;  // each point's hints (all of them; no copy as they come)
+    int streifen = 0;  // the list's strip, for the hints of another strip
     // pkpruef's closing lines for the same file (code page 437): the counts,
     // the lines of the hints, the verdict (made once the hints are known)
     std::string zaehler;

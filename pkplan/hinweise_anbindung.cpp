@@ -27,7 +27,7 @@ void hinweise(Bestand& b) {
     const pk::hinweise::Abschluss a = s.ende([&](const pk::hinweise::Hinweis& h) {
         using pk::hinweise::Art;
         if (h.punkt == nullptr) return;
-        std::int64_t wert = h.art == Art::streifen ? h.streifen
+        std::int64_t wert = h.art == Art::streifen  ? h.streifen
                             : h.art == Art::abseits ? h.abstand
                             : h.frueher != nullptr  ? static_cast<std::int64_t>(h.frueherIndex)
                                                     : 0;
@@ -59,9 +59,10 @@ std::string hinweisText(const Bestand& b, const Hinweis& h) {
     using pk::hinweise::Art;
     pk::hinweise::Hinweis t;
     t.art = h.art;
-    const pk::hinweise::Merkpunkt p = punkt(b, h.punkt), frueher = punkt(b, h.art == Art::nummer || h.art == Art::koordinaten
-                                                                             ? static_cast<std::size_t>(h.wert)
-                                                                             : h.punkt);
+    const pk::hinweise::Merkpunkt p = punkt(b, h.punkt),
+                                  frueher = punkt(b, h.art == Art::nummer || h.art == Art::koordinaten
+                                                         ? static_cast<std::size_t>(h.wert)
+                                                         : h.punkt);
     t.punkt = &p;
     t.index = h.punkt;
     t.streifen = h.wert;

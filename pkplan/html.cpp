@@ -25,9 +25,12 @@ constexpr Tabelle tabelle = [] {
     for (int k = 0; k < 128; ++k) {
         std::size_t n = 1;
         unsigned char c = static_cast<unsigned char>(hoch[i]);
-        if (c >= 0xF0) n = 4;
-        else if (c >= 0xE0) n = 3;
-        else if (c >= 0xC0) n = 2;
+        if (c >= 0xF0)
+            n = 4;
+        else if (c >= 0xE0)
+            n = 3;
+        else if (c >= 0xC0)
+            n = 2;
         t.zeichen[k] = hoch.substr(i, n);
         i += n;
     }

@@ -20,7 +20,12 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::nichtSchreibbar, 3, pk::texte::nichtSchreibbar},
     {Fehler::keineSeite, 3,
      [](Konsole& k, const Angaben& a) {
-         k.text("Datei ").roh(a.text).text(" ist keine HTML-Seite: pkplan \x81" "berschreibt sie nicht!").nl();
+         k.text("Datei ")
+             .roh(a.text)
+             .text(
+                 " ist keine HTML-Seite: pkplan \x81"
+                 "berschreibt sie nicht!")
+             .nl();
      }},
     {Fehler::schreibfehler, 4, pk::texte::schreibfehler},
     {Fehler::belegt, 5, pk::texte::belegt},

@@ -39,7 +39,6 @@ namespace {
 
 using pk::Konsole;
 
-
 // The input's name with its extension (from the last "." after the last
 // path separator) replaced by ".html", or ".html" added.
 std::string seitenName(std::string_view datei) {

@@ -13,15 +13,15 @@ namespace pkl {
 // Every way a run can fail, with its status and message in the table of
 // meldungen.cpp (the status is in the comment).
 enum class Fehler : std::uint8_t {
-    aufruf,           // 1: the usage text
-    nichtLesbar,      // 2: text the input's name
+    aufruf,  // 1: the usage text
+    nichtLesbar,  // 2: text the input's name
     nichtSchreibbar,  // 3: text the page's name
-    keineSeite,       // 3: text the name of a file that is no page of pkplan's
-    schreibfehler,    // 4: text the page's name
-    belegt,           // 5: text the file's name
-    konsole,          // 6: text the name of the file standard output goes into
-    speicher,         // 7
-    istEingabe,       // 3: text the page's name
+    keineSeite,  // 3: text the name of a file that is no page of pkplan's
+    schreibfehler,  // 4: text the page's name
+    belegt,  // 5: text the file's name
+    konsole,  // 6: text the name of the file standard output goes into
+    speicher,  // 7
+    istEingabe,  // 3: text the page's name
     anzahl
 };
 using Meldung = pk::Meldung<Fehler>;

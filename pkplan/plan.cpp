@@ -20,7 +20,6 @@ double Ansicht::abstand(double y, double x) const {
     return std::hypot(dy, dx);
 }
 
-
 // The page's script repeats this rule for the zoomed plan (seite.js): keep both alike.
 double gitterweite(double lo, double hi) {
     for (int k = -3;; ++k)
@@ -82,11 +81,30 @@ double zeichenBreite(unsigned char c) {
     if (c >= '0' && c <= '9') return 0.64;
     switch (c) {
         case ' ': return 0.36;
-        case '.': case ',': return 0.37;
-        case ':': case ';': return 0.42;
-        case 'i': case 'j': case 'l': case '!': case '\'': case '|': return 0.32;
-        case 'f': case 't': case 'r': case '(': case ')': case '[': case ']': case '-': case '/': return 0.46;
-        case 'm': case 'M': case 'W': case '%': case '@': return 1.0;
+        case '.':
+        case ',': return 0.37;
+        case ':':
+        case ';': return 0.42;
+        case 'i':
+        case 'j':
+        case 'l':
+        case '!':
+        case '\'':
+        case '|': return 0.32;
+        case 'f':
+        case 't':
+        case 'r':
+        case '(':
+        case ')':
+        case '[':
+        case ']':
+        case '-':
+        case '/': return 0.46;
+        case 'm':
+        case 'M':
+        case 'W':
+        case '%':
+        case '@': return 1.0;
         case 'w': return 0.85;
         default: break;
     }
@@ -129,17 +147,20 @@ Belegung::Belegung() : z_(static_cast<std::size_t>(belegungSpalten) * belegungZe
 
 void Belegung::belege(const Kasten& k) {
     const Zellen c = zellen(k);
-    const int c0 = static_cast<int>(std::max(c.c0, 0.0)), c1 = static_cast<int>(std::min(c.c1, double{belegungSpalten}));
+    const int c0 = static_cast<int>(std::max(c.c0, 0.0)),
+              c1 = static_cast<int>(std::min(c.c1, double{belegungSpalten}));
     const int z0 = static_cast<int>(std::max(c.z0, 0.0)), z1 = static_cast<int>(std::min(c.z1, double{belegungZeilen}));
     for (int z = z0; z < z1; ++z)
-        for (int s = c0; s < c1; ++s) z_[static_cast<std::size_t>(z) * belegungSpalten + static_cast<std::size_t>(s)] = 1;
+        for (int s = c0; s < c1; ++s)
+            z_[static_cast<std::size_t>(z) * belegungSpalten + static_cast<std::size_t>(s)] = 1;
 }
 
 bool Belegung::frei(const Kasten& k) const {
     if (k.l < rahmenLinks || k.r > rahmenLinks + rahmenBreite || k.o < rahmenOben || k.u > rahmenOben + rahmenHoehe)
         return false;
     const Zellen c = zellen(k);
-    const int c0 = static_cast<int>(c.c0), c1 = static_cast<int>(c.c1), z0 = static_cast<int>(c.z0), z1 = static_cast<int>(c.z1);
+    const int c0 = static_cast<int>(c.c0), c1 = static_cast<int>(c.c1), z0 = static_cast<int>(c.z0),
+              z1 = static_cast<int>(c.z1);
     for (int z = z0; z < z1; ++z)
         for (int s = c0; s < c1; ++s)
             if (z_[static_cast<std::size_t>(z) * belegungSpalten + static_cast<std::size_t>(s)] != 0) return false;

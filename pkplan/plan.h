@@ -30,7 +30,7 @@ struct Ansicht {
     // the frame's region in metres
     double links = 0, rechts = 0, unten = 0, oben = 0;
     double massstab = 1;  // drawing units per metre
-    double gitter = 1;    // grid spacing in metres
+    double gitter = 1;  // grid spacing in metres
 
     double sx(double y) const { return rahmenLinks + (y - links) * massstab; }
     double sy(double x) const { return rahmenOben + (oben - x) * massstab; }
@@ -83,13 +83,13 @@ inline Kasten umPunkt(double x, double y, double halb) { return {x - halb, y - h
 // boxes hold at every zoom, only the dots move apart. The page's script
 // places them again after a zoom by the twin of this rule (seite.js, its
 // constants those below and the places in seite.css): keep all three alike.
-inline constexpr double namenZelle = 2;        // side of a cell of the grid of occupied cells
-inline constexpr double punktHalb = 2.5;       // a dot's half side
-inline constexpr double ringHalb = 8;          // a hinted point's ring (with its line)
-inline constexpr double namenAbstand = 4.5;    // a label's box from its dot's middle, each way
-inline constexpr double ringAbstand = 10;      // ... from a hinted point's middle
-inline constexpr double namenGroesse = 10;     // font sizes: a dot's label,
-inline constexpr double hinweisGroesse = 11;   // a hinted point's and an arrow's (bold)
+inline constexpr double namenZelle = 2;  // side of a cell of the grid of occupied cells
+inline constexpr double punktHalb = 2.5;  // a dot's half side
+inline constexpr double ringHalb = 8;  // a hinted point's ring (with its line)
+inline constexpr double namenAbstand = 4.5;  // a label's box from its dot's middle, each way
+inline constexpr double ringAbstand = 10;  // ... from a hinted point's middle
+inline constexpr double namenGroesse = 10;  // font sizes: a dot's label,
+inline constexpr double hinweisGroesse = 11;  // a hinted point's and an arrow's (bold)
 // A label's box is this many font sizes high, its baseline this many above
 // its bottom: room for the fonts the style sheet names.
 inline constexpr double namenHoehe = 1.26, namenUnterlaenge = 0.25;

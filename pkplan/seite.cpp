@@ -41,7 +41,7 @@ Element& id(Element& e, const Punkt& p) {
 
 struct Marken {
     std::vector<std::size_t> hinweise;  // per point: index of its first hint, npos: none
-    std::vector<bool> ohne;            // a position hint: not in the view
+    std::vector<bool> ohne;  // a position hint: not in the view
     // Drawn in the raster: above einzelnBis points those without a hint,
     // and the points with a hint after the first hinweiseEinzeln in line
     // order (so that a list whose points nearly all have one still gives a
@@ -128,7 +128,13 @@ void kopf(Element& e, const Bestand& b, std::string_view datei, const Ansicht* a
     e.auf("header").auf("div").auf("h1").text("Plan der Punkte aus ").name(datei).zu();
     e.auf("dl").auf("dt").text("Datei").zu().auf("dd").name(datei).zu();
     e.auf("dt").text("Art").zu().auf("dd").text(leer(b) ? "leere Datei" : b.edbs ? "EDBS-Datei" : "KDL-Liste").zu();
-    e.auf("dt").text("Punkte").zu().auf("dd").attr("id", "anzahl").zahl(static_cast<std::int64_t>(b.punkte.size())).zu();
+    e.auf("dt")
+        .text("Punkte")
+        .zu()
+        .auf("dd")
+        .attr("id", "anzahl")
+        .zahl(static_cast<std::int64_t>(b.punkte.size()))
+        .zu();
     if (a != nullptr) {
         std::size_t drin = 0;
         bereich(e, b, "Im Plan", [&](const Punkt& p) {
@@ -149,7 +155,7 @@ void kopf(Element& e, const Bestand& b, std::string_view datei, const Ansicht* a
 // from the frame's middle to the point.
 struct Rand {
     double x, y, winkel;  // drawing units, degrees
-    int seite;            // 0 left, 1 right, 2 top, 3 bottom
+    int seite;  // 0 left, 1 right, 2 top, 3 bottom
 };
 
 Rand randpunkt(double px, double py) {
@@ -241,8 +247,8 @@ void raster(Element& e, const Bestand& b, const Marken& l, const Ansicht& a, boo
         e.attr("data-n", static_cast<double>(zellen[k])).leer().nl();
         weiter(e, aus);
     };
-    static const char* const stufen[6] = {"1 Punkt", "2 bis 3 Punkte", "4 bis 7 Punkte", "8 bis 15 Punkte",
-                                          "16 bis 31 Punkte", "32 und mehr Punkte"};
+    static const char* const stufen[6] = {"1 Punkt",         "2 bis 3 Punkte",   "4 bis 7 Punkte",
+                                          "8 bis 15 Punkte", "16 bis 31 Punkte", "32 und mehr Punkte"};
     static const char* const klassen[6] = {"r r0", "r r1", "r r2", "r r3", "r r4", "r r5"};
     for (int stufe = 0; ohneHinweis && stufe < 6; ++stufe) {
         e.auf("g").attr("class", klassen[stufe]).auf("title").text(stufen[stufe]).text(" je Zelle").zu().nl();
@@ -272,17 +278,19 @@ Kasten gerundet(const Kasten& k) { return {gerundet(k.l), gerundet(k.o), gerunde
 
 // The fixed marks, which the labels keep clear of: the scale bar's and the
 // north arrow's boxes (as massstab draws them).
-const Kasten massstabKasten = {rahmenLinks + 6, rahmenOben + rahmenHoehe - 34, rahmenLinks + 186, rahmenOben + rahmenHoehe - 4};
-const Kasten nordKasten = {rahmenLinks + rahmenBreite - 38, rahmenOben + 6, rahmenLinks + rahmenBreite - 10, rahmenOben + 54};
+const Kasten massstabKasten = {rahmenLinks + 6, rahmenOben + rahmenHoehe - 34, rahmenLinks + 186,
+                               rahmenOben + rahmenHoehe - 4};
+const Kasten nordKasten = {rahmenLinks + rahmenBreite - 38, rahmenOben + 6, rahmenLinks + rahmenBreite - 10,
+                           rahmenOben + 54};
 
 // What the plan draws one by one, and where its labels go.
 struct Zeichnung {
-    std::vector<std::size_t> einzeln;   // dots without a hint inside the frame, in line order
+    std::vector<std::size_t> einzeln;  // dots without a hint inside the frame, in line order
     std::vector<std::size_t> markiert;  // points with a hint inside the frame
     std::vector<std::size_t> draussen;  // points outside the frame: an arrow each
-    std::vector<double> breiten;        // per entry of markiert, then einzeln: its label's width
-    std::vector<int> stellen;           // ... its place, -1 none
-    bool alleNamen = false;             // the dots without a hint labelled too
+    std::vector<double> breiten;  // per entry of markiert, then einzeln: its label's width
+    std::vector<int> stellen;  // ... its place, -1 none
+    bool alleNamen = false;  // the dots without a hint labelled too
     struct Pfeil {
         Rand r;
         double tx = 0, ty = 0;  // its label's start and baseline from the tip; no label when !text
@@ -361,9 +369,11 @@ Zeichnung zeichnung(const Bestand& b, const Marken& l, const Ansicht& a) {
         x0 = std::min(x0, rahmenLinks + rahmenBreite - 2 - w - p.r.x);
         x0 = gerundet(x0);
         for (double versatz : {0.0, h, -h, 2 * h, -2 * h, 3 * h, -3 * h}) {
-            const double yb = gerundet(y0 + (p.r.seite == 2 ? std::abs(versatz) : p.r.seite == 3 ? -std::abs(versatz) : versatz));
-            const Kasten k = gerundet(Kasten{p.r.x + x0, p.r.y + yb - h + namenUnterlaenge * hinweisGroesse, p.r.x + x0 + w,
-                                             p.r.y + yb + namenUnterlaenge * hinweisGroesse});
+            const double yb = gerundet(y0 + (p.r.seite == 2   ? std::abs(versatz)
+                                             : p.r.seite == 3 ? -std::abs(versatz)
+                                                              : versatz));
+            const Kasten k = gerundet(Kasten{p.r.x + x0, p.r.y + yb - h + namenUnterlaenge * hinweisGroesse,
+                                             p.r.x + x0 + w, p.r.y + yb + namenUnterlaenge * hinweisGroesse});
             if (!belegt.frei(k)) continue;
             belegt.belege(k);
             z.marken.push_back(k);
@@ -411,7 +421,10 @@ void punkte(Element& e, const Bestand& b, const Marken& l, const Ansicht& a, con
         weiter(e, aus);
         if (z.alleNamen) {
             // beside the dot, by the style of its place
-            namen.auf("text").attr("class", stellenKlassen[z.stellen[vorn + j] + 1]).attr("x", a.sx(y)).attr("y", a.sy(x));
+            namen.auf("text")
+                .attr("class", stellenKlassen[z.stellen[vorn + j] + 1])
+                .attr("x", a.sx(y))
+                .attr("y", a.sy(x));
             namen.attr("data-b", z.breiten[vorn + j]);
             nummer(namen, p.f);
             namen.zu().nl();
@@ -428,7 +441,11 @@ void punkte(Element& e, const Bestand& b, const Marken& l, const Ansicht& a, con
         e.auf("g").attr("class", "pkt hw");
         id(e, p).auf("circle").attr("cx", cx).attr("cy", cy).attr("r", 7).leer();
         e.auf("circle").attr("cx", cx).attr("cy", cy).attr("r", 2).leer();
-        e.auf("text").attr("class", stellenKlassen[z.stellen[j] + 1]).attr("x", cx).attr("y", cy).attr("data-b", z.breiten[j]);
+        e.auf("text")
+            .attr("class", stellenKlassen[z.stellen[j] + 1])
+            .attr("x", cx)
+            .attr("y", cy)
+            .attr("data-b", z.breiten[j]);
         nummer(e, p.f);
         e.zu();
         titel(e, b, l, i);
@@ -609,8 +626,9 @@ void hinweise(Element& e, const Bestand& b, const Marken& l) {
         if (l.hinweiseImRaster == 1)
             e.text("Ein weiterer Punkt mit Hinweis ist nur im Raster gezeigt (rote Zelle)");
         else
-            e.text("Weitere ").zahl(static_cast<std::int64_t>(l.hinweiseImRaster)).text(
-                " Punkte mit Hinweis sind nur im Raster gezeigt (rote Zellen)");
+            e.text("Weitere ")
+                .zahl(static_cast<std::int64_t>(l.hinweiseImRaster))
+                .text(" Punkte mit Hinweis sind nur im Raster gezeigt (rote Zellen)");
         e.text("; einzeln gezeichnet sind die ersten ").zahl(static_cast<std::int64_t>(hinweiseEinzeln)).text(".");
         e.zu().nl();
     }

@@ -26,9 +26,9 @@ using Abfluss = std::function<void(std::string_view)>;
 // What another program adds to the page of its points (pkvergl: the shift
 // vectors, its marks and its table); each part may be empty.
 struct Ebene {
-    std::function<void(Element&, const Ansicht&)> plan;     // in the zoomed plan, above the points
+    std::function<void(Element&, const Ansicht&)> plan;  // in the zoomed plan, above the points
     std::function<void(Element&, const Ansicht&)> legende;  // under the plan's legend
-    std::function<void(Element&)> tabellen;                 // before the tables
+    std::function<void(Element&)> tabellen;  // before the tables
 };
 
 void seite(const Bestand& b, std::string_view datei, const Abfluss& aus, const Ebene* ebene = nullptr);

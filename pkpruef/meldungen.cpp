@@ -15,19 +15,25 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::aufruf, 1,
      [](Konsole& k, const Angaben&) {
          pk::texte::aufruf(k, {"Version " PK_SCHNITTSTELLE_PKPRUEF, "Aufruf: PKPRUEF <Projekt> <AntrNr> [-optionen]",
-                               "        pr\x81" "ft KDL-Liste und INF-Datei wie PKWANDL", "        PKPRUEF <quelle>",
-                               "        pr\x81" "ft eine EDBS-Datei (ohne \".\": .EDB)",
+                               "        pr\x81"
+                               "ft KDL-Liste und INF-Datei wie PKWANDL",
+                               "        PKPRUEF <quelle>",
+                               "        pr\x81"
+                               "ft eine EDBS-Datei (ohne \".\": .EDB)",
                                "        -w: Hinweise ergeben den Status 31"});
      }},
     {Fehler::nichtLesbar, 2, pk::texte::nichtLesbar},
     {Fehler::belegt, 18, pk::texte::belegt},
-    {Fehler::fehlerhaft, 30,
-     [](Konsole& k, const Angaben& a) { k.text(pk::Inhalt::fehlerText(a.zahl)).nl(); }},
+    {Fehler::fehlerhaft, 30, [](Konsole& k, const Angaben& a) { k.text(pk::Inhalt::fehlerText(a.zahl)).nl(); }},
     {Fehler::konsole, 21, pk::texte::konsoleInDatei},
     {Fehler::speicher, 22, pk::texte::speicher},
     {Fehler::kdlListe, 1,
      [](Konsole& k, const Angaben& a) {
-         k.roh(a.text).text(" ist eine KDL-Liste; sie pr\x81" "ft: pkpruef <Projekt> <AntrNr> [-Optionen]").nl();
+         k.roh(a.text)
+             .text(
+                 " ist eine KDL-Liste; sie pr\x81"
+                 "ft: pkpruef <Projekt> <AntrNr> [-Optionen]")
+             .nl();
      }},
     {Fehler::leer, 30, [](Konsole& k, const Angaben&) { k.text("Die Datei ist leer: keine EDBS-Datei.").nl(); }},
 };

@@ -151,7 +151,8 @@ int kdlListe(Konsole& kon, int argc, char** argv, bool& hinweis) {
 int edbsDatei(Konsole& kon, const char* arg, bool& hinweis) {
     std::string inName = arg;
     if (inName.find('.') == std::string::npos) inName += ".EDB";
-    pk::Oeffner<Fehler> dateien(kon, {Fehler::nichtLesbar, Fehler::nichtLesbar, Fehler::belegt, Fehler::konsole, Fehler::nichtLesbar});
+    pk::Oeffner<Fehler> dateien(
+        kon, {Fehler::nichtLesbar, Fehler::nichtLesbar, Fehler::belegt, Fehler::konsole, Fehler::nichtLesbar});
     dateien.vorab(inName);
     pk::Leser inFile(pk::edbs::grenze);
     dateien.lies(inFile, inName);
@@ -175,7 +176,11 @@ int edbsDatei(Konsole& kon, const char* arg, bool& hinweis) {
 }
 
 int pruefen(Konsole& kon, int argc, char** argv) {
-    kon.text("PKPRUEF Pr\x81" "fung von KDL-Listen und EDBS-Dateien").nl().nl();
+    kon.text(
+           "PKPRUEF Pr\x81"
+           "fung von KDL-Listen und EDBS-Dateien")
+        .nl()
+        .nl();
     try {
         // -w is pkpruef's own, wherever it stands: taken out before the
         // arguments are counted, it never reaches pkwandl's rules

@@ -13,14 +13,14 @@ namespace pkp {
 
 // The statuses of the check of an EDBS file (a KDL list ends with pkwandl's).
 enum class Fehler : std::uint8_t {
-    aufruf,       // 1: the usage text
+    aufruf,  // 1: the usage text
     nichtLesbar,  // 2: text the EDBS file's name
-    belegt,       // 18: text the EDBS file's name
-    fehlerhaft,   // 30: zahl the faulty lines
-    konsole,      // 21: text the name of the file standard output goes into
-    speicher,     // 22
-    kdlListe,     // 1: text the name of the file, which is a KDL list
-    leer,         // 30: the EDBS file has no line that is not blank
+    belegt,  // 18: text the EDBS file's name
+    fehlerhaft,  // 30: zahl the faulty lines
+    konsole,  // 21: text the name of the file standard output goes into
+    speicher,  // 22
+    kdlListe,  // 1: text the name of the file, which is a KDL list
+    leer,  // 30: the EDBS file has no line that is not blank
     anzahl
 };
 using Meldung = pk::Meldung<Fehler>;

@@ -23,7 +23,9 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::nichtLesbar, 2, pk::texte::nichtLesbar},
     {Fehler::nichtSchreibbar, 3, pk::texte::nichtSchreibbar},
     {Fehler::kurz, 4,
-     [](Konsole& k, const Angaben& a) { pk::texte::zeilenfehler(k, "EDBS-Datei", "Unvollst\x84ndiger Satz in Zeile", a); }},
+     [](Konsole& k, const Angaben& a) {
+         pk::texte::zeilenfehler(k, "EDBS-Datei", "Unvollst\x84ndiger Satz in Zeile", a);
+     }},
     {Fehler::schreibfehler, 5, pk::texte::schreibfehler},
     {Fehler::belegt, 6, pk::texte::belegt},
     {Fehler::ohneAend, 7,

@@ -11,16 +11,16 @@ namespace pkr {
 // Every way a run can fail, with its status and message in the table of
 // meldungen.cpp (the status is in the comment).
 enum class Fehler : std::uint8_t {
-    aufruf,           // 1: the usage text
-    nichtLesbar,      // 2: text the EDBS file's name
+    aufruf,  // 1: the usage text
+    nichtLesbar,  // 2: text the EDBS file's name
     nichtSchreibbar,  // 3: text the KDL list's name
-    kurz,             // 4: zahl the line's number, text the line
-    schreibfehler,    // 5: text the KDL list's name
-    belegt,           // 6: text the file's name
-    ohneAend,         // 7: zahl the lines read
-    konsole,          // 8: text the name of the file standard output goes into
-    speicher,         // 9
-    istEingabe,       // 3: text the KDL list's name
+    kurz,  // 4: zahl the line's number, text the line
+    schreibfehler,  // 5: text the KDL list's name
+    belegt,  // 6: text the file's name
+    ohneAend,  // 7: zahl the lines read
+    konsole,  // 8: text the name of the file standard output goes into
+    speicher,  // 9
+    istEingabe,  // 3: text the KDL list's name
     anzahl
 };
 using Meldung = pk::Meldung<Fehler>;

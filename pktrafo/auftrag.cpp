@@ -36,7 +36,9 @@ bool liesSystem(std::string_view arg, System& s) {
     return false;
 }
 
-[[noreturn]] void falsch(Aufruffehler was, std::string_view arg = {}) { fehler(Fehler::aufruf, {std::string(arg), was}); }
+[[noreturn]] void falsch(Aufruffehler was, std::string_view arg = {}) {
+    fehler(Fehler::aufruf, {std::string(arg), was});
+}
 
 }  // namespace
 

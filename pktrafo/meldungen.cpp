@@ -22,14 +22,13 @@ void aufruf(Konsole& k, const Angaben& a) {
         case lagestatus: k.text("Option ").roh(a.text).text(": Lagestatus 0 bis 999").nl(); break;
         case ohneGitter: k.text("Option ").roh(a.text).text(" ohne Dateinamen").nl(); break;
     }
-    pk::texte::aufruf(k, {"Version " PK_SCHNITTSTELLE_PKTRAFO,
-                          "Aufruf: PKTRAFO <quelle> <ziel> <von> <nach> [-g=<gitter>] [-l=<ls>]",
-                          "        <quelle>        KDL-Liste oder EDBS-Datei",
-                          "        <ziel>          Ausgabedatei derselben Art",
-                          "        <von>           GK, GK2 bis GK5, UTM32 oder UTM33",
-                          "        <nach>          GK2 bis GK5, UTM32 oder UTM33",
-                          "        -g=<gitter>     NTv2-Gitter (ohne: BETA2007.gsb von PROJ)",
-                          "        -l=<ls>         Lagestatus jedes Punktes, 0 bis 999"});
+    pk::texte::aufruf(
+        k, {"Version " PK_SCHNITTSTELLE_PKTRAFO, "Aufruf: PKTRAFO <quelle> <ziel> <von> <nach> [-g=<gitter>] [-l=<ls>]",
+            "        <quelle>        KDL-Liste oder EDBS-Datei", "        <ziel>          Ausgabedatei derselben Art",
+            "        <von>           GK, GK2 bis GK5, UTM32 oder UTM33",
+            "        <nach>          GK2 bis GK5, UTM32 oder UTM33",
+            "        -g=<gitter>     NTv2-Gitter (ohne: BETA2007.gsb von PROJ)",
+            "        -l=<ls>         Lagestatus jedes Punktes, 0 bis 999"});
 }
 
 // "1 ungültige Zeile", "2 ungültige Zeilen"
@@ -49,7 +48,10 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::andereArt, 3,
      [](Konsole& k, const Angaben& a) {
          k.text("Datei ").roh(a.text).text(a.zahl == 1 ? " ist keine EDBS-Datei" : " ist keine KDL-Liste");
-         k.text(": pktrafo \x81" "berschreibt sie nicht!").nl();
+         k.text(
+              ": pktrafo \x81"
+              "berschreibt sie nicht!")
+             .nl();
      }},
     {Fehler::schreibfehler, 4, pk::texte::schreibfehler},
     {Fehler::belegt, 5, pk::texte::belegt},
@@ -57,10 +59,20 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::speicher, 7, pk::texte::speicher},
     {Fehler::gitterFehlt, 8,
      [](Konsole& k, const Angaben& a) {
-         k.text("Gitter ").roh(a.text).text(" nicht gefunden: nicht in den Datenordnern von PROJ (PROJ_DATA, Paket proj-data)!").nl();
+         k.text("Gitter ")
+             .roh(a.text)
+             .text(" nicht gefunden: nicht in den Datenordnern von PROJ (PROJ_DATA, Paket proj-data)!")
+             .nl();
      }},
     {Fehler::gitterNichtLesbar, 8,
-     [](Konsole& k, const Angaben& a) { k.text("Kann Gitterdatei ").roh(a.text).text(" nicht zum Lesen \x94" "ffnen!").nl(); }},
+     [](Konsole& k, const Angaben& a) {
+         k.text("Kann Gitterdatei ")
+             .roh(a.text)
+             .text(
+                 " nicht zum Lesen \x94"
+                 "ffnen!")
+             .nl();
+     }},
     {Fehler::keinNtv2, 8,
      [](Konsole& k, const Angaben& a) { k.text("Datei ").roh(a.text).text(" ist kein NTv2-Gitter!").nl(); }},
     {Fehler::proj, 8,

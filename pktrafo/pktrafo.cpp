@@ -155,7 +155,7 @@ private:
         pk::kdl::Felder f;
         std::int64_t zeile;
         std::uint32_t von, laenge;  // the line's bytes in text_ (EDBS)
-        std::int16_t pipeline;      // -1: outside the source system
+        std::int16_t pipeline;  // -1: outside the source system
     };
 
     void merke(Posten& p, std::string_view text) {
@@ -207,7 +207,9 @@ private:
             }
             if (p.pipeline >= 0) {
                 if (!setze(px_[i], p.f.yVk, p.f.yNk) || !setze(py_[i], p.f.xVk, p.f.xNk)) {
-                    melde(p, u_.datumswechsel() ? "au\xE1" "erhalb des Gitters" : "nicht umrechenbar");
+                    melde(p, u_.datumswechsel() ? "au\xE1"
+                                                  "erhalb des Gitters"
+                                                : "nicht umrechenbar");
                     continue;
                 }
                 if (ls_ >= 0) p.f.ls = static_cast<std::int16_t>(ls_);
@@ -374,8 +376,8 @@ int umrechnen(Konsole& kon, int argc, char** argv) {
 
     kon.fortschrittBeginnt();  // a message from here on first ends the line
     Umsetzung um(kon, u, outFile, a.ziel, ls, edbs);
-    const std::int64_t ungueltig = edbs ? edbsDatei(kon, quelle.leser(), a.quelle, um)
-                                        : kdlListe(kon, quelle.leser(), a.quelle, um);
+    const std::int64_t ungueltig =
+        edbs ? edbsDatei(kon, quelle.leser(), a.quelle, um) : kdlListe(kon, quelle.leser(), a.quelle, um);
     um.ende();
 
     kon.nl();
@@ -386,8 +388,9 @@ int umrechnen(Konsole& kon, int argc, char** argv) {
     // report no failure at the close
     if (!outFile.schliesse()) fehler(Fehler::schreibfehler, {a.ziel});
     if (u.beta())
-        kon.text("Hinweis: BETA2007 ist f\x81r Geobasisdaten gedacht (Dezimeter); f\x81r das Liegenschaftskataster das "
-                 "Gitter des Landes mit -g= angeben.")
+        kon.text(
+               "Hinweis: BETA2007 ist f\x81r Geobasisdaten gedacht (Dezimeter); f\x81r das Liegenschaftskataster das "
+               "Gitter des Landes mit -g= angeben.")
             .nl();
     return 0;
 }
@@ -396,4 +399,6 @@ int umrechnen(Konsole& kon, int argc, char** argv) {
 
 }  // namespace pkt
 
-int main(int argc, char** argv) { return pk::rahmen(argc, argv, pkt::meldungen, pkt::Fehler::speicher, pkt::umrechnen); }
+int main(int argc, char** argv) {
+    return pk::rahmen(argc, argv, pkt::meldungen, pkt::Fehler::speicher, pkt::umrechnen);
+}

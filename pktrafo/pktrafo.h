@@ -16,21 +16,21 @@ namespace pkt {
 // Every way a run can fail, with its status and message in the table of
 // meldungen.cpp (the status is in the comment).
 enum class Fehler : std::uint8_t {
-    aufruf,             // 1: zahl what is wrong (Aufruffehler), text the argument
-    nichtLesbar,        // 2: text the input's name
-    nichtSchreibbar,    // 3: text the output's name
-    andereArt,          // 3: text the output's name, zahl 1 when it had to be an EDBS file
-    schreibfehler,      // 4: text the output's name
-    belegt,             // 5: text the file's name
-    konsole,            // 6: text the name of the file standard output goes into
-    speicher,           // 7
-    gitterFehlt,        // 8: text the grid's name, not in PROJ's data folders
+    aufruf,  // 1: zahl what is wrong (Aufruffehler), text the argument
+    nichtLesbar,  // 2: text the input's name
+    nichtSchreibbar,  // 3: text the output's name
+    andereArt,  // 3: text the output's name, zahl 1 when it had to be an EDBS file
+    schreibfehler,  // 4: text the output's name
+    belegt,  // 5: text the file's name
+    konsole,  // 6: text the name of the file standard output goes into
+    speicher,  // 7
+    gitterFehlt,  // 8: text the grid's name, not in PROJ's data folders
     gitterNichtLesbar,  // 8: text the grid's name as typed
-    keinNtv2,           // 8: text the grid's name
-    proj,               // 8: text PROJ's reason
-    ungueltig,          // 9: zahl the invalid lines or faulty records, text2 "E" for an EDBS file
-    nichtUmrechenbar,   // 10: zahl the points
-    istEingabe,         // 3: text the output's name
+    keinNtv2,  // 8: text the grid's name
+    proj,  // 8: text PROJ's reason
+    ungueltig,  // 9: zahl the invalid lines or faulty records, text2 "E" for an EDBS file
+    nichtUmrechenbar,  // 10: zahl the points
+    istEingabe,  // 3: text the output's name
     anzahl
 };
 using Meldung = pk::Meldung<Fehler>;
@@ -41,14 +41,14 @@ extern const pk::Tabelle<Fehler> meldungen;
 
 // What is wrong with a command line, beyond the usage text itself.
 enum Aufruffehler : std::int64_t {
-    nurHilfe,         // the usage text alone
+    nurHilfe,  // the usage text alone
     unbekanntSystem,  // "<von>" or "<nach>" names no system
-    gkAlsZiel,        // "<nach>" is GK without a strip
-    gleichesSystem,   // the same system twice
+    gkAlsZiel,  // "<nach>" is GK without a strip
+    gleichesSystem,  // the same system twice
     unbekannteOption,
     doppelteOption,
-    lagestatus,       // -l outside 0 to 999
-    ohneGitter,       // -g without a name
+    lagestatus,  // -l outside 0 to 999
+    ohneGitter,  // -g without a name
 };
 
 // A reference system: Gauß-Krüger (DHDN) in strip `nr` (0: each point in
@@ -64,7 +64,7 @@ struct Auftrag {
     std::string quelle, ziel;
     System von, nach;
     std::string gitter;  // -g's name as typed, empty without
-    int ls = -1;         // -l's value, -1 without
+    int ls = -1;  // -l's value, -1 without
 };
 Auftrag auftrag(int argc, char** argv);
 

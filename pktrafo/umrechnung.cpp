@@ -24,8 +24,8 @@ constexpr std::string_view ntv2Kopf = "NUM_OREC";
 // k * 1000000 + 500000; UTM zone z on GRS80, the easting without the zone.
 std::string projektion(const System& s) {
     if (s.art == System::Art::utm) return "+proj=utm +zone=" + std::to_string(s.nr) + " +ellps=GRS80";
-    return "+proj=tmerc +lat_0=0 +lon_0=" + std::to_string(3 * s.nr) + " +k=1 +x_0=" +
-           std::to_string(s.nr * 1000000 + 500000) + " +y_0=0 +ellps=bessel";
+    return "+proj=tmerc +lat_0=0 +lon_0=" + std::to_string(3 * s.nr) +
+           " +k=1 +x_0=" + std::to_string(s.nr * 1000000 + 500000) + " +y_0=0 +ellps=bessel";
 }
 
 // A value of a PROJ string: quoted when it holds a blank or a quote (doubled
@@ -82,7 +82,8 @@ void protokolliere(void* p, int, const char* text) {
 
 std::string pipeline(const System& von, const System& nach, const std::string& gitter) {
     std::string p = "+proj=pipeline +step +inv " + projektion(von);
-    if (von.art == System::Art::gk && nach.art == System::Art::utm) p += " +step +proj=hgridshift +grids=" + wert(gitter);
+    if (von.art == System::Art::gk && nach.art == System::Art::utm)
+        p += " +step +proj=hgridshift +grids=" + wert(gitter);
     if (von.art == System::Art::utm && nach.art == System::Art::gk)
         p += " +step +inv +proj=hgridshift +grids=" + wert(gitter);
     return p + " +step " + projektion(nach);

@@ -9,7 +9,9 @@ namespace pkv {
 
 namespace {
 
-[[noreturn]] void falsch(Aufruffehler was, std::string_view arg = {}) { fehler(Fehler::aufruf, {std::string(arg), was}); }
+[[noreturn]] void falsch(Aufruffehler was, std::string_view arg = {}) {
+    fehler(Fehler::aufruf, {std::string(arg), was});
+}
 
 bool ziffer(char c) { return c >= '0' && c <= '9'; }
 

@@ -15,7 +15,14 @@ void aufruf(Konsole& k, const Angaben& a) {
         case zuWenig: k.text("Zwei Dateien angeben: die alte und die neue").nl(); break;
         case unbekannteOption: k.text("Unbekannte Option ").roh(a.text).nl(); break;
         case doppelteOption: k.text("Option ").roh(a.text).text(" doppelt").nl(); break;
-        case toleranz: k.text("Option ").roh(a.text).text(": Toleranz 0 bis 999,999 m, h\x94" "chstens drei Nachkommastellen").nl(); break;
+        case toleranz:
+            k.text("Option ")
+                .roh(a.text)
+                .text(
+                    ": Toleranz 0 bis 999,999 m, h\x94"
+                    "chstens drei Nachkommastellen")
+                .nl();
+            break;
         case ohneSeite: k.text("Option ").roh(a.text).text(" ohne Dateinamen").nl(); break;
     }
     static const char* const zeilen[] = {
@@ -34,7 +41,12 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::nichtSchreibbar, 3, pk::texte::nichtSchreibbar},
     {Fehler::keineSeite, 3,
      [](Konsole& k, const Angaben& a) {
-         k.text("Datei ").roh(a.text).text(" ist keine HTML-Seite: pkvergl \x81" "berschreibt sie nicht!").nl();
+         k.text("Datei ")
+             .roh(a.text)
+             .text(
+                 " ist keine HTML-Seite: pkvergl \x81"
+                 "berschreibt sie nicht!")
+             .nl();
      }},
     {Fehler::schreibfehler, 4, pk::texte::schreibfehler},
     {Fehler::belegt, 5, pk::texte::belegt},

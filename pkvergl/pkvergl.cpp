@@ -35,7 +35,9 @@ namespace {
 using pk::Konsole;
 
 // "12 Punkte", "1 Punkt"
-Konsole& anzahl(Konsole& k, std::int64_t n, const char* eins, const char* mehr) { return k.zahl(n).text(n == 1 ? eins : mehr); }
+Konsole& anzahl(Konsole& k, std::int64_t n, const char* eins, const char* mehr) {
+    return k.zahl(n).text(n == 1 ? eins : mehr);
+}
 
 void kopf(Konsole& kon, const char* was, const std::string& name, const Liste& l) {
     kon.text(was).roh(name).text(l.edbs ? " (EDBS-Datei), " : " (KDL-Liste), ");
@@ -103,15 +105,24 @@ int vergleichen(Konsole& kon, int argc, char** argv) {
     if (s.bewegt > 0) {
         std::string t;
         nummer(t, s.groesster->f);
-        kon.text("Gr\x94\xE1te Verschiebung: ").text(meter(wurzel(s.groesste))).text(" m (Punkt ").text(t).text(")").nl();
+        kon.text("Gr\x94\xE1te Verschiebung: ")
+            .text(meter(wurzel(s.groesste)))
+            .text(" m (Punkt ")
+            .text(t)
+            .text(")")
+            .nl();
         kon.text("Mittel der Verschiebungen: ").text(meter(wurzel(s.quadrate, s.bewegt))).text(" m").nl();
     }
-    kon.text(s.zeilen ? "Die Listen weichen ab." : "Die Listen stimmen \x81" "berein.").nl();
+    kon.text(s.zeilen ? "Die Listen weichen ab."
+                      : "Die Listen stimmen \x81"
+                        "berein.")
+        .nl();
 
     if (mitSeite) {
         pkl::hinweise(neu.b);
         const pkl::Ebene ebene = zeichnung.ebene();
-        pkl::seite(neu.b, auf.neu, [&](std::string_view t) { seiteDatei.schreibe(t); }, &ebene);
+        pkl::seite(
+            neu.b, auf.neu, [&](std::string_view t) { seiteDatei.schreibe(t); }, &ebene);
         if (!seiteDatei.schliesse()) fehler(Fehler::schreibfehler, {auf.seite});
     }
     const bool fehlerhaft = alt.fehler > 0 || neu.fehler > 0 || alt.zuViele || neu.zuViele;
@@ -122,4 +133,6 @@ int vergleichen(Konsole& kon, int argc, char** argv) {
 
 }  // namespace pkv
 
-int main(int argc, char** argv) { return pk::rahmen(argc, argv, pkv::meldungen, pkv::Fehler::speicher, pkv::vergleichen); }
+int main(int argc, char** argv) {
+    return pk::rahmen(argc, argv, pkv::meldungen, pkv::Fehler::speicher, pkv::vergleichen);
+}

@@ -44,7 +44,8 @@ void Zeichnung::plan(pkl::Element& e, const pkl::Ansicht& a) {
     // the largest power of ten at which the longest arrow stays within a
     // tenth of the view's larger side
     double laengste = 0;
-    for (const Befund& b : pfeile_) laengste = std::max(laengste, std::hypot(static_cast<double>(b.dy), static_cast<double>(b.dx)) / 1000);
+    for (const Befund& b : pfeile_)
+        laengste = std::max(laengste, std::hypot(static_cast<double>(b.dy), static_cast<double>(b.dx)) / 1000);
     const double zehntel = std::max(a.yMax - a.yMin, a.xMax - a.xMin) / 10;
     faktor_ = 1;
     if (laengste > 0)
@@ -137,11 +138,24 @@ void Zeichnung::tabelle(pkl::Element& e) {
     } else {
         e.auf("table").attr("id", "vergleich").auf("tr").auf("th").text("Befund").zu().zu().nl();
         for (const Zeile& z : zeilen_) {
-            e.auf("tr").attr("class", "v").auf("td").auf("a").attr("href", "#" + z.ziel).cp437(z.text).zu().zu().zu().nl();
+            e.auf("tr")
+                .attr("class", "v")
+                .auf("td")
+                .auf("a")
+                .attr("href", "#" + z.ziel)
+                .cp437(z.text)
+                .zu()
+                .zu()
+                .zu()
+                .nl();
         }
         if (zeilenAnzahl_ > static_cast<std::int64_t>(zeilen_.size())) {
             e.auf("tr").attr("class", "mehr").auf("td").text("\u2026 und ");
-            e.zahl(zeilenAnzahl_ - static_cast<std::int64_t>(zeilen_.size())).text(" weitere (die Konsole nennt alle)").zu().zu().nl();
+            e.zahl(zeilenAnzahl_ - static_cast<std::int64_t>(zeilen_.size()))
+                .text(" weitere (die Konsole nennt alle)")
+                .zu()
+                .zu()
+                .nl();
         }
         e.zu().nl();
     }

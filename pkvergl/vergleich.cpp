@@ -62,7 +62,8 @@ std::uint64_t mische(std::uint64_t x) {
 }
 
 std::uint64_t nummer(const Punkt& p) {
-    return mische(static_cast<std::uint64_t>(static_cast<std::uint16_t>(p.f.nb)) << 32 | static_cast<std::uint32_t>(p.f.nr));
+    return mische(static_cast<std::uint64_t>(static_cast<std::uint16_t>(p.f.nb)) << 32 |
+                  static_cast<std::uint32_t>(p.f.nr));
 }
 
 // An open-addressing table of indices, at most half full, so that each
@@ -102,7 +103,8 @@ bool gleicherOrt(const Punkt& a, const Punkt& b) {
     return a.f.yVk == b.f.yVk && a.f.yNk == b.f.yNk && a.f.xVk == b.f.xVk && a.f.xNk == b.f.xNk;
 }
 std::uint64_t ort(const Punkt& p) {
-    return mische(mische(static_cast<std::uint64_t>(mm(p.f.yVk, p.f.yNk))) ^ static_cast<std::uint64_t>(mm(p.f.xVk, p.f.xNk)));
+    return mische(mische(static_cast<std::uint64_t>(mm(p.f.yVk, p.f.yNk))) ^
+                  static_cast<std::uint64_t>(mm(p.f.xVk, p.f.xNk)));
 }
 
 void zahl(std::string& s, std::int64_t v) {
@@ -126,7 +128,8 @@ bool lies(pk::Leser& in, Liste& l, bool seite) {
     std::string kopf(pk::kopfBytes, '\0');
     std::size_t n = 0;
     long r = 1;
-    while (n < kopf.size() && (r = pk::os::lies(fd, kopf.data() + n, kopf.size() - n)) > 0) n += static_cast<std::size_t>(r);
+    while (n < kopf.size() && (r = pk::os::lies(fd, kopf.data() + n, kopf.size() - n)) > 0)
+        n += static_cast<std::size_t>(r);
     if (r < 0) return false;
     kopf.resize(n);
     const pk::Dateiart art = pk::dateiart(kopf, r == 0);
@@ -299,7 +302,8 @@ Summe vergleiche(const Liste& alt, const Liste& neu, std::int64_t t, const std::
             j = i;
         } else {
             if (i + voraus < n.size()) nummern.vorab(nummer(n[i + voraus]));
-            const std::uint64_t p = nummern.platz(nummer(n[i]), [&](std::uint32_t k) { return gleicheNummer(a[k], n[i]); });
+            const std::uint64_t p =
+                nummern.platz(nummer(n[i]), [&](std::uint32_t k) { return gleicheNummer(a[k], n[i]); });
             if (p != 0) j = Tafel::index(p);
         }
         if (j == keiner) {
@@ -355,7 +359,8 @@ Summe vergleiche(const Liste& alt, const Liste& neu, std::int64_t t, const std::
     if (!kette.empty())
         for (std::uint32_t i = 0; i < n.size(); ++i) {
             if (neuDoppelt[i] || paar[i] != keiner) continue;
-            const std::uint64_t k = orte.platz(ort(n[i]), [&](std::uint32_t c) { return gleicherOrt(a[stelle[c]], n[i]); });
+            const std::uint64_t k =
+                orte.platz(ort(n[i]), [&](std::uint32_t c) { return gleicherOrt(a[stelle[c]], n[i]); });
             if (k == 0 || kette[Tafel::index(k)] == keiner) continue;
             const std::uint32_t j = kette[Tafel::index(k)];
             kette[Tafel::index(k)] = naechster[j];

@@ -17,7 +17,7 @@ namespace pkv {
 using pk::Punkt;
 
 struct Liste {
-    bool edbs = false;        // an EDBS file, else a KDL list (a file of blank lines too)
+    bool edbs = false;  // an EDBS file, else a KDL list (a file of blank lines too)
     std::int64_t punkte = 0;  // all points read, kept or not
     // invalid lines, or the lines of an EDBS file with faults
     std::int64_t fehler = 0;
@@ -40,7 +40,7 @@ struct Befund {
     const Punkt* alt = nullptr;
     const Punkt* neu = nullptr;
     std::int64_t dy = 0, dx = 0;  // paar: neu minus alt, whole millimetres
-    bool verschoben = false;      // paar: farther than the tolerance
+    bool verschoben = false;  // paar: farther than the tolerance
     // paar: the attributes that differ, bit 0 pa, 1 va, 2 ls, 3 ps
     unsigned attribute = 0;
 };
@@ -54,11 +54,11 @@ void nummer(std::string& s, const pk::kdl::Felder& f);
 struct Summe {
     std::int64_t verglichen = 0, unveraendert = 0, innerhalb = 0, verschoben = 0, attribute = 0;
     std::int64_t neu = 0, entfallen = 0, umnummeriert = 0, doppelt = 0;
-    std::int64_t bewegt = 0;         // pairs with d > 0
+    std::int64_t bewegt = 0;  // pairs with d > 0
     __extension__ unsigned __int128 quadrate = 0;  // the sum of their d², mm²
     __extension__ unsigned __int128 groesste = 0;  // the largest d², mm²
-    const Punkt* groesster = nullptr;              // its point in neu
-    bool zeilen = false;             // a line other than "doppelt"
+    const Punkt* groesster = nullptr;  // its point in neu
+    bool zeilen = false;  // a line other than "doppelt"
 };
 
 // Compares alt with neu, tolerance t in millimetres: each line in the

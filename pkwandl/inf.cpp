@@ -19,7 +19,7 @@ namespace {
 
 // The columns that the EDBS records give the numbers decide their range.
 constexpr std::int64_t amtMin = -999999, amtMax = 9999999;  // seven columns
-constexpr std::int64_t gemMin = -99999, gemMax = 999999;    // six columns
+constexpr std::int64_t gemMin = -99999, gemMax = 999999;  // six columns
 
 // Reads "%8s = %li" (and " %i" for a district) step by step. Gives the number
 // and the class as read; a field the reading did not reach stays unread.
@@ -95,8 +95,7 @@ int ssuchSl(const Sl* s, int se, std::string_view st) {
     for (int i = 0; i < se; ++i) {
         std::size_t l = 0;
         while (l < sizeof s[i].name && s[i].name[l] != '\0') ++l;
-        if (l >= st.size() && (st.empty() || std::memcmp(s[i].name, st.data(), st.size()) == 0))
-            return i;
+        if (l >= st.size() && (st.empty() || std::memcmp(s[i].name, st.data(), st.size()) == 0)) return i;
     }
     return -1;
 }

@@ -49,39 +49,51 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
          k.text("Geben Sie mit der Option -i=<infdatei> die INF-Datei an,").nl();
          k.text("oder sprechen Sie mit Ihrem Systembetreuer!").nl();
      }},
-    {Fehler::infZeile, 5, [](Konsole& k, const Angaben& a) { pk::texte::zeilenfehler(k, "INF-Datei", "Unbekannte Variable in Zeile", a); }},
+    {Fehler::infZeile, 5,
+     [](Konsole& k, const Angaben& a) { pk::texte::zeilenfehler(k, "INF-Datei", "Unbekannte Variable in Zeile", a); }},
     {Fehler::unbekanntesAmt, 6, [](Konsole& k, const Angaben& a) { unbekannt(k, a, "Unbekanntes Amt: "); }},
     {Fehler::unbekannteGemarkung, 6, [](Konsole& k, const Angaben& a) { unbekannt(k, a, "Unbekannte Gemarkung: "); }},
     {Fehler::wert, 7,
      [](Konsole& k, const Angaben& a) {
          k.text("Ung\x81ltiger Wert: ").roh(a.text).text(" in Option: ").text(a.text2).text(" !").nl();
      }},
-    {Fehler::infKlasse, 8, [](Konsole& k, const Angaben& a) { infZeile(k, a, "Unbekannte Lagegenauigkeit in Zeile "); }},
-    {Fehler::antragZiffern, 9, [](Konsole& k, const Angaben& a) { k.text("Antragsnummer nicht numerisch: ").roh(a.text).nl(); }},
+    {Fehler::infKlasse, 8,
+     [](Konsole& k, const Angaben& a) { infZeile(k, a, "Unbekannte Lagegenauigkeit in Zeile "); }},
+    {Fehler::antragZiffern, 9,
+     [](Konsole& k, const Angaben& a) { k.text("Antragsnummer nicht numerisch: ").roh(a.text).nl(); }},
     {Fehler::keineOption, 10,
      [](Konsole& k, const Angaben& a) {
          k.text("Argument ").zahl(a.zahl).text(" ist keine Option: ").roh(a.text).nl();
      }},
     {Fehler::projektLang, 11,
      [](Konsole& k, const Angaben& a) {
-         k.text("Projektname zu lang (h\x94" "chstens 8 Zeichen): ").roh(a.text).nl();
+         k.text(
+              "Projektname zu lang (h\x94"
+              "chstens 8 Zeichen): ")
+             .roh(a.text)
+             .nl();
      }},
     {Fehler::antragLang, 12,
      [](Konsole& k, const Angaben& a) {
-         k.text("Antragsnummer zu gro\xE1 (h\x94" "chstens 6 Stellen): ").roh(a.text).nl();
+         k.text(
+              "Antragsnummer zu gro\xE1 (h\x94"
+              "chstens 6 Stellen): ")
+             .roh(a.text)
+             .nl();
      }},
     {Fehler::infNummer, 13, [](Konsole& k, const Angaben& a) { infZeile(k, a, "Ung\x81ltige Nummer in Zeile "); }},
     {Fehler::infVoll, 14, [](Konsole& k, const Angaben& a) { infZeile(k, a, "Zu viele Eintr\x84ge in Zeile "); }},
     {Fehler::punktzeile, 15,
-     [](Konsole& k, const Angaben& a) { pk::texte::zeilenfehler(k, "KDL-Datei", "Ung\x81ltige Punktzeile in Zeile", a); }},
-    {Fehler::zuVielePunkte, 16,
-     [](Konsole& k, const Angaben&) {
-         k.text(pk::edbs::zuVielePunkte()).nl();
+     [](Konsole& k, const Angaben& a) {
+         pk::texte::zeilenfehler(k, "KDL-Datei", "Ung\x81ltige Punktzeile in Zeile", a);
      }},
+    {Fehler::zuVielePunkte, 16, [](Konsole& k, const Angaben&) { k.text(pk::edbs::zuVielePunkte()).nl(); }},
     {Fehler::schreibfehler, 17, pk::texte::schreibfehler},
     {Fehler::belegt, 18, pk::texte::belegt},
-    {Fehler::steuerzeichen, 19, [](Konsole& k, const Angaben& a) { k.text("Ung\x81ltiges Zeichen im Projektnamen: ").roh(a.text).nl(); }},
-    {Fehler::geraetename, 19, [](Konsole& k, const Angaben& a) { k.text("Projektname ist ein Ger\x84tename: ").roh(a.text).nl(); }},
+    {Fehler::steuerzeichen, 19,
+     [](Konsole& k, const Angaben& a) { k.text("Ung\x81ltiges Zeichen im Projektnamen: ").roh(a.text).nl(); }},
+    {Fehler::geraetename, 19,
+     [](Konsole& k, const Angaben& a) { k.text("Projektname ist ein Ger\x84tename: ").roh(a.text).nl(); }},
     {Fehler::infLeer, 20,
      [](Konsole& k, const Angaben& a) {
          k.text("Fehler in INF-Datei").nl();
@@ -95,6 +107,5 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
 }  // namespace
 
 const pk::Tabelle<Fehler> meldungen(tabelle);
-
 
 }  // namespace pkw

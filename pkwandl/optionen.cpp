@@ -29,8 +29,7 @@ void optionen(std::vector<std::string>& arg, Option o[optAnzahl]) {
         std::string& a = arg[i];
         pk::upstr(a.data(), a.size());
         for (int k = 0; k < optAnzahl; ++k)
-            if (a.size() >= 2 && a[0] == o[k].name[0] && a[1] == o[k].name[1])
-                o[k].i = static_cast<int>(i);
+            if (a.size() >= 2 && a[0] == o[k].name[0] && a[1] == o[k].name[1]) o[k].i = static_cast<int>(i);
         for (std::size_t c = 0; c < 3 && c < a.size(); ++c) a[c] = ' ';
     }
 }
@@ -81,8 +80,7 @@ std::string infWert(const Option o[optAnzahl], const std::vector<std::string>& a
     return std::string(name);
 }
 
-void aufloesen(const Option o[optAnzahl], const std::vector<std::string>& arg, Tabellen& t,
-               Punkt& p) {
+void aufloesen(const Option o[optAnzahl], const std::vector<std::string>& arg, Tabellen& t, Punkt& p) {
     auto argument = [&](int k) -> const std::string& { return arg[static_cast<std::size_t>(o[k].i)]; };
     if (o[optA].i != 0)
         p.zSt = static_cast<std::int16_t>(waehle(o[optA], argument(optA), t.amt, t.amtA, Fehler::unbekanntesAmt));

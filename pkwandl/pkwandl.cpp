@@ -86,8 +86,9 @@ int umsetzen(pk::Konsole& kon, int argc, char** argv) {
 
     kon.fortschrittBeginnt();  // a message from here on first ends the line
     // the AKND record is longest with a project name of 8 characters
-    static_assert(pk::edbs::akndLaenge + 2 + 2 <= pk::Schreiber::reserve && pk::edbs::fein::laenge + 2 <= pk::Schreiber::reserve,
-                  "the records fit the writer's room");
+    static_assert(
+        pk::edbs::akndLaenge + 2 + 2 <= pk::Schreiber::reserve && pk::edbs::fein::laenge + 2 <= pk::Schreiber::reserve,
+        "the records fit the writer's room");
     outFile.fertig(pk::edbs::schreibeAknd(outFile.platz(), amt.nr, p.aNr, a.projekt));
 
     // one FEIN record per point line; blank lines give none, an invalid line

@@ -21,8 +21,8 @@ namespace pkw {
 
 // One entry of the office or district table.
 struct Sl {
-    char name[9] = {};     // abbreviation, at most 8 bytes, upper case
-    std::int32_t nr = 0;   // office or district number
+    char name[9] = {};  // abbreviation, at most 8 bytes, upper case
+    std::int32_t nr = 0;  // office or district number
     std::int16_t lga = 0;  // district: accuracy class 1 or 3; office: 0
 };
 
@@ -40,11 +40,11 @@ struct Tabellen {
 // for each FEIN record, and the run's own fields.
 struct Punkt : pk::kdl::Felder {
     std::int16_t ny = 0, nx = 0;  // yVk and xVk divided by 100000
-    std::int16_t lga = 0;         // the point's accuracy class
-    std::int16_t jDb = 0;         // year of computation modulo 1000
-    std::int16_t zSt = 0;         // index of the chosen office
-    std::int16_t gSl = 0;         // index of the chosen district
-    std::int32_t aNr = 0;         // application number
+    std::int16_t lga = 0;  // the point's accuracy class
+    std::int16_t jDb = 0;  // year of computation modulo 1000
+    std::int16_t zSt = 0;  // index of the chosen office
+    std::int16_t gSl = 0;  // index of the chosen district
+    std::int32_t aNr = 0;  // application number
 };
 
 // One command-line option: its name and the position of the argument that
@@ -59,40 +59,38 @@ enum { optI, optA, optG, optJ, optL, optAnzahl };
 // one table of meldungen.cpp (the status is in the comment). What a failure
 // repeats is in its Angaben: text, zahl, text2.
 enum class Fehler : std::uint8_t {
-    aufruf,           // 1: the usage text
-    nichtLesbar,      // 2: text the file's name
+    aufruf,  // 1: the usage text
+    nichtLesbar,  // 2: text the file's name
     nichtSchreibbar,  // 3: text the EDBS file's name
-    ohneInf,          // 4
-    infZeile,         // 5: zahl the INF line's number, text the line
-    unbekanntesAmt,       // 6: text the option argument
+    ohneInf,  // 4
+    infZeile,  // 5: zahl the INF line's number, text the line
+    unbekanntesAmt,  // 6: text the option argument
     unbekannteGemarkung,  // 6: as unbekanntesAmt
-    wert,             // 7: text the option argument, text2 the option's name
-    infKlasse,        // 8: as 5
-    antragZiffern,    // 9: text argument 2
-    keineOption,      // 10: zahl the argument's position, text the argument
-    projektLang,      // 11: text argument 1
-    antragLang,       // 12: text argument 2
-    infNummer,        // 13: as 5
-    infVoll,          // 14: as 5
-    punktzeile,       // 15: zahl the KDL line's number, text the line
-    zuVielePunkte,    // 16
-    schreibfehler,    // 17: text the EDBS file's name
-    belegt,           // 18: text the file's name
-    steuerzeichen,    // 19: text argument 1
-    geraetename,      // 19: text argument 1
-    infLeer,          // 20: text the section without an entry, "[AMT]" or "[GEMARKUNG]"
-    konsole,          // 21: text the name of the file standard output goes into
-    speicher,         // 22
-    istEingabe,       // 3: text the EDBS file's name
+    wert,  // 7: text the option argument, text2 the option's name
+    infKlasse,  // 8: as 5
+    antragZiffern,  // 9: text argument 2
+    keineOption,  // 10: zahl the argument's position, text the argument
+    projektLang,  // 11: text argument 1
+    antragLang,  // 12: text argument 2
+    infNummer,  // 13: as 5
+    infVoll,  // 14: as 5
+    punktzeile,  // 15: zahl the KDL line's number, text the line
+    zuVielePunkte,  // 16
+    schreibfehler,  // 17: text the EDBS file's name
+    belegt,  // 18: text the file's name
+    steuerzeichen,  // 19: text argument 1
+    geraetename,  // 19: text argument 1
+    infLeer,  // 20: text the section without an entry, "[AMT]" or "[GEMARKUNG]"
+    konsole,  // 21: text the name of the file standard output goes into
+    speicher,  // 22
+    istEingabe,  // 3: text the EDBS file's name
     anzahl
 };
 using Meldung = pk::Meldung<Fehler>;
 
 // Opening the files, each failure as its own kind.
 using Oeffner = pk::Oeffner<Fehler>;
-inline Oeffner oeffner(pk::Konsole& kon) {
-    return Oeffner(kon);
-}
+inline Oeffner oeffner(pk::Konsole& kon) { return Oeffner(kon); }
 
 using pk::fehler;
 // Each failure's status and message (meldungen.cpp).
@@ -116,8 +114,8 @@ std::int32_t antragsnummer(std::string_view antrag);
 void liesInf(pk::Leser& inf, std::string_view infName, Tabellen& t);
 
 int ssuchSl(const Sl* s, int se, std::string_view st);  // by abbreviation prefix
-int lsuchSl(const Sl* s, int se, std::int64_t nr);      // by number
-int testLga(std::int64_t lga);                          // 1 for the classes 1 and 3
+int lsuchSl(const Sl* s, int se, std::int64_t nr);  // by number
+int testLga(std::int64_t lga);  // 1 for the classes 1 and 3
 
 // --- the options ------------------------------------------------------------
 
@@ -133,8 +131,7 @@ std::string infWert(const Option o[optAnzahl], const std::vector<std::string>& a
 
 // -a, -g, -j and -l, in this order (unbekanntesAmt, unbekannteGemarkung,
 // wert).
-void aufloesen(const Option o[optAnzahl], const std::vector<std::string>& arg, Tabellen& t,
-               Punkt& p);
+void aufloesen(const Option o[optAnzahl], const std::vector<std::string>& arg, Tabellen& t, Punkt& p);
 
 }  // namespace pkw
 
@@ -146,7 +143,7 @@ namespace pkw {
 // run: pkwandl's, and pkpruef's check of the same inputs.
 struct Auftrag {
     std::vector<std::string> getippt;  // the arguments as typed
-    std::vector<std::string> arg;      // after the option pass
+    std::vector<std::string> arg;  // after the option pass
     Option o[optAnzahl];
     std::string projekt, inName, outName, infName;
     Punkt p;

@@ -59,7 +59,7 @@ private:
     std::int32_t wert_ = 0;
     alignas(8) char satz_[8] = {'0', '0', '0', '0', '0', '0', ' ', 'P'};  // as the text goes on
     alignas(8) char text_[26 + 32] = "       Punkte bearbeitet\r";  // six columns for the number;
-                                                                  // room to read 32 bytes from any start
+                                                                    // room to read 32 bytes from any start
 };
 
 }  // namespace pkw

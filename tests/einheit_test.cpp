@@ -75,8 +75,8 @@ TEST(Leser, ZeilenUeberPuffergrenzen) {
             }
             roh += std::uniform_int_distribution<int>(0, 3)(g) == 0 ? "\r\n" : "\n";
         }
-        if (runde == 1) roh.resize(roh.size() - 1);   // last line without line break
-        if (runde == 2) roh[500000] = '\x1a';          // nothing after 0x1A
+        if (runde == 1) roh.resize(roh.size() - 1);  // last line without line break
+        if (runde == 2) roh[500000] = '\x1a';  // nothing after 0x1A
         pktest::Verzeichnis d;
         d.schreibe("t", roh);
         pk::Leser l(253);
@@ -118,7 +118,11 @@ TEST(Zahl, LesenUndSchreiben) {
                                      {.text = "089", .gelesen = true, .wert = 89, .ende = 3},
                                      {.text = "- 5", .gelesen = false, .wert = 0, .ende = 1},
                                      {.text = "", .gelesen = false, .wert = 0, .ende = 0},
-                                     {.text = "\xB2" "1", .gelesen = false, .wert = 0, .ende = 0},
+                                     {.text = "\xB2"
+                                              "1",
+                                     .gelesen = false,
+                                     .wert = 0,
+                                     .ende = 0},
                                      {.text = "2147483648", .gelesen = true, .wert = 2147483648, .ende = 10}}) {
         pk::Zahl z;
         const char* e = pk::liesZahl(c.text.data(), c.text.data() + c.text.size(), z);
@@ -194,36 +198,21 @@ TEST(Plattform, Geraetenamen) {
         const char* name;
         bool geraet;
     };
-    for (const Fall& f : {Fall{.name = "NUL", .geraet = true},
-                          {.name = "nul", .geraet = true},
-                          {.name = "Con", .geraet = true},
-                          {.name = "PRN.KDL", .geraet = true},
-                          {.name = "AUX .x", .geraet = true},
-                          {.name = "COM1", .geraet = true},
-                          {.name = "lpt9.EDB", .geraet = true},
-                          {.name = "COM0", .geraet = true},
-                          {.name = "lpt0", .geraet = true},
-                          {.name = "COM\xB9", .geraet = true},
-                          {.name = "lpt\xB2.x", .geraet = true},
-                          {.name = "COM\xB3", .geraet = true},
-                          {.name = "NUL:", .geraet = true},
-                          {.name = "C:NUL", .geraet = true},
-                          {.name = "..\\NUL", .geraet = true},
-                          {.name = "a/b/con.txt", .geraet = true},
-                          {.name = "NUL.x:", .geraet = true},
-                          {.name = "x:aux:", .geraet = true},
-                          {.name = "COM\xB4", .geraet = false},
-                          {.name = "LPT10", .geraet = false},
-                          {.name = "NULL", .geraet = false},
-                          {.name = "CONX", .geraet = false},
-                          {.name = "CO", .geraet = false},
-                          {.name = "", .geraet = false},
-                          {.name = "ORT", .geraet = false},
-                          {.name = ".NUL", .geraet = false},
-                          {.name = "NUL\xFF", .geraet = false},
-                          {.name = "NUL\\", .geraet = false},
-                          {.name = "NULX:", .geraet = false},
-                          {.name = "C:", .geraet = false},
+    for (const Fall& f : {Fall{.name = "NUL", .geraet = true},   {.name = "nul", .geraet = true},
+                          {.name = "Con", .geraet = true},       {.name = "PRN.KDL", .geraet = true},
+                          {.name = "AUX .x", .geraet = true},    {.name = "COM1", .geraet = true},
+                          {.name = "lpt9.EDB", .geraet = true},  {.name = "COM0", .geraet = true},
+                          {.name = "lpt0", .geraet = true},      {.name = "COM\xB9", .geraet = true},
+                          {.name = "lpt\xB2.x", .geraet = true}, {.name = "COM\xB3", .geraet = true},
+                          {.name = "NUL:", .geraet = true},      {.name = "C:NUL", .geraet = true},
+                          {.name = "..\\NUL", .geraet = true},   {.name = "a/b/con.txt", .geraet = true},
+                          {.name = "NUL.x:", .geraet = true},    {.name = "x:aux:", .geraet = true},
+                          {.name = "COM\xB4", .geraet = false},  {.name = "LPT10", .geraet = false},
+                          {.name = "NULL", .geraet = false},     {.name = "CONX", .geraet = false},
+                          {.name = "CO", .geraet = false},       {.name = "", .geraet = false},
+                          {.name = "ORT", .geraet = false},      {.name = ".NUL", .geraet = false},
+                          {.name = "NUL\xFF", .geraet = false},  {.name = "NUL\\", .geraet = false},
+                          {.name = "NULX:", .geraet = false},    {.name = "C:", .geraet = false},
                           {.name = "NUL/x", .geraet = false}}) {
         SCOPED_TRACE(f.name);
         EXPECT_EQ(pk::os::istGeraetename(f.name), f.geraet);
@@ -239,76 +228,144 @@ std::set<int> bis(int n) {
 TEST(Meldungen, JedeZeileJedesProgramms) {
     {
         SCOPED_TRACE("pkwandl");
-        pktest::jedeZeile<pkw::Fehler>(pkw::meldungen, {
-        {.fehler = pkw::Fehler::aufruf, .status = 1, .aus = ref::hilfeW},
-        {.fehler = pkw::Fehler::nichtLesbar, .status = 2, .aus = cp437(u8"Kann Datei NAME nicht zum Lesen öffnen!\n")},
-        {.fehler = pkw::Fehler::nichtSchreibbar, .status = 3, .aus = cp437(u8"Kann Datei NAME nicht zum Schreiben öffnen!\n")},
-        {.fehler = pkw::Fehler::ohneInf, .status = 4, .aus = "Umgebungsvariable PKWANDL nicht gesetzt!\n"
-                 "Geben Sie mit der Option -i=<infdatei> die INF-Datei an,\n"
-                 "oder sprechen Sie mit Ihrem Systembetreuer!\n"},
-        {.fehler = pkw::Fehler::infZeile, .status = 5, .aus = "Fehler in INF-Datei\n"
-                 "Unbekannte Variable in Zeile 7: NAME\n"},
-        {.fehler = pkw::Fehler::unbekanntesAmt, .status = 6, .aus = cp437(u8"Unbekanntes Amt: NAME\n"
-                 "Bitte ergänzen Sie die INF-Datei!\n")},
-        {.fehler = pkw::Fehler::unbekannteGemarkung, .status = 6, .aus = cp437(u8"Unbekannte Gemarkung: NAME\n"
-                 "Bitte ergänzen Sie die INF-Datei!\n")},
-        {.fehler = pkw::Fehler::wert, .status = 7, .aus = cp437(u8"Ungültiger Wert: NAME in Option: -A !\n")},
-        {.fehler = pkw::Fehler::infKlasse, .status = 8, .aus = "Fehler in INF-Datei\n"
-                 "Unbekannte Lagegenauigkeit in Zeile 7\n"
-                 "NAME\n"},
-        {.fehler = pkw::Fehler::antragZiffern, .status = 9, .aus = "Antragsnummer nicht numerisch: NAME\n"},
-        {.fehler = pkw::Fehler::keineOption, .status = 10, .aus = "Argument 7 ist keine Option: NAME\n"},
-        {.fehler = pkw::Fehler::projektLang, .status = 11, .aus = cp437(u8"Projektname zu lang (höchstens 8 Zeichen): NAME\n")},
-        {.fehler = pkw::Fehler::antragLang, .status = 12, .aus = cp437(u8"Antragsnummer zu groß (höchstens 6 Stellen): NAME\n")},
-        {.fehler = pkw::Fehler::infNummer, .status = 13, .aus = cp437(u8"Fehler in INF-Datei\n"
-                 "Ungültige Nummer in Zeile 7\n"
-                 "NAME\n")},
-        {.fehler = pkw::Fehler::infVoll, .status = 14, .aus = cp437(u8"Fehler in INF-Datei\n"
-                 "Zu viele Einträge in Zeile 7\n"
-                 "NAME\n")},
-        {.fehler = pkw::Fehler::punktzeile, .status = 15, .aus = cp437(u8"Fehler in KDL-Datei\n"
-                 "Ungültige Punktzeile in Zeile 7: NAME\n")},
-        {.fehler = pkw::Fehler::zuVielePunkte, .status = 16, .aus = cp437(u8"Zu viele Punkte: höchstens 999999 in einer EDBS-Datei!\n")},
-        {.fehler = pkw::Fehler::schreibfehler, .status = 17, .aus = "Fehler beim Schreiben der Datei NAME!\n"},
-        {.fehler = pkw::Fehler::belegt, .status = 18, .aus = "Datei NAME wird gerade von einem anderen Programm benutzt!\n"},
-        {.fehler = pkw::Fehler::steuerzeichen, .status = 19, .aus = cp437(u8"Ungültiges Zeichen im Projektnamen: NAME\n")},
-        {.fehler = pkw::Fehler::geraetename, .status = 19, .aus = cp437(u8"Projektname ist ein Gerätename: NAME\n")},
-        {.fehler = pkw::Fehler::infLeer, .status = 20, .aus = "Fehler in INF-Datei\n"
-                 "Kein Eintrag im Abschnitt NAME\n"},
-        {.fehler = pkw::Fehler::konsole, .status = 21, .aus = "", .err = "Die Konsolenausgabe geht in die Datei NAME!\n"},
-        {.fehler = pkw::Fehler::speicher, .status = 22, .aus = "Nicht genug Arbeitsspeicher!\n"},
-        {.fehler = pkw::Fehler::istEingabe, .status = 3, .aus = "Datei NAME ist die Eingabedatei!\n"},
-        }, bis(22));
+        pktest::jedeZeile<pkw::Fehler>(
+            pkw::meldungen,
+            {
+                {.fehler = pkw::Fehler::aufruf, .status = 1, .aus = ref::hilfeW},
+                {.fehler = pkw::Fehler::nichtLesbar,
+                 .status = 2,
+                 .aus = cp437(u8"Kann Datei NAME nicht zum Lesen öffnen!\n")},
+                {.fehler = pkw::Fehler::nichtSchreibbar,
+                 .status = 3,
+                 .aus = cp437(u8"Kann Datei NAME nicht zum Schreiben öffnen!\n")},
+                {.fehler = pkw::Fehler::ohneInf,
+                 .status = 4,
+                 .aus = "Umgebungsvariable PKWANDL nicht gesetzt!\n"
+                        "Geben Sie mit der Option -i=<infdatei> die INF-Datei an,\n"
+                        "oder sprechen Sie mit Ihrem Systembetreuer!\n"},
+                {.fehler = pkw::Fehler::infZeile,
+                 .status = 5,
+                 .aus = "Fehler in INF-Datei\n"
+                        "Unbekannte Variable in Zeile 7: NAME\n"},
+                {.fehler = pkw::Fehler::unbekanntesAmt,
+                 .status = 6,
+                 .aus = cp437(u8"Unbekanntes Amt: NAME\n"
+                              "Bitte ergänzen Sie die INF-Datei!\n")},
+                {.fehler = pkw::Fehler::unbekannteGemarkung,
+                 .status = 6,
+                 .aus = cp437(u8"Unbekannte Gemarkung: NAME\n"
+                              "Bitte ergänzen Sie die INF-Datei!\n")},
+                {.fehler = pkw::Fehler::wert, .status = 7, .aus = cp437(u8"Ungültiger Wert: NAME in Option: -A !\n")},
+                {.fehler = pkw::Fehler::infKlasse,
+                 .status = 8,
+                 .aus = "Fehler in INF-Datei\n"
+                        "Unbekannte Lagegenauigkeit in Zeile 7\n"
+                        "NAME\n"},
+                {.fehler = pkw::Fehler::antragZiffern, .status = 9, .aus = "Antragsnummer nicht numerisch: NAME\n"},
+                {.fehler = pkw::Fehler::keineOption, .status = 10, .aus = "Argument 7 ist keine Option: NAME\n"},
+                {.fehler = pkw::Fehler::projektLang,
+                 .status = 11,
+                 .aus = cp437(u8"Projektname zu lang (höchstens 8 Zeichen): NAME\n")},
+                {.fehler = pkw::Fehler::antragLang,
+                 .status = 12,
+                 .aus = cp437(u8"Antragsnummer zu groß (höchstens 6 Stellen): NAME\n")},
+                {.fehler = pkw::Fehler::infNummer,
+                 .status = 13,
+                 .aus = cp437(u8"Fehler in INF-Datei\n"
+                              "Ungültige Nummer in Zeile 7\n"
+                              "NAME\n")},
+                {.fehler = pkw::Fehler::infVoll,
+                 .status = 14,
+                 .aus = cp437(u8"Fehler in INF-Datei\n"
+                              "Zu viele Einträge in Zeile 7\n"
+                              "NAME\n")},
+                {.fehler = pkw::Fehler::punktzeile,
+                 .status = 15,
+                 .aus = cp437(u8"Fehler in KDL-Datei\n"
+                              "Ungültige Punktzeile in Zeile 7: NAME\n")},
+                {.fehler = pkw::Fehler::zuVielePunkte,
+                 .status = 16,
+                 .aus = cp437(u8"Zu viele Punkte: höchstens 999999 in einer EDBS-Datei!\n")},
+                {.fehler = pkw::Fehler::schreibfehler, .status = 17, .aus = "Fehler beim Schreiben der Datei NAME!\n"},
+                {.fehler = pkw::Fehler::belegt,
+                 .status = 18,
+                 .aus = "Datei NAME wird gerade von einem anderen Programm benutzt!\n"},
+                {.fehler = pkw::Fehler::steuerzeichen,
+                 .status = 19,
+                 .aus = cp437(u8"Ungültiges Zeichen im Projektnamen: NAME\n")},
+                {.fehler = pkw::Fehler::geraetename,
+                 .status = 19,
+                 .aus = cp437(u8"Projektname ist ein Gerätename: NAME\n")},
+                {.fehler = pkw::Fehler::infLeer,
+                 .status = 20,
+                 .aus = "Fehler in INF-Datei\n"
+                        "Kein Eintrag im Abschnitt NAME\n"},
+                {.fehler = pkw::Fehler::konsole,
+                 .status = 21,
+                 .aus = "",
+                 .err = "Die Konsolenausgabe geht in die Datei NAME!\n"},
+                {.fehler = pkw::Fehler::speicher, .status = 22, .aus = "Nicht genug Arbeitsspeicher!\n"},
+                {.fehler = pkw::Fehler::istEingabe, .status = 3, .aus = "Datei NAME ist die Eingabedatei!\n"},
+            },
+            bis(22));
     }
     {
         SCOPED_TRACE("pkrueck");
-        pktest::jedeZeile<pkr::Fehler>(pkr::meldungen, {
-        {.fehler = pkr::Fehler::aufruf, .status = 1, .aus = ref::hilfeR},
-        {.fehler = pkr::Fehler::nichtLesbar, .status = 2, .aus = cp437(u8"Kann Datei NAME nicht zum Lesen öffnen!\n")},
-        {.fehler = pkr::Fehler::nichtSchreibbar, .status = 3, .aus = cp437(u8"Kann Datei NAME nicht zum Schreiben öffnen!\n")},
-        {.fehler = pkr::Fehler::kurz, .status = 4, .aus = cp437(u8"Fehler in EDBS-Datei\n"
-                 "Unvollständiger Satz in Zeile 7: NAME\n")},
-        {.fehler = pkr::Fehler::schreibfehler, .status = 5, .aus = "Fehler beim Schreiben der Datei NAME!\n"},
-        {.fehler = pkr::Fehler::belegt, .status = 6, .aus = "Datei NAME wird gerade von einem anderen Programm benutzt!\n"},
-        {.fehler = pkr::Fehler::ohneAend, .status = 7, .aus = cp437(u8"Fehler in EDBS-Datei\n"
-                 "Kein AEND-Satz nach Zeile 7: Datei unvollständig!\n")},
-        {.fehler = pkr::Fehler::konsole, .status = 8, .aus = "", .err = "Die Konsolenausgabe geht in die Datei NAME!\n"},
-        {.fehler = pkr::Fehler::speicher, .status = 9, .aus = "Nicht genug Arbeitsspeicher!\n"},
-        {.fehler = pkr::Fehler::istEingabe, .status = 3, .aus = "Datei NAME ist die Eingabedatei!\n"},
-        }, bis(9));
+        pktest::jedeZeile<pkr::Fehler>(
+            pkr::meldungen,
+            {
+                {.fehler = pkr::Fehler::aufruf, .status = 1, .aus = ref::hilfeR},
+                {.fehler = pkr::Fehler::nichtLesbar,
+                 .status = 2,
+                 .aus = cp437(u8"Kann Datei NAME nicht zum Lesen öffnen!\n")},
+                {.fehler = pkr::Fehler::nichtSchreibbar,
+                 .status = 3,
+                 .aus = cp437(u8"Kann Datei NAME nicht zum Schreiben öffnen!\n")},
+                {.fehler = pkr::Fehler::kurz,
+                 .status = 4,
+                 .aus = cp437(u8"Fehler in EDBS-Datei\n"
+                              "Unvollständiger Satz in Zeile 7: NAME\n")},
+                {.fehler = pkr::Fehler::schreibfehler, .status = 5, .aus = "Fehler beim Schreiben der Datei NAME!\n"},
+                {.fehler = pkr::Fehler::belegt,
+                 .status = 6,
+                 .aus = "Datei NAME wird gerade von einem anderen Programm benutzt!\n"},
+                {.fehler = pkr::Fehler::ohneAend,
+                 .status = 7,
+                 .aus = cp437(u8"Fehler in EDBS-Datei\n"
+                              "Kein AEND-Satz nach Zeile 7: Datei unvollständig!\n")},
+                {.fehler = pkr::Fehler::konsole,
+                 .status = 8,
+                 .aus = "",
+                 .err = "Die Konsolenausgabe geht in die Datei NAME!\n"},
+                {.fehler = pkr::Fehler::speicher, .status = 9, .aus = "Nicht genug Arbeitsspeicher!\n"},
+                {.fehler = pkr::Fehler::istEingabe, .status = 3, .aus = "Datei NAME ist die Eingabedatei!\n"},
+            },
+            bis(9));
     }
     {
         SCOPED_TRACE("pkpruef");  // its own failures; a KDL list's are pkwandl's
-        pktest::jedeZeile<pkp::Fehler>(pkp::meldungen, {
-        {.fehler = pkp::Fehler::aufruf, .status = 1, .aus = ref::hilfeP},
-        {.fehler = pkp::Fehler::nichtLesbar, .status = 2, .aus = cp437(u8"Kann Datei NAME nicht zum Lesen öffnen!\n")},
-        {.fehler = pkp::Fehler::belegt, .status = 18, .aus = "Datei NAME wird gerade von einem anderen Programm benutzt!\n"},
-        {.fehler = pkp::Fehler::fehlerhaft, .status = 30, .aus = "Die EDBS-Datei hat Fehler in 7 Zeilen.\n"},
-        {.fehler = pkp::Fehler::konsole, .status = 21, .aus = "", .err = "Die Konsolenausgabe geht in die Datei NAME!\n"},
-        {.fehler = pkp::Fehler::speicher, .status = 22, .aus = "Nicht genug Arbeitsspeicher!\n"},
-        {.fehler = pkp::Fehler::kdlListe, .status = 1, .aus = cp437(u8"NAME ist eine KDL-Liste; sie prüft: pkpruef <Projekt> <AntrNr> [-Optionen]\n")},
-        {.fehler = pkp::Fehler::leer, .status = 30, .aus = "Die Datei ist leer: keine EDBS-Datei.\n"},
-        }, {1, 2, 18, 21, 22, 30});
+        pktest::jedeZeile<pkp::Fehler>(
+            pkp::meldungen,
+            {
+                {.fehler = pkp::Fehler::aufruf, .status = 1, .aus = ref::hilfeP},
+                {.fehler = pkp::Fehler::nichtLesbar,
+                 .status = 2,
+                 .aus = cp437(u8"Kann Datei NAME nicht zum Lesen öffnen!\n")},
+                {.fehler = pkp::Fehler::belegt,
+                 .status = 18,
+                 .aus = "Datei NAME wird gerade von einem anderen Programm benutzt!\n"},
+                {.fehler = pkp::Fehler::fehlerhaft, .status = 30, .aus = "Die EDBS-Datei hat Fehler in 7 Zeilen.\n"},
+                {.fehler = pkp::Fehler::konsole,
+                 .status = 21,
+                 .aus = "",
+                 .err = "Die Konsolenausgabe geht in die Datei NAME!\n"},
+                {.fehler = pkp::Fehler::speicher, .status = 22, .aus = "Nicht genug Arbeitsspeicher!\n"},
+                {.fehler = pkp::Fehler::kdlListe,
+                 .status = 1,
+                 .aus = cp437(u8"NAME ist eine KDL-Liste; sie prüft: pkpruef <Projekt> <AntrNr> [-Optionen]\n")},
+                {.fehler = pkp::Fehler::leer, .status = 30, .aus = "Die Datei ist leer: keine EDBS-Datei.\n"},
+            },
+            {1, 2, 18, 21, 22, 30});
     }
 }
 
@@ -328,7 +385,8 @@ TEST(Meldungen, Cp437WieDieKonsole) {
     char b[64];
     const ssize_t n = ::read(fd[0], b, sizeof b);
     ::close(fd[0]);
-    EXPECT_EQ(std::string(b, static_cast<std::size_t>(n > 0 ? n : 0)), std::string("Gau\xC3\x9F-Kr\xC3\xBCger, \xC3\x84\xC3\xB6\xC3\xBC \xC3\x96\xC3\x9C\xC3\xA4"));
+    EXPECT_EQ(std::string(b, static_cast<std::size_t>(n > 0 ? n : 0)),
+              std::string("Gau\xC3\x9F-Kr\xC3\xBCger, \xC3\x84\xC3\xB6\xC3\xBC \xC3\x96\xC3\x9C\xC3\xA4"));
     for (const char8_t* fremd : {u8"é", u8"€", u8"²", u8"\xC3", u8"x\xC3\xA4\xC3"})
         EXPECT_THROW(cp437(fremd), std::invalid_argument) << reinterpret_cast<const char*>(fremd);
 }
@@ -389,7 +447,9 @@ TEST(Dateiart, ErsteZeileInDenErsten1024Bytes) {
         {std::string(1000, ' ') + "\n", pk::Dateiart::leer},
         {std::string(3000, ' ') + "\n", pk::Dateiart::kdl},  // blank as far as the rule looks
         {"\n\x1a" + aknd, pk::Dateiart::leer},  // nothing after 0x1A
-        {"EDBS03120287\x1a" "AKND", pk::Dateiart::kdl},
+        {"EDBS03120287\x1a"
+         "AKND",
+         pk::Dateiart::kdl},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(testing::PrintToString(f.daten.substr(0, 40)) + " " + std::to_string(f.daten.size()));
@@ -403,7 +463,8 @@ TEST(Dateiart, ErsteZeileInDenErsten1024Bytes) {
         l.uebernimm(fd);
         pk::Kopf kopf(l);
         pk::Zeile z;
-        while (l.lies(z) == pk::Leser::Status::zeile && pk::leer(z)) {}
+        while (l.lies(z) == pk::Leser::Status::zeile && pk::leer(z)) {
+        }
         EXPECT_EQ(kopf.art(), f.art);
     }
     // GDAL's header: the first 1024 bytes of a longer file

@@ -109,11 +109,11 @@ inline Satz fein(const std::string& zeile, bool umbruch, Punkt& p) {
 
 inline std::string kdlZeile(const Punkt& p) {
     char b[256];
-    int n = std::snprintf(b, sizeof b, "%4i.%05li  %1i %03i          %03i  %1i  %07li.%03i %07li.%03i\r\n",
-                          static_cast<int>(p.nb), static_cast<long>(p.nr), static_cast<int>(p.pa),
-                          static_cast<int>(p.va), static_cast<int>(p.ls), static_cast<int>(p.ps),
-                          static_cast<long>(p.yVk), static_cast<int>(p.yNk), static_cast<long>(p.xVk),
-                          static_cast<int>(p.xNk));
+    int n =
+        std::snprintf(b, sizeof b, "%4i.%05li  %1i %03i          %03i  %1i  %07li.%03i %07li.%03i\r\n",
+                      static_cast<int>(p.nb), static_cast<long>(p.nr), static_cast<int>(p.pa), static_cast<int>(p.va),
+                      static_cast<int>(p.ls), static_cast<int>(p.ps), static_cast<long>(p.yVk), static_cast<int>(p.yNk),
+                      static_cast<long>(p.xVk), static_cast<int>(p.xNk));
     return std::string(b, static_cast<std::size_t>(n));
 }
 

@@ -21,8 +21,8 @@ int zufall(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g
 
 ref::Punkt punkt() {
     auto w = [](int lo, int hi) { return zufall(0, 4) == 0 ? (zufall(0, 1) ? lo : hi) : zufall(lo, hi); };
-    return ref::Punkt{w(-999, 9999), w(-9999, 99999), w(0, 9), w(-99, 999), w(-99, 999), w(0, 9),
-                      w(-999999, 9999999), w(-99, 999), w(-999999, 9999999), w(-99, 999)};
+    return ref::Punkt{w(-999, 9999), w(-9999, 99999),     w(0, 9),     w(-99, 999),         w(-99, 999),
+                      w(0, 9),       w(-999999, 9999999), w(-99, 999), w(-999999, 9999999), w(-99, 999)};
 }
 
 // A few changes at random places: other bytes, bytes in or out.
@@ -90,19 +90,20 @@ TEST(Gegenprobe, KdlZeileUndFeinSatz) {
         ASSERT_EQ(f.xNk, r.xNk) << "[" << z << "]";
 
         // the FEIN record: copied from the line or written anew, the same bytes
-        ref::Punkt rp{static_cast<int>(r.nb), static_cast<long>(r.nr), static_cast<int>(r.pa),
-                      static_cast<int>(r.va), static_cast<int>(r.ls), 0, static_cast<long>(r.yVk),
-                      static_cast<int>(r.yNk), static_cast<long>(r.xVk), static_cast<int>(r.xNk)};
+        ref::Punkt rp{static_cast<int>(r.nb),   static_cast<long>(r.nr), static_cast<int>(r.pa),
+                      static_cast<int>(r.va),   static_cast<int>(r.ls),  0,
+                      static_cast<long>(r.yVk), static_cast<int>(r.yNk), static_cast<long>(r.xVk),
+                      static_cast<int>(r.xNk)};
         // plain: exactly the text of its values (nb perhaps with leading
         // zeros), no minus sign, a line break
-        std::string text = ref::kdl({rp.nb, rp.nr, rp.pa, rp.va, rp.ls, static_cast<int>(r.ps), rp.yVk,
-                                     rp.yNk, rp.xVk, rp.xNk});
+        std::string text =
+            ref::kdl({rp.nb, rp.nr, rp.pa, rp.va, rp.ls, static_cast<int>(r.ps), rp.yVk, rp.yNk, rp.xVk, rp.xNk});
         std::string nb = z.substr(0, 4);
         for (std::size_t i = 0; i < nb.size() && nb[i] == ' '; ++i) nb[i] = '0';
         char nbText[8];
         std::snprintf(nbText, sizeof nbText, "%04d", rp.nb);
-        bool sollSchlicht = umbruch && z.find('-') == std::string::npos && nb == nbText &&
-                            z.size() == 58 && z.substr(4) + "\r\n" == text.substr(4);
+        bool sollSchlicht = umbruch && z.find('-') == std::string::npos && nb == nbText && z.size() == 58 &&
+                            z.substr(4) + "\r\n" == text.substr(4);
         ASSERT_EQ(schlicht != 0, sollSchlicht) << "[" << z << "]";
         const std::string soll = ref::fein(runde % 999999 + 1, rp, lauf);
         char satz[8];
@@ -141,13 +142,23 @@ TEST(Gegenprobe, KdlZeileUndFeinSatz) {
         std::string rohSatz = gegen::imPuffer(fs, fu, zufall(0, 1));
         bool steuer = std::any_of(fs.begin(), fs.end(), [](char b) { return static_cast<unsigned char>(b) < 0x20; });
         if (zufall(0, 19) == 0 && !fs.empty()) {
-            rohSatz[static_cast<std::size_t>(zufall(0, static_cast<int>(fs.size()) - 1))] = zufall(0, 1) ? '\r' : '\x1a';
+            rohSatz[static_cast<std::size_t>(zufall(0, static_cast<int>(fs.size()) - 1))] =
+                zufall(0, 1) ? '\r' : '\x1a';
             steuer = true;
         }
         bool ziffern = fs.size() == 212 && fs.substr(16, 6) != "000000";
         // the record number and the ten point fields, by the layout's own columns
-        for (auto [von, bis] : {std::pair{16, 21}, {48, 51}, {52, 52}, {53, 57}, {59, 59}, {71, 73}, {117, 119},
-                                {120, 126}, {127, 129}, {130, 136}, {137, 139}})
+        for (auto [von, bis] : {std::pair{16, 21},
+                                {48, 51},
+                                {52, 52},
+                                {53, 57},
+                                {59, 59},
+                                {71, 73},
+                                {117, 119},
+                                {120, 126},
+                                {127, 129},
+                                {130, 136},
+                                {137, 139}})
             for (int i = von; ziffern && i <= bis; ++i) ziffern = std::isdigit(static_cast<unsigned char>(fs[i]));
         std::size_t fschlicht = pk::edbs::schlichterSatz(rohSatz.data());
         ASSERT_EQ(fschlicht != 0, fu && ziffern && !steuer) << "[" << fs << "]";

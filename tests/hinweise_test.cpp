@@ -40,7 +40,9 @@ bool imUtm(long long y, long long x) { return y >= 250000 && y <= 900000 && x >=
 // Text after the tenth field, on every fifth line: of up to 25 characters,
 // of which the hint keeps 20.
 bool mitNotiz(const Punkt& p) { return p.zeile % 5 == 0; }
-std::string notiz(const Punkt& p) { return fmt("Notiz %lld", static_cast<long long>(p.zeile)) + std::string(p.zeile % 17, '+'); }
+std::string notiz(const Punkt& p) {
+    return fmt("Notiz %lld", static_cast<long long>(p.zeile)) + std::string(p.zeile % 17, '+');
+}
 
 // The hint lines, then the closing lines.
 std::vector<std::string> literal(const std::vector<Punkt>& pp) {
@@ -82,7 +84,8 @@ std::vector<std::string> literal(const std::vector<Punkt>& pp) {
     }
     for (std::size_t j = 0; j < n; ++j) {
         const Punkt& p = pp[j];
-        const std::string vor = fmt("Zeile %lld: Punkt %d.%05ld: ", static_cast<long long>(p.zeile), p.nb, static_cast<long>(p.nr));
+        const std::string vor =
+            fmt("Zeile %lld: Punkt %d.%05ld: ", static_cast<long long>(p.zeile), p.nb, static_cast<long>(p.nr));
         bool lage = false;
         if (gk) {
             int s = imStreifen(p.yVk, p.xVk);
@@ -93,7 +96,8 @@ std::vector<std::string> literal(const std::vector<Punkt>& pp) {
                 hinweise.push_back(vor + cp437(u8"außerhalb der Gauß-Krüger-Streifen 2 bis 5"));
                 lage = true;
             } else if (s != streifen) {
-                hinweise.push_back(vor + fmt(cp437(u8"Meridianstreifen %d statt %d der übrigen Punkte").c_str(), s, streifen));
+                hinweise.push_back(
+                    vor + fmt(cp437(u8"Meridianstreifen %d statt %d der übrigen Punkte").c_str(), s, streifen));
                 lage = true;
             }
         } else if (utm && !imUtm(p.yVk, p.xVk)) {
@@ -121,7 +125,9 @@ std::vector<std::string> literal(const std::vector<Punkt>& pp) {
                                              static_cast<long>(pp[i].nr), static_cast<long long>(pp[i].zeile)));
                 break;
             }
-        if (mitNotiz(p)) hinweise.push_back(vor + "Text nach dem zehnten Feld: \"" + notiz(p).substr(0, 20) + "\" (zwei Zeilen ohne Zeilenende?)");
+        if (mitNotiz(p))
+            hinweise.push_back(vor + "Text nach dem zehnten Feld: \"" + notiz(p).substr(0, 20) +
+                               "\" (zwei Zeilen ohne Zeilenende?)");
     }
     std::vector<std::string> r = hinweise;
     if (n != 0) {
@@ -131,7 +137,8 @@ std::vector<std::string> literal(const std::vector<Punkt>& pp) {
         for (auto [l, c] : ls) w.push_back({-c, l});
         std::sort(w.begin(), w.end());
         std::string z = "Lagestatus: ";
-        for (std::size_t i = 0; i < w.size() && i < 5; ++i) z += fmt(i ? ", %03d (%lld)" : "%03d (%lld)", w[i].second, -w[i].first);
+        for (std::size_t i = 0; i < w.size() && i < 5; ++i)
+            z += fmt(i ? ", %03d (%lld)" : "%03d (%lld)", w[i].second, -w[i].first);
         if (w.size() > 5) z += fmt(" und %d weitere", static_cast<int>(w.size() - 5));
         r.push_back(z);
         r.push_back(gk     ? fmt(cp437(u8"Lage: Gauß-Krüger, Meridianstreifen %d").c_str(), streifen)
@@ -155,7 +162,8 @@ std::vector<std::string> bibliothek(const std::vector<Punkt>& pp) {
         // the parts a program that draws the points uses
         EXPECT_EQ(h.punkt, &s.punkte()[h.index]);
         EXPECT_EQ(r.back(), fmt("Zeile %lld: Punkt %d.%05ld: ", static_cast<long long>(h.punkt->zeile), h.punkt->nb,
-                                static_cast<long>(h.punkt->nr)) + pk::hinweise::text(h));
+                                static_cast<long>(h.punkt->nr)) +
+                                pk::hinweise::text(h));
     });
     if (a.mitLage) {
         r.push_back(pk::hinweise::lagestatusZeile(a));
@@ -198,13 +206,15 @@ TEST(Hinweise, WieDieRegeln) {
                 case 1: p.yVk += 100000 * (eins(5) - 2); break;  // a digit typed at the 100 km place
                 case 2: p.yVk += 1000000 * (eins(3) - 1) * (gemischt != 0); break;
                 case 3: p.yVk = eins(2) ? 512345 : -999; break;  // another system
-                case 6: p.yVk += utm ? 4000000 : 0; break;       // Gauß-Krüger among UTM points
+                case 6: p.yVk += utm ? 4000000 : 0; break;  // Gauß-Krüger among UTM points
                 case 4:
                 case 5:
                     if (!pp.empty()) {  // coordinates or a number again
                         const Punkt& q = pp[static_cast<std::size_t>(eins(static_cast<int>(pp.size())))];
-                        if (eins(2)) p.yVk = q.yVk, p.xVk = q.xVk, p.yNk = q.yNk, p.xNk = q.xNk;
-                        else p.nb = q.nb, p.nr = q.nr, p.ls = q.ls;
+                        if (eins(2))
+                            p.yVk = q.yVk, p.xVk = q.xVk, p.yNk = q.yNk, p.xNk = q.xNk;
+                        else
+                            p.nb = q.nb, p.nr = q.nr, p.ls = q.ls;
                     }
                     break;
                 default: break;
@@ -241,7 +251,8 @@ TEST(Hinweise, SchlichteZeileWieDerLeser) {
         std::string z = pk::kdl::vorlage;
         z.resize(pk::kdl::laenge);
         for (int i = 0; i < pk::kdl::laenge; ++i)
-            if (pk::kdl::muster[i] == 'D' || pk::kdl::muster[i] == 'N') z[static_cast<std::size_t>(i)] = static_cast<char>('0' + g() % 10);
+            if (pk::kdl::muster[i] == 'D' || pk::kdl::muster[i] == 'N')
+                z[static_cast<std::size_t>(i)] = static_cast<char>('0' + g() % 10);
         // nb: blanks, then digits, its last column always a digit
         for (int i = 0, blank = static_cast<int>(g() % 4); i < blank; ++i) z[static_cast<std::size_t>(i)] = ' ';
         ASSERT_TRUE(pk::kdl::schlicht(z.data())) << z;

@@ -53,8 +53,12 @@ Programm pkplan() { return aus("PK_PKPLAN", PK_PKPLAN, ref::bannerL); }
 #ifndef PK_PKVERGL
 #define PK_PKVERGL ""
 #endif
-Programm pkvergl() { return aus("PK_PKVERGL", PK_PKVERGL, "PKVERGL Vergleich zweier KDL-Listen oder EDBS-Dateien\n\n"); }
-Programm pktrafo() { return aus("PK_PKTRAFO", PK_PKTRAFO, cp437(u8"PKTRAFO Umrechnung zwischen Gauß-Krüger und ETRS89/UTM\n\n")); }
+Programm pkvergl() {
+    return aus("PK_PKVERGL", PK_PKVERGL, "PKVERGL Vergleich zweier KDL-Listen oder EDBS-Dateien\n\n");
+}
+Programm pktrafo() {
+    return aus("PK_PKTRAFO", PK_PKTRAFO, cp437(u8"PKTRAFO Umrechnung zwischen Gauß-Krüger und ETRS89/UTM\n\n"));
+}
 
 const std::string& nl() {
     static const std::string z = [] {
@@ -153,7 +157,8 @@ Prozess::Prozess(const Programm& prog, const std::vector<std::string>& args, con
         }
         if (opt.eigeneFehlerbehandlung) {
             ::setenv("ASAN_OPTIONS", "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0", 1);
-            ::setenv("UBSAN_OPTIONS", "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0", 1);
+            ::setenv("UBSAN_OPTIONS", "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0",
+                     1);
         }
         for (const auto& [k, v] : opt.env) {
             if (v)
@@ -166,7 +171,9 @@ Prozess::Prozess(const Programm& prog, const std::vector<std::string>& args, con
             ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=1", 1);
             for (const auto& [k, v] : opt.stoerung) ::setenv(k.c_str(), v.c_str(), 1);
         }
-        struct rlimit kern{0, 0};  // SIGQUIT without a core file
+        struct rlimit kern {
+            0, 0
+        };  // SIGQUIT without a core file
         ::setrlimit(RLIMIT_CORE, &kern);
         for (int sig = 1; sig < NSIG; ++sig) ::signal(sig, SIG_DFL);
         for (int sig : opt.ignoriert) ::signal(sig, SIG_IGN);
@@ -175,15 +182,21 @@ Prozess::Prozess(const Programm& prog, const std::vector<std::string>& args, con
         ::sigprocmask(SIG_SETMASK, &leer, nullptr);
         if (opt.dateiGrenze >= 0) {
             if (opt.xfszIgnoriert) ::signal(SIGXFSZ, SIG_IGN);
-            struct rlimit r{static_cast<rlim_t>(opt.dateiGrenze), static_cast<rlim_t>(opt.dateiGrenze)};
+            struct rlimit r {
+                static_cast<rlim_t>(opt.dateiGrenze), static_cast<rlim_t>(opt.dateiGrenze)
+            };
             ::setrlimit(RLIMIT_FSIZE, &r);
         }
         if (opt.stapelGrenze >= 0) {
-            struct rlimit r{static_cast<rlim_t>(opt.stapelGrenze), static_cast<rlim_t>(opt.stapelGrenze)};
+            struct rlimit r {
+                static_cast<rlim_t>(opt.stapelGrenze), static_cast<rlim_t>(opt.stapelGrenze)
+            };
             ::setrlimit(RLIMIT_STACK, &r);
         }
         if (opt.offeneGrenze >= 0) {
-            struct rlimit r{static_cast<rlim_t>(opt.offeneGrenze), static_cast<rlim_t>(opt.offeneGrenze)};
+            struct rlimit r {
+                static_cast<rlim_t>(opt.offeneGrenze), static_cast<rlim_t>(opt.offeneGrenze)
+            };
             ::setrlimit(RLIMIT_NOFILE, &r);
         }
         ::execvp(av[0], av.data());
@@ -256,8 +269,8 @@ Ergebnis Prozess::warte() {
     return e_;
 }
 
-Ergebnis starte(const Programm& prog, const std::vector<std::string>& args,
-                const std::string& dir, const Optionen& opt) {
+Ergebnis starte(const Programm& prog, const std::vector<std::string>& args, const std::string& dir,
+                const Optionen& opt) {
     Ergebnis e = Prozess(prog, args, dir, opt).warte();
     // Every run prints its banner first: a failed run without any output is
     // wine that did not start the program (seen at the first starts of a new

@@ -85,13 +85,13 @@ struct Ergebnis {
 struct Optionen {
     // Environment changes: a value sets the variable, nullopt removes it.
     std::map<std::string, std::optional<std::string>> env;
-    long dateiGrenze = -1;   // RLIMIT_FSIZE in bytes, SIGXFSZ ignored
+    long dateiGrenze = -1;  // RLIMIT_FSIZE in bytes, SIGXFSZ ignored
     bool alsNobody = false;  // run with the privileges of uid/gid 65534
     double zeitGrenze = 60;  // seconds before the run counts as hung
-    std::vector<int> zu;         // descriptors closed when the program starts (0, 1, 2)
-    bool ausVerworfen = false;   // standard output a pipe whose reader has gone
+    std::vector<int> zu;  // descriptors closed when the program starts (0, 1, 2)
+    bool ausVerworfen = false;  // standard output a pipe whose reader has gone
     std::vector<int> ignoriert;  // signals ignored when it starts, as under nohup
-    bool xfszIgnoriert = true;   // SIGXFSZ ignored under dateiGrenze
+    bool xfszIgnoriert = true;  // SIGXFSZ ignored under dateiGrenze
     // The preloaded fault injector (stoerer.cpp) with its settings.
     std::map<std::string, std::string> stoerung;
     // Standard output into this file of the run's directory, as a shell's
@@ -100,10 +100,10 @@ struct Optionen {
     std::string ausIn;
     bool anhaengen = false;
     bool fehlerDorthin = false;
-    std::string fehlerIn;       // standard error appended to this file, "2>> name"
+    std::string fehlerIn;  // standard error appended to this file, "2>> name"
     bool ausUngelesen = false;  // standard output a pipe that nobody reads
-    long stapelGrenze = -1;     // RLIMIT_STACK in bytes
-    long offeneGrenze = -1;     // RLIMIT_NOFILE
+    long stapelGrenze = -1;  // RLIMIT_STACK in bytes
+    long offeneGrenze = -1;  // RLIMIT_NOFILE
     // Sanitizer options for runs whose own signal handler must see a fault.
     bool eigeneFehlerbehandlung = false;
 };
@@ -122,8 +122,8 @@ private:
     std::string pfad_;
 };
 
-Ergebnis starte(const Programm& prog, const std::vector<std::string>& args,
-                const std::string& dir, const Optionen& opt = {});
+Ergebnis starte(const Programm& prog, const std::vector<std::string>& args, const std::string& dir,
+                const Optionen& opt = {});
 
 // A run that goes on while the test acts on it (signals, other runs). Its
 // console output is collected meanwhile, so a full pipe never holds it.
@@ -181,13 +181,13 @@ int jahr();
 struct Fall {
     std::string name = {};
     std::vector<std::string> args = {};
-    std::map<std::string, std::string> dateien = {};           // written before the run
-    std::optional<std::string> pkwandl = "ORT.INF";            // the variable PKWANDL; nullopt: unset
-    std::string aus = {};                                      // console after the banner, "\n" line breaks
+    std::map<std::string, std::string> dateien = {};  // written before the run
+    std::optional<std::string> pkwandl = "ORT.INF";  // the variable PKWANDL; nullopt: unset
+    std::string aus = {};  // console after the banner, "\n" line breaks
     int status = 0;
     std::map<std::string, std::optional<std::string>> danach = {};  // nullopt: must not exist
     bool nurPosix = false;  // Windows strips trailing dots, has no empty variables, ...
-    std::string err = {};   // standard error, "\n" line breaks
+    std::string err = {};  // standard error, "\n" line breaks
 };
 
 // What a failed run says on standard error when it emptied an output that

@@ -33,7 +33,15 @@ const std::string ALT = "<!DOCTYPE html>\n<p>an earlier page</p>\n";
 ref::Punkt punkt(int i) {
     // a project of a few hundred metres in strip 4, every point on a spot of
     // its own (a block of 500 points per 300 m of Hochwert)
-    return {1, i, i % 3, 10, 0, 0, 4512000 + (i * 37) % 500, i % 1000, 5623000 + (i * 53) % 300 + 300 * (i / 500),
+    return {1,
+            i,
+            i % 3,
+            10,
+            0,
+            0,
+            4512000 + (i * 37) % 500,
+            i % 1000,
+            5623000 + (i * 53) % 300 + 300 * (i / 500),
             (i * 7) % 1000};
 }
 
@@ -89,7 +97,8 @@ std::string formal(const char* was, int hinweise) {
 
 // pkpruef's lines on the position and the hints, for n points of ls 000 in strip 4.
 std::string lage(int n, int hinweise) {
-    std::string r = n == 0 ? "" : "Lagestatus: 000 (" + std::to_string(n) + cp437(u8")\nLage: Gauß-Krüger, Meridianstreifen 4\n");
+    std::string r =
+        n == 0 ? "" : "Lagestatus: 000 (" + std::to_string(n) + cp437(u8")\nLage: Gauß-Krüger, Meridianstreifen 4\n");
     return r + "Hinweise: " + std::to_string(hinweise) + "\n";
 }
 
@@ -101,24 +110,77 @@ TEST(Pkplan, Fehler) {
     const std::string liste = kdl(3);
     const std::string& usage = ref::hilfeL;
     const std::map<std::string, std::string> dateien = {{"ORT.KDL", liste}, {"ORT.html", ALT}};
-    pruefe(pkplan(), {
-        {.name = "no argument", .args = {}, .dateien = dateien, .pkwandl = std::nullopt, .aus = usage, .status = 1, .danach = {{"ORT.html", ALT}}},
-        {.name = "three arguments", .args = {"ORT.KDL", "A.html", "B.html"}, .dateien = dateien, .pkwandl = std::nullopt, .aus = usage, .status = 1, .danach = {{"A.html", std::nullopt}}},
-        {.name = "a lone -h", .args = {"-h"}, .dateien = dateien, .pkwandl = std::nullopt, .aus = usage, .status = 1},
-        {.name = "a lone /?", .args = {"/?"}, .dateien = dateien, .pkwandl = std::nullopt, .aus = usage, .status = 1},
-        {.name = "--help", .args = {"--help"}, .dateien = dateien, .pkwandl = std::nullopt, .aus = usage, .status = 1},
-        {.name = "no such input", .args = {"FEHLT.KDL"}, .dateien = dateien, .pkwandl = std::nullopt, .aus = cp437(u8"Kann Datei FEHLT.KDL nicht zum Lesen öffnen!\n"), .status = 2,
-         .danach = {{"FEHLT.html", std::nullopt}}},
-        {.name = "a directory as input", .args = {"dir.d"}, .dateien = dateien, .pkwandl = std::nullopt, .aus = cp437(u8"Kann Datei dir.d nicht zum Lesen öffnen!\n"), .status = 2,
-         .danach = {{"dir.html", std::nullopt}}},
-        {.name = "the page is the input", .args = {"ORT.KDL", "ORT.KDL"}, .dateien = dateien, .pkwandl = std::nullopt,
-         .aus = cp437(u8"Kann Datei ORT.KDL nicht zum Schreiben öffnen!\n"), .status = 3, .danach = {{"ORT.KDL", liste}, {"ORT.html", ALT}}},
-        {.name = "the page a directory", .args = {"ORT.KDL", "dir.d"}, .dateien = dateien, .pkwandl = std::nullopt,
-         .aus = cp437(u8"Kann Datei dir.d nicht zum Schreiben öffnen!\n"), .status = 3, .danach = {{"ORT.KDL", liste}}},
-        {.name = "a write fails", .args = {"ORT.KDL", "/dev/full"}, .dateien = dateien, .pkwandl = std::nullopt,
-         .aus = namen("ORT.KDL", "/dev/full", "KDL-Liste") + "Fehler beim Schreiben der Datei /dev/full!\n", .status = 4,
-         .danach = {{"ORT.KDL", liste}}, .nurPosix = true},
-    });
+    pruefe(pkplan(),
+           {
+               {.name = "no argument",
+                .args = {},
+                .dateien = dateien,
+                .pkwandl = std::nullopt,
+                .aus = usage,
+                .status = 1,
+                .danach = {{"ORT.html", ALT}}},
+               {.name = "three arguments",
+                .args = {"ORT.KDL", "A.html", "B.html"},
+                .dateien = dateien,
+                .pkwandl = std::nullopt,
+                .aus = usage,
+                .status = 1,
+                .danach = {{"A.html", std::nullopt}}},
+               {.name = "a lone -h",
+                .args = {"-h"},
+                .dateien = dateien,
+                .pkwandl = std::nullopt,
+                .aus = usage,
+                .status = 1},
+               {.name = "a lone /?",
+                .args = {"/?"},
+                .dateien = dateien,
+                .pkwandl = std::nullopt,
+                .aus = usage,
+                .status = 1},
+               {.name = "--help",
+                .args = {"--help"},
+                .dateien = dateien,
+                .pkwandl = std::nullopt,
+                .aus = usage,
+                .status = 1},
+               {.name = "no such input",
+                .args = {"FEHLT.KDL"},
+                .dateien = dateien,
+                .pkwandl = std::nullopt,
+                .aus = cp437(u8"Kann Datei FEHLT.KDL nicht zum Lesen öffnen!\n"),
+                .status = 2,
+                .danach = {{"FEHLT.html", std::nullopt}}},
+               {.name = "a directory as input",
+                .args = {"dir.d"},
+                .dateien = dateien,
+                .pkwandl = std::nullopt,
+                .aus = cp437(u8"Kann Datei dir.d nicht zum Lesen öffnen!\n"),
+                .status = 2,
+                .danach = {{"dir.html", std::nullopt}}},
+               {.name = "the page is the input",
+                .args = {"ORT.KDL", "ORT.KDL"},
+                .dateien = dateien,
+                .pkwandl = std::nullopt,
+                .aus = cp437(u8"Kann Datei ORT.KDL nicht zum Schreiben öffnen!\n"),
+                .status = 3,
+                .danach = {{"ORT.KDL", liste}, {"ORT.html", ALT}}},
+               {.name = "the page a directory",
+                .args = {"ORT.KDL", "dir.d"},
+                .dateien = dateien,
+                .pkwandl = std::nullopt,
+                .aus = cp437(u8"Kann Datei dir.d nicht zum Schreiben öffnen!\n"),
+                .status = 3,
+                .danach = {{"ORT.KDL", liste}}},
+               {.name = "a write fails",
+                .args = {"ORT.KDL", "/dev/full"},
+                .dateien = dateien,
+                .pkwandl = std::nullopt,
+                .aus = namen("ORT.KDL", "/dev/full", "KDL-Liste") + "Fehler beim Schreiben der Datei /dev/full!\n",
+                .status = 4,
+                .danach = {{"ORT.KDL", liste}},
+                .nurPosix = true},
+           });
 }
 
 // The page replaces only an empty file or a page as pkplan writes it; any
@@ -135,7 +197,10 @@ TEST(Pkplan, NurEigeneSeiten) {
         {.name = "a text", .ziel = "NOTIZ.TXT", .vorher = "Notiz\r\n", .ersetzt = false},
         {.name = "one byte", .ziel = "ORT.html", .vorher = "<", .ersetzt = false},
         {.name = "the first line of a page cut short", .ziel = "ORT.html", .vorher = "<!DOCTYPE htm", .ersetzt = false},
-        {.name = "another program's page", .ziel = "ORT.html", .vorher = "<!doctype html>\n<html></html>\n", .ersetzt = false},
+        {.name = "another program's page",
+         .ziel = "ORT.html",
+         .vorher = "<!doctype html>\n<html></html>\n",
+         .ersetzt = false},
         {.name = "a page", .ziel = "ORT.html", .vorher = ALT, .ersetzt = true},
         {.name = "a page of its first line alone", .ziel = "ORT.html", .vorher = "<!DOCTYPE html>", .ersetzt = true},
         {.name = "an empty file", .ziel = "ORT.KDL", .vorher = "", .ersetzt = true},
@@ -155,7 +220,8 @@ TEST(Pkplan, NurEigeneSeiten) {
             EXPECT_EQ(s.find("an earlier page"), std::string::npos);
         } else {
             EXPECT_EQ(e.status, 3);
-            EXPECT_EQ(e.aus, konsole(BANNER + "Datei " + f.ziel + cp437(u8" ist keine HTML-Seite: pkplan überschreibt sie nicht!\n")));
+            EXPECT_EQ(e.aus, konsole(BANNER + "Datei " + f.ziel +
+                                     cp437(u8" ist keine HTML-Seite: pkplan überschreibt sie nicht!\n")));
             EXPECT_EQ(d.lies(f.ziel), f.vorher);
         }
     }
@@ -168,9 +234,10 @@ TEST(Pkplan, LeereDatei) {
         std::string datei, inhalt;
         int leerzeilen;
     };
-    for (const Fall& f : std::vector<Fall>{{.datei = "ORT.EDB", .inhalt = "", .leerzeilen = 0},  // what a failed pkwandl run leaves
-                                           {.datei = "ORT.KDL", .inhalt = "", .leerzeilen = 0},
-                                           {.datei = "ORT.KDL", .inhalt = "\r\n \t\r\n" + std::string(600, ' ') + "\r\n  ", .leerzeilen = 4}}) {
+    for (const Fall& f : std::vector<Fall>{
+             {.datei = "ORT.EDB", .inhalt = "", .leerzeilen = 0},  // what a failed pkwandl run leaves
+             {.datei = "ORT.KDL", .inhalt = "", .leerzeilen = 0},
+             {.datei = "ORT.KDL", .inhalt = "\r\n \t\r\n" + std::string(600, ' ') + "\r\n  ", .leerzeilen = 4}}) {
         SCOPED_TRACE(f.datei + " of " + std::to_string(f.inhalt.size()) + " bytes");
         Verzeichnis d;
         d.schreibe(f.datei, f.inhalt);
@@ -249,70 +316,123 @@ TEST(Pkplan, Seiten) {
     std::string edbFehler = edb(3);
     edbFehler.replace(edbFehler.find("FEIN000002"), 10, "FEIN000005");
     const std::vector<Fall> faelle = {
-        {.name = "one point", .datei = "ORT.KDL", .inhalt = kdl(1), .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(1, 0, 0) + lage(1, 0) +
-                                             "Die KDL-Liste ist fehlerfrei.\n",
-         .punkte = 1, .fehlerzeilen = 0, .enthaelt = {"<dd id=\"anzahl\">1</dd>", "<dt>Im Plan</dt><dd>Rechtswert 4512037.001 bis 4512037.001, Hochwert 5623053.007 bis 5623053.007</dd></dl>",
-                 ">1.00001</text>"},
+        {.name = "one point",
+         .datei = "ORT.KDL",
+         .inhalt = kdl(1),
+         .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(1, 0, 0) + lage(1, 0) +
+                "Die KDL-Liste ist fehlerfrei.\n",
+         .punkte = 1,
+         .fehlerzeilen = 0,
+         .enthaelt = {"<dd id=\"anzahl\">1</dd>",
+                      "<dt>Im Plan</dt><dd>Rechtswert 4512037.001 bis 4512037.001, Hochwert 5623053.007 bis "
+                      "5623053.007</dd></dl>",
+                      ">1.00001</text>"},
          .fehlt = {"Alle Punkte", "id=\"gesamt\""}},
-        {.name = "all points on one spot", .datei = "ORT.KDL", .inhalt = std::string(kdl(1)) + ref::kdl({2, 1, 0, 10, 0, 0, 4512037, 1, 5623053, 7}),
-         .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(2, 0, 0) + lage(2, 1) + formal("Die KDL-Liste", 1) + "\n",
-         .punkte = 2, .fehlerzeilen = 0, .enthaelt = {"<g class=\"pkt hw\" id=\"z2\">", ">2.00001</text>",
-                "\nHinweise: 1\nDie KDL-Liste ist formal fehlerfrei; 1 Hinweis ist zu pr\u00fcfen.</pre>",
-                "<td class=\"z\">2</td><td><a href=\"#z2\">2.00001</a></td><td>gleiche Koordinaten wie Punkt 1.00001 in Zeile 1</td>"}},
-        {.name = "every point swapped: one hint for the list, none for a point", .datei = "ORT.KDL", .inhalt = vertauscht,
+        {.name = "all points on one spot",
+         .datei = "ORT.KDL",
+         .inhalt = std::string(kdl(1)) + ref::kdl({2, 1, 0, 10, 0, 0, 4512037, 1, 5623053, 7}),
+         .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(2, 0, 0) + lage(2, 1) + formal("Die KDL-Liste", 1) +
+                "\n",
+         .punkte = 2,
+         .fehlerzeilen = 0,
+         .enthaelt = {"<g class=\"pkt hw\" id=\"z2\">", ">2.00001</text>",
+                      "\nHinweise: 1\nDie KDL-Liste ist formal fehlerfrei; 1 Hinweis ist zu pr\u00fcfen.</pre>",
+                      "<td class=\"z\">2</td><td><a href=\"#z2\">2.00001</a></td><td>gleiche Koordinaten wie Punkt "
+                      "1.00001 in Zeile 1</td>"}},
+        {.name = "every point swapped: one hint for the list, none for a point",
+         .datei = "ORT.KDL",
+         .inhalt = vertauscht,
          .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(12, 0, 0) +
-             "Lagestatus: 000 (12)\nLage: Rechts- und Hochwert in der ganzen Liste vertauscht?\nHinweise: 1\n" +
-             formal("Die KDL-Liste", 1) + "\n",
-         .punkte = 12, .fehlerzeilen = 0, .enthaelt = {"Lage: Rechts- und Hochwert in der ganzen Liste vertauscht?\n",
-                 "<p class=\"gesamt\" id=\"gesamt\">Lage: Rechts- und Hochwert in der ganzen Liste vertauscht?</p>\n<figure",
-                 "<h2>Hinweise (1)</h2>\n<table id=\"hinweise\"><tr><th>Zeile</th><th>Punkt</th><th>Hinweis</th></tr>\n"
-                 "<tr class=\"h\"><td class=\"z\"></td><td><a href=\"#gesamt\">ganze Liste</a></td><td>Rechts- und Hochwert in der ganzen Liste vertauscht?</td></tr>\n</table>"}},
-        {.name = "a point far off: an arrow at the edge, the others in view", .datei = "ORT.KDL", .inhalt = fern,
+                "Lagestatus: 000 (12)\nLage: Rechts- und Hochwert in der ganzen Liste vertauscht?\nHinweise: 1\n" +
+                formal("Die KDL-Liste", 1) + "\n",
+         .punkte = 12,
+         .fehlerzeilen = 0,
+         .enthaelt =
+             {"Lage: Rechts- und Hochwert in der ganzen Liste vertauscht?\n",
+              "<p class=\"gesamt\" id=\"gesamt\">Lage: Rechts- und Hochwert in der ganzen Liste "
+              "vertauscht?</p>\n<figure",
+              "<h2>Hinweise (1)</h2>\n<table id=\"hinweise\"><tr><th>Zeile</th><th>Punkt</th><th>Hinweis</th></tr>\n"
+              "<tr class=\"h\"><td class=\"z\"></td><td><a href=\"#gesamt\">ganze Liste</a></td><td>Rechts- und "
+              "Hochwert in der ganzen Liste vertauscht?</td></tr>\n</table>"}},
+        {.name = "a point far off: an arrow at the edge, the others in view",
+         .datei = "ORT.KDL",
+         .inhalt = fern,
          .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(12, 0, 0) +
-             cp437(u8"Lagestatus: 000 (11), 999 (1)\nLage: Gauß-Krüger, Meridianstreifen 4\nHinweise: 1\n") +
-             formal("Die KDL-Liste", 1) + "\n",
-         .punkte = 12, .fehlerzeilen = 0, .enthaelt = {"<g class=\"pkt aus\" id=\"z12\"", ">9999.00001: 87777 m abseits der \u00fcbrigen Punkte</text>",
-                 "<a href=\"#z12\">9999.00001</a></td><td>87777 m abseits der \u00fcbrigen Punkte</td>",
-                 "<dt>Im Plan</dt><dd>Rechtswert 4512037.001 bis 4512407.011, Hochwert 5623018.042 bis 5623283.077</dd>"
-                 "<dt>Alle Punkte</dt><dd>Rechtswert 4512037.001 bis 4599999.001, Hochwert 5623018.042 bis 5699999.999</dd></dl>"},
+                cp437(u8"Lagestatus: 000 (11), 999 (1)\nLage: Gauß-Krüger, Meridianstreifen 4\nHinweise: 1\n") +
+                formal("Die KDL-Liste", 1) + "\n",
+         .punkte = 12,
+         .fehlerzeilen = 0,
+         .enthaelt =
+             {"<g class=\"pkt aus\" id=\"z12\"", ">9999.00001: 87777 m abseits der \u00fcbrigen Punkte</text>",
+              "<a href=\"#z12\">9999.00001</a></td><td>87777 m abseits der \u00fcbrigen Punkte</td>",
+              "<dt>Im Plan</dt><dd>Rechtswert 4512037.001 bis 4512407.011, Hochwert 5623018.042 bis 5623283.077</dd>"
+              "<dt>Alle Punkte</dt><dd>Rechtswert 4512037.001 bis 4599999.001, Hochwert 5623018.042 bis "
+              "5699999.999</dd></dl>"},
          .fehlt = {" km)"}},
-        {.name = "blank and invalid lines, texts escaped", .datei = "ORT.KDL",
+        {.name = "blank and invalid lines, texts escaped",
+         .datei = "ORT.KDL",
          .inhalt = kdl(2) + "\r\n <script>\x84\x1b\r\n" + z1.substr(0, 40) + "\r\n",
-         .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(2, 1, 2) + lage(2, 0) + cp437(u8"Die KDL-Liste hat 2 ungültige Zeilen.\n"),
-         .punkte = 2, .fehlerzeilen = 2,
+         .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(2, 1, 2) + lage(2, 0) +
+                cp437(u8"Die KDL-Liste hat 2 ungültige Zeilen.\n"),
+         .punkte = 2,
+         .fehlerzeilen = 2,
          .enthaelt = {"<td class=\"z\">4</td><td><code> &lt;script&gt;\u00e4^[</code></td>",
-          "<td class=\"z\">5</td><td><code>" + z1.substr(0, 40) + "</code></td><td>"}},
-        {.name = "more invalid lines than rows", .datei = "ORT.KDL", .inhalt = viele,
-         .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(0, 0, 1005) + lage(0, 0) + cp437(u8"Die KDL-Liste hat 1005 ungültige Zeilen.\n"),
-         .punkte = 0, .fehlerzeilen = 1000,
+                      "<td class=\"z\">5</td><td><code>" + z1.substr(0, 40) + "</code></td><td>"}},
+        {.name = "more invalid lines than rows",
+         .datei = "ORT.KDL",
+         .inhalt = viele,
+         .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(0, 0, 1005) + lage(0, 0) +
+                cp437(u8"Die KDL-Liste hat 1005 ungültige Zeilen.\n"),
+         .punkte = 0,
+         .fehlerzeilen = 1000,
          .enthaelt = {"Ung\u00fcltige Zeilen (1005)", "\u2026 und 5 weitere (pkpruef listet alle)",
-          "id=\"keinpunkt\">Die Datei enth\u00e4lt keinen Punkt.", "<dd id=\"anzahl\">0</dd>"}},
-        {.name = "an EDBS file", .datei = "ORT.EDB", .inhalt = edb(3),
+                      "id=\"keinpunkt\">Die Datei enth\u00e4lt keinen Punkt.", "<dd id=\"anzahl\">0</dd>"}},
+        {.name = "an EDBS file",
+         .datei = "ORT.EDB",
+         .inhalt = edb(3),
          .aus = namen("ORT.EDB", "ORT.html", "EDBS-Datei") + cp437(u8"Zeilen: 5, FEIN-Sätze: 3\n") + lage(3, 0) +
-             "Die EDBS-Datei ist fehlerfrei.\n",
-         .punkte = 3, .fehlerzeilen = 0,
+                "Die EDBS-Datei ist fehlerfrei.\n",
+         .punkte = 3,
+         .fehlerzeilen = 0,
          .enthaelt = {"<dd>EDBS-Datei</dd>", "Fehler der EDBS-Datei (0)"}},
-        {.name = "an EDBS file with a hint", .datei = "ORT.EDB", .inhalt = ref::edb(3401, 4711, "ORT", {punkt(1), punkt(2), punkt(1)}, {3401, "ALTDORF", 1234, 1, 26}),
-         .aus = namen("ORT.EDB", "ORT.html", "EDBS-Datei") + cp437(u8"Zeilen: 5, FEIN-Sätze: 3\n") + lage(3, 1) + formal("Die EDBS-Datei", 1) + "\n",
-         .punkte = 3, .fehlerzeilen = 0, .enthaelt = {"\nHinweise: 1\nDie EDBS-Datei ist formal fehlerfrei; 1 Hinweis ist zu pr\u00fcfen.</pre>"}},
+        {.name = "an EDBS file with a hint",
+         .datei = "ORT.EDB",
+         .inhalt = ref::edb(3401, 4711, "ORT", {punkt(1), punkt(2), punkt(1)}, {3401, "ALTDORF", 1234, 1, 26}),
+         .aus = namen("ORT.EDB", "ORT.html", "EDBS-Datei") + cp437(u8"Zeilen: 5, FEIN-Sätze: 3\n") + lage(3, 1) +
+                formal("Die EDBS-Datei", 1) + "\n",
+         .punkte = 3,
+         .fehlerzeilen = 0,
+         .enthaelt = {"\nHinweise: 1\nDie EDBS-Datei ist formal fehlerfrei; 1 Hinweis ist zu pr\u00fcfen.</pre>"}},
         // the reason names the field whose columns hold the letter, counted from 1
-        {.name = "a UTM list, two lines joined, a letter in the metres", .datei = "ORT.KDL", .inhalt = utm,
+        {.name = "a UTM list, two lines joined, a letter in the metres",
+         .datei = "ORT.KDL",
+         .inhalt = utm,
          .aus = namen("ORT.KDL", "ORT.html", "KDL-Liste") + zaehler(12, 0, 1) +
-             cp437(u8"Lagestatus: 000 (12)\nLage: ETRS89/UTM\nHinweise: 2\nDie KDL-Liste hat 1 ungültige Zeile.\n"),
-         .punkte = 12, .fehlerzeilen = 1,
+                cp437(u8"Lagestatus: 000 (12)\nLage: ETRS89/UTM\nHinweise: 2\nDie KDL-Liste hat 1 ungültige Zeile.\n"),
+         .punkte = 12,
+         .fehlerzeilen = 1,
          .enthaelt = {"<td>Feld yVk ist keine Zahl: &quot;45I3112&quot; (Spalte 36 bis 42).</td>",
-                      "<td>Text nach dem zehnten Feld: &quot;" + utmZeile(2).substr(3, 20) + "&quot; (zwei Zeilen ohne Zeilenende?)</td>",
+                      "<td>Text nach dem zehnten Feld: &quot;" + utmZeile(2).substr(3, 20) +
+                          "&quot; (zwei Zeilen ohne Zeilenende?)</td>",
                       "<td>Gau\u00df-Kr\u00fcger-Koordinaten in einer UTM-Liste?</td>", "Lage: ETRS89/UTM\n"}},
-        {.name = "an EDBS file with a fault", .datei = "ORT.EDB", .inhalt = edbFehler,
+        {.name = "an EDBS file with a fault",
+         .datei = "ORT.EDB",
+         .inhalt = edbFehler,
          .aus = namen("ORT.EDB", "ORT.html", "EDBS-Datei") + cp437(u8"Zeilen: 5, FEIN-Sätze: 3\n") + lage(3, 0) +
-             "Die EDBS-Datei hat Fehler in 2 Zeilen.\n",
-         .punkte = 3, .fehlerzeilen = 2, .enthaelt = {"<td class=\"z\">3</td><td>Satznummer 000005 statt 000002</td>",
-                "<td class=\"z\">4</td><td>Satznummer 000003 statt 000006</td>"}},
-        {.name = "blank lines before the first record", .datei = "ORT.EDB", .inhalt = "\r\n" + edb(1),
+                "Die EDBS-Datei hat Fehler in 2 Zeilen.\n",
+         .punkte = 3,
+         .fehlerzeilen = 2,
+         .enthaelt = {"<td class=\"z\">3</td><td>Satznummer 000005 statt 000002</td>",
+                      "<td class=\"z\">4</td><td>Satznummer 000003 statt 000006</td>"}},
+        {.name = "blank lines before the first record",
+         .datei = "ORT.EDB",
+         .inhalt = "\r\n" + edb(1),
          .aus = namen("ORT.EDB", "ORT.html", "EDBS-Datei") + cp437(u8"Zeilen: 4, FEIN-Sätze: 1\n") + lage(1, 0) +
-             "Die EDBS-Datei hat Fehler in 2 Zeilen.\n",
-         .punkte = 1, .fehlerzeilen = 3, .enthaelt = {"<td class=\"z\">1</td><td>Der erste Satz ist kein AKND-Satz</td>",
-                "<td class=\"z\">2</td><td>Ein zweiter AKND-Satz</td>"}},
+                "Die EDBS-Datei hat Fehler in 2 Zeilen.\n",
+         .punkte = 1,
+         .fehlerzeilen = 3,
+         .enthaelt = {"<td class=\"z\">1</td><td>Der erste Satz ist kein AKND-Satz</td>",
+                      "<td class=\"z\">2</td><td>Ein zweiter AKND-Satz</td>"}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -522,8 +642,8 @@ TEST(Pkplan, VieleHinweise) {
         EXPECT_EQ(anzahl(s, "class=\"pkt") + summe, static_cast<std::size_t>(f.punkte));
         EXPECT_EQ(anzahl(s, "id=\"imraster\""), f.satz.empty() ? 0u : 1u);
         if (!f.satz.empty()) {
-            EXPECT_NE(s.find("<h2>Hinweise (" + std::to_string(f.punkte - 1) + ")</h2>\n<p class=\"mehr\" id=\"imraster\">" +
-                             f.satz),
+            EXPECT_NE(s.find("<h2>Hinweise (" + std::to_string(f.punkte - 1) +
+                             ")</h2>\n<p class=\"mehr\" id=\"imraster\">" + f.satz),
                       std::string::npos);
             EXPECT_NE(s.find("</svg> Zelle mit weiteren Punkten mit Hinweis &middot; Gitter"), std::string::npos);
         }
@@ -544,14 +664,24 @@ TEST(Pkplan, GrosseListenVollerHinweise) {
     };
     const std::vector<Fall> faelle = {
         {.name = "every point 0.00000",
-         .punkt = [](int i) { return ref::Punkt{0, 0, 0, 10, 0, 0, 4512000 + i % 1000, i % 7, 5623000 + i / 1000, i % 11}; },
+         .punkt =
+             [](int i) { return ref::Punkt{0, 0, 0, 10, 0, 0, 4512000 + i % 1000, i % 7, 5623000 + i / 1000, i % 11}; },
          .hinweisPunkte = n - 1},
         // a quarter in each of strips 2 to 5: those off strip 2 have a hint
         {.name = "four strips",
-         .punkt = [](int i) {
-             return ref::Punkt{1 + i / 100000, i % 100000, 0, 10, 0, 0, (2 + (i - 1) % 4) * 1000000 + 512000 + i % 997,
-                               i % 1000, 5623000 + (i * 7) % 2000, 0};
-         },
+         .punkt =
+             [](int i) {
+                 return ref::Punkt{1 + i / 100000,
+                                   i % 100000,
+                                   0,
+                                   10,
+                                   0,
+                                   0,
+                                   (2 + (i - 1) % 4) * 1000000 + 512000 + i % 997,
+                                   i % 1000,
+                                   5623000 + (i * 7) % 2000,
+                                   0};
+             },
          .hinweisPunkte = n - (n + 3) / 4},
     };
     for (const Fall& f : faelle) {
@@ -591,7 +721,6 @@ TEST(Pkplan, GrosseListenVollerHinweise) {
     }
 }
 
-
 // 999999 points at three places in three strips, under one number or two
 // taking turns: every point has a hint or three; the first 5000 are drawn
 // one by one, the rest in the raster, and memory stays bounded all the same.
@@ -630,8 +759,8 @@ TEST(Pkplan, MehrFeinSaetzeAlsEineEdbsDateiHat) {
     Ergebnis e = starte(pkplan(), {"DREI.EDB"}, d.pfad());
     EXPECT_EQ(e.status, 0);
     EXPECT_EQ(e.aus, konsole(BANNER + cp437(u8"Eingabedatei: DREI.EDB (EDBS-Datei)\nAusgabedatei: DREI.html\n\n"
-                                      "Zeilen: 3000002, FEIN-Sätze: 3000000\nHinweise: 0\n"
-                                      "Die EDBS-Datei hat Fehler in 1 Zeile.\n")));
+                                            "Zeilen: 3000002, FEIN-Sätze: 3000000\nHinweise: 0\n"
+                                            "Die EDBS-Datei hat Fehler in 1 Zeile.\n")));
     const std::string s = d.lies("DREI.html").value_or("");
     EXPECT_NE(s.find("<dd id=\"anzahl\">999999</dd>"), std::string::npos);
     EXPECT_NE(s.find("<td class=\"z\">1000001</td><td>Mehr als 999999 FEIN-S\u00e4tze: mehr als PKWANDL schreibt</td>"),

@@ -87,7 +87,8 @@ std::string fehlerfrei(long hinweise) {
            (hinweise == 1 ? cp437(u8" Hinweis ist zu prüfen.\n") : cp437(u8" Hinweise sind zu prüfen.\n"));
 }
 std::string ungueltigeZeilen(int n) {
-    return "Die KDL-Liste hat " + std::to_string(n) + (n == 1 ? cp437(u8" ungültige Zeile.\n") : cp437(u8" ungültige Zeilen.\n"));
+    return "Die KDL-Liste hat " + std::to_string(n) +
+           (n == 1 ? cp437(u8" ungültige Zeile.\n") : cp437(u8" ungültige Zeilen.\n"));
 }
 
 const std::string HILFE = ref::hilfeP;
@@ -104,63 +105,115 @@ TEST(Pkpruef, KdlListe) {
     const std::string liste = z1 + "\r\n" + mit(43, "1x3") + "\r\n\r\n" + z1.substr(0, 55) + "\r\n" + lang + "\r\n" +
                               mit(0, "10000") + "\r\n" + z2 + "\n" + "12345.00001" + z1.substr(10) + "\r\n" +
                               z1.substr(0, 34) + "45123456.123 5623456.789\r\n" + mit(26, "-100") + "\r\n   \t\r\n" +
-                              mit(30, " 40000 12345") + "\r\n" + mit(55, "99999999999") + "\r\n" + mit(13, " 1000") + "\r\n" +
-                              "." + "\r\n" + z2;
+                              mit(30, " 40000 12345") + "\r\n" + mit(55, "99999999999") + "\r\n" + mit(13, " 1000") +
+                              "\r\n" + "." + "\r\n" + z2;
     const std::string bericht =
         ungueltig(4, z1.substr(0, 55), kurz(55)) +
         ungueltig(5, lang.substr(0, 253), cp437(u8"Die Zeile ist länger als 253 Zeichen.")) +
-        ungueltig(6, mit(0, "10000"), punkt(5)) +
-        ungueltig(8, "12345.00001" + z1.substr(10), punkt(5)) +
+        ungueltig(6, mit(0, "10000"), punkt(5)) + ungueltig(8, "12345.00001" + z1.substr(10), punkt(5)) +
         ungueltig(9, z1.substr(0, 34) + "45123456.123 5623456.789", bereich("yVk", "-999999", "9999999")) +
         ungueltig(10, mit(26, "-100"), bereich("ls", "-99", "999")) +
         ungueltig(12, mit(30, " 40000 12345"), bereich("ps", "-32768", "32767")) +
         ungueltig(13, mit(55, "99999999999"), bereich("xNk", "-99", "999")) +
-        ungueltig(14, mit(13, " 1000"), bereich("va", "-99", "999")) +
-        ungueltig(15, ".", kurz(1));
-    pruefe(pkpruef(), {
-        // "1x3" in yNk: its number ends at the "x", in yNk's columns
-        {.name = "every invalid line once, with its reason", .args = {"ORT", "4711"},
-         .dateien = {{"ORT.KDL", liste}, {"ORT.INF", ref::INF}, {"ORT.EDB", ALT}}, .pkwandl = "ORT.INF",
-         // the second P2 is the first one's number again
-         .aus = kopf() + ungueltig(2, mit(43, "1x3"), keineZahl("yNk", "1x3", 44, 46)) + bericht + "\n" +
-             "Zeile 16: Punkt -12.00037: Punktnummer schon in Zeile 7\n\n" + zaehler(3, 2, 11) +
-             schluss("007 (2), 000 (1)", WEDER, 1) + ungueltigeZeilen(11),
-         .status = 15, .danach = {{"ORT.EDB", ALT}, {"ORT.KDL", liste}}},
-        {.name = "a sound list", .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", z1 + "\r\n\r\n" + z2 + "\r\n"}, {"ORT.INF", ref::INF}}, .pkwandl = "ORT.INF",
-         .aus = kopf() + zaehler(2, 1, 0) + schluss("000 (1), 007 (1)", WEDER, 0) + "Die KDL-Liste ist fehlerfrei.\n", .status = 0,
-         .danach = {{"ORT.EDB", std::nullopt}}},
-        {.name = "an empty list", .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", ""}, {"ORT.INF", ref::INF}}, .pkwandl = "ORT.INF",
-         .aus = kopf() + zaehler(0, 0, 0) + schluss("", "", 0) + "Die KDL-Liste ist leer.\n", .status = 0,
-         .danach = {{"ORT.EDB", std::nullopt}}},
-        {.name = "blank lines only", .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", "\r\n  \r\n"}, {"ORT.INF", ref::INF}}, .pkwandl = "ORT.INF",
-         .aus = kopf() + zaehler(0, 2, 0) + schluss("", "", 0) + "Die KDL-Liste ist leer.\n", .status = 0},
-        {.name = "a last line without line break", .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", z1 + "\r\n" + z1.substr(0, 20)}, {"ORT.INF", ref::INF}},
-         .pkwandl = "ORT.INF", .aus = kopf() + ungueltig(2, z1.substr(0, 20), kurz(20)) + "\n" + zaehler(1, 0, 1) + schluss("000 (1)", GK4, 0) +
-             ungueltigeZeilen(1),
-         .status = 15},
-        // pkwandl's own errors end it as they end pkwandl
-        {.name = "missing KDL list", .args = {"ORT", "4711"}, .dateien = {{"ORT.INF", ref::INF}}, .pkwandl = "ORT.INF",
-         .aus = cp437(u8"Kann Datei ORT.KDL nicht zum Lesen öffnen!\n"), .status = 2},
-        {.name = "missing INF file", .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", z1}}, .pkwandl = "FEHLT.INF", .aus = cp437(u8"Kann Datei FEHLT.INF nicht zum Lesen öffnen!\n"), .status = 2},
-        {.name = "INF error", .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", z1}, {"ORT.INF", "[GEMARKUNG]\nG = 1 2\n"}}, .pkwandl = "ORT.INF",
-         .aus = "Fehler in INF-Datei\nUnbekannte Lagegenauigkeit in Zeile 2\nG = 1 2\n\n", .status = 8},
-        {.name = "an option value", .args = {"ORT", "4711", "-l=2"}, .dateien = {{"ORT.KDL", z1}, {"ORT.INF", ref::INF}}, .pkwandl = "ORT.INF",
-         .aus = cp437(u8"Ungültiger Wert:    2 in Option: -L !\n"), .status = 7},
-        {.name = "a project name too long", .args = {"ABCDEFGHI", "1"}, .dateien = {}, .pkwandl = "ORT.INF",
-         .aus = cp437(u8"Projektname zu lang (höchstens 8 Zeichen): ABCDEFGHI\n"), .status = 11},
-        {.name = "no argument", .args = {}, .dateien = {}, .pkwandl = "ORT.INF", .aus = HILFE, .status = 1},
-        // a lone request for help names no EDBS file
-        {.name = "--help", .args = {"--help"}, .dateien = {}, .pkwandl = "ORT.INF", .aus = HILFE, .status = 1},
-        {.name = "-h", .args = {"-h"}, .dateien = {}, .pkwandl = "ORT.INF", .aus = HILFE, .status = 1},
-        {.name = "-?", .args = {"-?"}, .dateien = {}, .pkwandl = "ORT.INF", .aus = HILFE, .status = 1},
-        {.name = "/?", .args = {"/?"}, .dateien = {}, .pkwandl = "ORT.INF", .aus = HILFE, .status = 1},
-        {.name = "-H is a file name", .args = {"-H"}, .dateien = {}, .pkwandl = "ORT.INF", .aus = cp437(u8"Kann Datei -H.EDB nicht zum Lesen öffnen!\n"), .status = 2},
-        // a KDL list named alone is told apart by its content, whatever its name
-        {.name = "a KDL list alone", .args = {"ORT.KDL"}, .dateien = {{"ORT.KDL", z1 + "\r\n"}}, .pkwandl = std::nullopt,
-         .aus = cp437(u8"ORT.KDL ist eine KDL-Liste; sie prüft: pkpruef <Projekt> <AntrNr> [-Optionen]\n"), .status = 1},
-        {.name = "a KDL list alone, named as an EDBS file, with -w", .args = {"ORT", "-w"}, .dateien = {{"ORT.EDB", "\r\n" + z1 + "\r\n"}}, .pkwandl = std::nullopt,
-         .aus = cp437(u8"ORT.EDB ist eine KDL-Liste; sie prüft: pkpruef <Projekt> <AntrNr> [-Optionen]\n"), .status = 1},
-    });
+        ungueltig(14, mit(13, " 1000"), bereich("va", "-99", "999")) + ungueltig(15, ".", kurz(1));
+    pruefe(pkpruef(),
+           {
+               // "1x3" in yNk: its number ends at the "x", in yNk's columns
+               {.name = "every invalid line once, with its reason",
+                .args = {"ORT", "4711"},
+                .dateien = {{"ORT.KDL", liste}, {"ORT.INF", ref::INF}, {"ORT.EDB", ALT}},
+                .pkwandl = "ORT.INF",
+                // the second P2 is the first one's number again
+                .aus = kopf() + ungueltig(2, mit(43, "1x3"), keineZahl("yNk", "1x3", 44, 46)) + bericht + "\n" +
+                       "Zeile 16: Punkt -12.00037: Punktnummer schon in Zeile 7\n\n" + zaehler(3, 2, 11) +
+                       schluss("007 (2), 000 (1)", WEDER, 1) + ungueltigeZeilen(11),
+                .status = 15,
+                .danach = {{"ORT.EDB", ALT}, {"ORT.KDL", liste}}},
+               {.name = "a sound list",
+                .args = {"ORT", "4711"},
+                .dateien = {{"ORT.KDL", z1 + "\r\n\r\n" + z2 + "\r\n"}, {"ORT.INF", ref::INF}},
+                .pkwandl = "ORT.INF",
+                .aus = kopf() + zaehler(2, 1, 0) + schluss("000 (1), 007 (1)", WEDER, 0) +
+                       "Die KDL-Liste ist fehlerfrei.\n",
+                .status = 0,
+                .danach = {{"ORT.EDB", std::nullopt}}},
+               {.name = "an empty list",
+                .args = {"ORT", "4711"},
+                .dateien = {{"ORT.KDL", ""}, {"ORT.INF", ref::INF}},
+                .pkwandl = "ORT.INF",
+                .aus = kopf() + zaehler(0, 0, 0) + schluss("", "", 0) + "Die KDL-Liste ist leer.\n",
+                .status = 0,
+                .danach = {{"ORT.EDB", std::nullopt}}},
+               {.name = "blank lines only",
+                .args = {"ORT", "4711"},
+                .dateien = {{"ORT.KDL", "\r\n  \r\n"}, {"ORT.INF", ref::INF}},
+                .pkwandl = "ORT.INF",
+                .aus = kopf() + zaehler(0, 2, 0) + schluss("", "", 0) + "Die KDL-Liste ist leer.\n",
+                .status = 0},
+               {.name = "a last line without line break",
+                .args = {"ORT", "4711"},
+                .dateien = {{"ORT.KDL", z1 + "\r\n" + z1.substr(0, 20)}, {"ORT.INF", ref::INF}},
+                .pkwandl = "ORT.INF",
+                .aus = kopf() + ungueltig(2, z1.substr(0, 20), kurz(20)) + "\n" + zaehler(1, 0, 1) +
+                       schluss("000 (1)", GK4, 0) + ungueltigeZeilen(1),
+                .status = 15},
+               // pkwandl's own errors end it as they end pkwandl
+               {.name = "missing KDL list",
+                .args = {"ORT", "4711"},
+                .dateien = {{"ORT.INF", ref::INF}},
+                .pkwandl = "ORT.INF",
+                .aus = cp437(u8"Kann Datei ORT.KDL nicht zum Lesen öffnen!\n"),
+                .status = 2},
+               {.name = "missing INF file",
+                .args = {"ORT", "4711"},
+                .dateien = {{"ORT.KDL", z1}},
+                .pkwandl = "FEHLT.INF",
+                .aus = cp437(u8"Kann Datei FEHLT.INF nicht zum Lesen öffnen!\n"),
+                .status = 2},
+               {.name = "INF error",
+                .args = {"ORT", "4711"},
+                .dateien = {{"ORT.KDL", z1}, {"ORT.INF", "[GEMARKUNG]\nG = 1 2\n"}},
+                .pkwandl = "ORT.INF",
+                .aus = "Fehler in INF-Datei\nUnbekannte Lagegenauigkeit in Zeile 2\nG = 1 2\n\n",
+                .status = 8},
+               {.name = "an option value",
+                .args = {"ORT", "4711", "-l=2"},
+                .dateien = {{"ORT.KDL", z1}, {"ORT.INF", ref::INF}},
+                .pkwandl = "ORT.INF",
+                .aus = cp437(u8"Ungültiger Wert:    2 in Option: -L !\n"),
+                .status = 7},
+               {.name = "a project name too long",
+                .args = {"ABCDEFGHI", "1"},
+                .dateien = {},
+                .pkwandl = "ORT.INF",
+                .aus = cp437(u8"Projektname zu lang (höchstens 8 Zeichen): ABCDEFGHI\n"),
+                .status = 11},
+               {.name = "no argument", .args = {}, .dateien = {}, .pkwandl = "ORT.INF", .aus = HILFE, .status = 1},
+               // a lone request for help names no EDBS file
+               {.name = "--help", .args = {"--help"}, .dateien = {}, .pkwandl = "ORT.INF", .aus = HILFE, .status = 1},
+               {.name = "-h", .args = {"-h"}, .dateien = {}, .pkwandl = "ORT.INF", .aus = HILFE, .status = 1},
+               {.name = "-?", .args = {"-?"}, .dateien = {}, .pkwandl = "ORT.INF", .aus = HILFE, .status = 1},
+               {.name = "/?", .args = {"/?"}, .dateien = {}, .pkwandl = "ORT.INF", .aus = HILFE, .status = 1},
+               {.name = "-H is a file name",
+                .args = {"-H"},
+                .dateien = {},
+                .pkwandl = "ORT.INF",
+                .aus = cp437(u8"Kann Datei -H.EDB nicht zum Lesen öffnen!\n"),
+                .status = 2},
+               // a KDL list named alone is told apart by its content, whatever its name
+               {.name = "a KDL list alone",
+                .args = {"ORT.KDL"},
+                .dateien = {{"ORT.KDL", z1 + "\r\n"}},
+                .pkwandl = std::nullopt,
+                .aus = cp437(u8"ORT.KDL ist eine KDL-Liste; sie prüft: pkpruef <Projekt> <AntrNr> [-Optionen]\n"),
+                .status = 1},
+               {.name = "a KDL list alone, named as an EDBS file, with -w",
+                .args = {"ORT", "-w"},
+                .dateien = {{"ORT.EDB", "\r\n" + z1 + "\r\n"}},
+                .pkwandl = std::nullopt,
+                .aus = cp437(u8"ORT.EDB ist eine KDL-Liste; sie prüft: pkpruef <Projekt> <AntrNr> [-Optionen]\n"),
+                .status = 1},
+           });
 }
 
 // The reason of an invalid line names what the user can mend: a list saved
@@ -174,46 +227,74 @@ TEST(Pkpruef, Gruende) {
         std::string name, zeile, grund;
     };
     const std::vector<G> faelle = {
-        {.name = "a byte-order mark", .zeile = bom + z1,
-         .grund = "Die Datei beginnt mit der UTF-8-Kennung EF BB BF: als UTF-8 gespeichert? Eine KDL-Liste steht in Codepage 437, "
-         "ohne Kennung."},
-        {.name = "a mark before a line too long", .zeile = bom + z1 + std::string(200, ' ') + "x",
-         .grund = "Die Datei beginnt mit der UTF-8-Kennung EF BB BF: als UTF-8 gespeichert? Eine KDL-Liste steht in Codepage 437, "
-         "ohne Kennung."},
+        {.name = "a byte-order mark",
+         .zeile = bom + z1,
+         .grund = "Die Datei beginnt mit der UTF-8-Kennung EF BB BF: als UTF-8 gespeichert? Eine KDL-Liste steht in "
+                  "Codepage 437, "
+                  "ohne Kennung."},
+        {.name = "a mark before a line too long",
+         .zeile = bom + z1 + std::string(200, ' ') + "x",
+         .grund = "Die Datei beginnt mit der UTF-8-Kennung EF BB BF: als UTF-8 gespeichert? Eine KDL-Liste steht in "
+                  "Codepage 437, "
+                  "ohne Kennung."},
         {.name = "a line cut after 30 characters", .zeile = z1.substr(0, 30), .grund = kurz(30)},
-        {.name = "a line of 58 whose last field is blank", .zeile = mit(55, "   "), .grund = "Weniger als zehn Felder: xNk fehlt."},
-        {.name = "a byte-order mark and a tab", .zeile = bom + mit(12, "\t"),
-         .grund = "Die Datei beginnt mit der UTF-8-Kennung EF BB BF: als UTF-8 gespeichert? Eine KDL-Liste steht in Codepage 437, "
-         "ohne Kennung.\n" + tabulator(16)},
+        {.name = "a line of 58 whose last field is blank",
+         .zeile = mit(55, "   "),
+         .grund = "Weniger als zehn Felder: xNk fehlt."},
+        {.name = "a byte-order mark and a tab",
+         .zeile = bom + mit(12, "\t"),
+         .grund = "Die Datei beginnt mit der UTF-8-Kennung EF BB BF: als UTF-8 gespeichert? Eine KDL-Liste steht in "
+                  "Codepage 437, "
+                  "ohne Kennung.\n" +
+                  tabulator(16)},
         {.name = "a letter in pa", .zeile = mit(12, "x"), .grund = keineZahl("pa", "x", 13, 13)},
         {.name = "a tab in pa", .zeile = mit(12, "\t"), .grund = bereich("pa", "0", "9") + "\n" + tabulator(13)},
         {.name = "a sign and a letter", .zeile = mit(35, "-a"), .grund = keineZahl("yVk", "-a12345", 36, 42)},
         // the letter ends yVk's number: the reading would take the rest for yNk
-        {.name = "a letter in the metres of yVk", .zeile = mit(35, "45I3112.936"), .grund = keineZahl("yVk", "45I3112", 36, 42)},
-        {.name = "a letter in the metres of xVk", .zeile = mit(47, "562345O"), .grund = keineZahl("xVk", "562345O", 48, 54)},
+        {.name = "a letter in the metres of yVk",
+         .zeile = mit(35, "45I3112.936"),
+         .grund = keineZahl("yVk", "45I3112", 36, 42)},
+        {.name = "a letter in the metres of xVk",
+         .zeile = mit(47, "562345O"),
+         .grund = keineZahl("xVk", "562345O", 48, 54)},
         {.name = "a letter in yNk", .zeile = mit(43, "12Z"), .grund = keineZahl("yNk", "12Z", 44, 46)},
         {.name = "a letter in va", .zeile = mit(14, "0X0"), .grund = keineZahl("va", "0X0", 15, 17)},
         // between the fields: the field being read, as the reading splits the line
-        {.name = "at most 20 characters of a field", .zeile = mit(10, std::string(23, 'y')), .grund = keineZahlAb("pa", std::string(20, 'y'), 11)},
+        {.name = "at most 20 characters of a field",
+         .zeile = mit(10, std::string(23, 'y')),
+         .grund = keineZahlAb("pa", std::string(20, 'y'), 11)},
         {.name = "a letter between nr and pa", .zeile = mit(10, "q"), .grund = keineZahlAb("pa", "q", 11)},
-        {.name = "a tab after the fields, a dot missing", .zeile = mit(42, "\t"), .grund = punkt(43) + "\n" + tabulator(43)},
-        {.name = "a tab that a short line hides", .zeile = z1.substr(0, 47) + "\t5", .grund = kurz(49) + "\n" + tabulator(48)},
-        {.name = "a tab before a letter", .zeile = mit(11, "\tx"), .grund = keineZahl("pa", "x", 13, 13) + "\n" + tabulator(12)},
-        {.name = "a tab in a line too long", .zeile = "\t" + z1 + std::string(200, ' ') + "x",
+        {.name = "a tab after the fields, a dot missing",
+         .zeile = mit(42, "\t"),
+         .grund = punkt(43) + "\n" + tabulator(43)},
+        {.name = "a tab that a short line hides",
+         .zeile = z1.substr(0, 47) + "\t5",
+         .grund = kurz(49) + "\n" + tabulator(48)},
+        {.name = "a tab before a letter",
+         .zeile = mit(11, "\tx"),
+         .grund = keineZahl("pa", "x", 13, 13) + "\n" + tabulator(12)},
+        {.name = "a tab in a line too long",
+         .zeile = "\t" + z1 + std::string(200, ' ') + "x",
          .grund = cp437(u8"Die Zeile ist länger als 253 Zeichen.\n") + tabulator(1)},
     };
     std::vector<Fall> ff;
     for (const G& g : faelle) {
         std::string l = g.zeile + "\r\n";
-        ff.push_back({.name = g.name, .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", l}, {"ORT.INF", ref::INF}}, .pkwandl = "ORT.INF",
-                      .aus = kopf() + ungueltig(1, g.zeile.substr(0, 253), g.grund) + "\n" + zaehler(0, 0, 1) + schluss("", "", 0) +
-                          ungueltigeZeilen(1),
+        ff.push_back({.name = g.name,
+                      .args = {"ORT", "4711"},
+                      .dateien = {{"ORT.KDL", l}, {"ORT.INF", ref::INF}},
+                      .pkwandl = "ORT.INF",
+                      .aus = kopf() + ungueltig(1, g.zeile.substr(0, 253), g.grund) + "\n" + zaehler(0, 0, 1) +
+                             schluss("", "", 0) + ungueltigeZeilen(1),
                       .status = 15});
     }
     // the mark counts only at the start of the file
-    ff.push_back({.name = "a mark on line 2", .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", z1 + "\r\n" + bom + z1 + "\r\n"}, {"ORT.INF", ref::INF}},
-                  .pkwandl = "ORT.INF", .aus = kopf() + ungueltig(2, bom + z1, punkt(5)) + "\n" + zaehler(1, 0, 1) + schluss("000 (1)", GK4, 0) +
-                      ungueltigeZeilen(1),
+    ff.push_back({.name = "a mark on line 2",
+                  .args = {"ORT", "4711"},
+                  .dateien = {{"ORT.KDL", z1 + "\r\n" + bom + z1 + "\r\n"}, {"ORT.INF", ref::INF}},
+                  .pkwandl = "ORT.INF",
+                  .aus = kopf() + ungueltig(2, bom + z1, punkt(5)) + "\n" + zaehler(1, 0, 1) +
+                         schluss("000 (1)", GK4, 0) + ungueltigeZeilen(1),
                   .status = 15});
     pruefe(pkpruef(), ff);
 }
@@ -253,14 +334,15 @@ TEST(Pkpruef, ZuVielePunkte) {
     o.env["PKWANDL"] = "ORT.INF";
     Ergebnis e = starte(pkpruef(), {"ORT", "4711"}, d.pfad(), o);
     EXPECT_EQ(e.status, 16);
-    EXPECT_EQ(e.aus, konsole(ref::bannerP + kopf() + ungueltig(1000001, "x", kurz(1)) + "\n" + zaehler(1000000, 0, 1) + schluss("", "", 0) +
-                             cp437(u8"Zu viele Punkte: höchstens 999999 in einer EDBS-Datei!\n")));
+    EXPECT_EQ(e.aus, konsole(ref::bannerP + kopf() + ungueltig(1000001, "x", kurz(1)) + "\n" + zaehler(1000000, 0, 1) +
+                             schluss("", "", 0) + cp437(u8"Zu viele Punkte: höchstens 999999 in einer EDBS-Datei!\n")));
     // the invalid line first: the verdict counts the invalid lines
     d.schreibe("ORT.KDL", "x\r\n" + viele.substr(0, z.size() * 3) + "y\r\n");
     e = starte(pkpruef(), {"ORT", "4711"}, d.pfad(), o);
     EXPECT_EQ(e.status, 15);
     EXPECT_EQ(e.aus, konsole(ref::bannerP + kopf() + ungueltig(1, "x", kurz(1)) + ungueltig(5, "y", kurz(1)) + "\n" +
-                             "Zeile 3: Punkt 1.00001: Punktnummer schon in Zeile 2\nZeile 4: Punkt 1.00001: Punktnummer schon in Zeile 2\n\n" +
+                             "Zeile 3: Punkt 1.00001: Punktnummer schon in Zeile 2\nZeile 4: Punkt 1.00001: "
+                             "Punktnummer schon in Zeile 2\n\n" +
                              zaehler(3, 0, 2) + schluss("000 (3)", GK4, 2) + ungueltigeZeilen(2)));
     d.schreibe("ORT.KDL", "x\r\n" + viele);
     e = starte(pkpruef(), {"ORT", "4711"}, d.pfad(), o);
@@ -282,15 +364,17 @@ std::string befund(const std::string& name, const std::string& zeilen) {
 // After the faults: the hints, the counts, the closing lines and the verdict.
 std::string ende(int zeilen, int fein, int fehlerhaft, const std::string& schlussZeilen,
                  const std::string& hinweise = "") {
-    std::string r = (fehlerhaft ? "\n" : "") + hinweise + (hinweise.empty() ? "" : "\n") + "Zeilen: " +
-                    std::to_string(zeilen) + cp437(u8", FEIN-Sätze: ") + std::to_string(fein) + "\n" + schlussZeilen;
+    std::string r = (fehlerhaft ? "\n" : "") + hinweise + (hinweise.empty() ? "" : "\n") +
+                    "Zeilen: " + std::to_string(zeilen) + cp437(u8", FEIN-Sätze: ") + std::to_string(fein) + "\n" +
+                    schlussZeilen;
     // the number of the "Hinweise:" line
     const long anzahl = std::stol(schlussZeilen.substr(schlussZeilen.rfind("Hinweise: ") + 10));
     if (fehlerhaft == 0 && anzahl == 0) return r + "Die EDBS-Datei ist fehlerfrei.\n";
     if (fehlerhaft == 0)
         return r + "Die EDBS-Datei ist formal fehlerfrei; " + std::to_string(anzahl) +
                (anzahl == 1 ? cp437(u8" Hinweis ist zu prüfen.\n") : cp437(u8" Hinweise sind zu prüfen.\n"));
-    return r + "Die EDBS-Datei hat Fehler in " + std::to_string(fehlerhaft) + (fehlerhaft == 1 ? " Zeile.\n" : " Zeilen.\n");
+    return r + "Die EDBS-Datei hat Fehler in " + std::to_string(fehlerhaft) +
+           (fehlerhaft == 1 ? " Zeile.\n" : " Zeilen.\n");
 }
 
 }  // namespace
@@ -300,72 +384,146 @@ TEST(Pkpruef, EdbsDatei) {
     const std::string s1 = satz(1, P1), s2 = satz(2, P2), s3 = satz(3, P1);
     const std::string gut = aknd + s1 + s2 + s3 + ref::aend;
     auto mit = [](std::string z, std::size_t spalte, const std::string& t) { return z.replace(spalte, t.size(), t); };
-    pruefe(pkpruef(), {
-        {.name = "a sound file, the name as pkrueck takes it", .args = {"D"}, .dateien = {{"D.EDB", gut}}, .pkwandl = std::nullopt, .aus = befund("D.EDB", ende(5, 3, 0, schluss("000 (2), 007 (1)", GK4, 2),
-                                "Zeile 3: Punkt -12.00037: " + AUSSERHALB + "\nZeile 4: Punkt 1.00001: Punktnummer schon in Zeile 2\n")),
-         .status = 0,
-         .danach = {{"D.EDB", gut}}},
-        {.name = "a project name of eight moves the AKND columns", .args = {"D.EDB"},
-         .dateien = {{"D.EDB", ref::aknd(3401, 4711, "ABCDEFGH") + s1 + ref::aend + "\r\n" + mit(s1, 16, "000000")}}, .pkwandl = std::nullopt,
-         .aus = befund("D.EDB", ende(5, 1, 0, schluss("000 (1)", GK4, 0))), .status = 0},
-        {.name = "cut after a FEIN record", .args = {"D.EDB"}, .dateien = {{"D.EDB", aknd + s1 + s2}}, .pkwandl = std::nullopt,
-         .aus = befund("D.EDB", cp437(u8"Zeile 3: Kein AEND-Satz nach Zeile 3: Datei unvollständig!\n") + ende(3, 2, 1, schluss("000 (1), 007 (1)", WEDER, 0))), .status = 30},
-        {.name = "an empty file", .args = {"D.EDB"}, .dateien = {{"D.EDB", ""}}, .pkwandl = std::nullopt,
-         .aus = befund("D.EDB", "Die Datei ist leer: keine EDBS-Datei.\n"), .status = 30},
-        {.name = "blank lines only", .args = {"D.EDB"}, .dateien = {{"D.EDB", "\r\n \t\r\n\n"}}, .pkwandl = std::nullopt,
-         .aus = befund("D.EDB", "Die Datei ist leer: keine EDBS-Datei.\n"), .status = 30},
-        {.name = "blank lines before the AKND record", .args = {"D.EDB"}, .dateien = {{"D.EDB", "\r\n" + gut}}, .pkwandl = std::nullopt,
-         .aus = befund("D.EDB", "Zeile 1: Der erste Satz ist kein AKND-Satz\nZeile 1: Kein AKND-, FEIN- oder AEND-Satz\nZeile 2: Ein zweiter AKND-Satz\n" +
-                                    ende(6, 3, 2, schluss("000 (2), 007 (1)", GK4, 2),
-                                         "Zeile 4: Punkt -12.00037: " + AUSSERHALB + "\nZeile 5: Punkt 1.00001: Punktnummer schon in Zeile 3\n")),
-         .status = 30},
-        {.name = "a gap in the counter, told once", .args = {"D.EDB"}, .dateien = {{"D.EDB", aknd + s1 + s3 + satz(4, P2) + ref::aend}}, .pkwandl = std::nullopt,
-         .aus = befund("D.EDB", "Zeile 3: Satznummer 000003 statt 000002\n" +
-                             ende(5, 3, 1, schluss("000 (2), 007 (1)", GK4, 2),
-                                  "Zeile 3: Punkt 1.00001: Punktnummer schon in Zeile 2\nZeile 4: Punkt -12.00037: " + AUSSERHALB + "\n")), .status = 30},
-        {.name = "a repeated record number", .args = {"D.EDB"}, .dateien = {{"D.EDB", aknd + s1 + s1 + ref::aend}}, .pkwandl = std::nullopt,
-         .aus = befund("D.EDB", "Zeile 3: Satznummer 000001 statt 000002\n" +
-                             ende(4, 2, 1, schluss("000 (2)", GK4, 1), "Zeile 3: Punkt 1.00001: Punktnummer schon in Zeile 2\n")), .status = 30},
-        {.name = "a short record", .args = {"D.EDB"}, .dateien = {{"D.EDB", aknd + s1 + s2.substr(0, 139) + "\r\n" + s3 + ref::aend}}, .pkwandl = std::nullopt,
-         .aus = befund("D.EDB",
-                cp437(u8"Zeile 3: FEIN-Satz mit 139 statt 212 Zeichen: unvollständig, die Punktfelder reichen bis Spalte 140\n") +
-                    ende(5, 3, 1, schluss("000 (2)", GK4, 1), "Zeile 4: Punkt 1.00001: Punktnummer schon in Zeile 2\n")),
-         .status = 30},
-        {.name = "a letter in a digit field, a changed fixed text", .args = {"D.EDB"},
-         .dateien = {{"D.EDB", aknd + mit(s1, 122, "x") + mit(s2, 24, "1") + ref::aend}}, .pkwandl = std::nullopt,
-         .aus = befund("D.EDB", "Zeile 2: Feld yVk (Spalten 121-127) keine Zahl im Format: \"45x2345\"\n"
-                         "Zeile 3: FEIN-Satz, Spalte 25: \"1\" statt \"0\" des Formats\n" +
-                             ende(4, 2, 2, schluss("000 (1), 007 (1)", WEDER, 0))),
-         .status = 30},
-        {.name = "a minus sign where pkwandl writes none, and a negative zero", .args = {"D.EDB"},
-         .dateien = {{"D.EDB", aknd + mit(s1, 52, "-") + mit(s2, 71, "-00") + ref::aend}}, .pkwandl = std::nullopt,
-         .aus = befund("D.EDB", "Zeile 2: Feld pa (Spalte 53) keine Zahl im Format: \"-\"\n"
-                         "Zeile 3: Feld va (Spalten 72-74) keine Zahl im Format: \"-00\"\n" +
-                             ende(4, 2, 2, schluss("000 (1), 007 (1)", WEDER, 0))),
-         .status = 30},
-        {.name = "derived fields that do not fit the point", .args = {"D.EDB"},
-         .dateien = {{"D.EDB", aknd + mit(mit(s1, 44, "46"), 59, "5") + mit(s2, 140, "2") + ref::aend}}, .pkwandl = std::nullopt,
-         .aus = befund("D.EDB", "Zeile 2: ny (Spalten 45-46) passt nicht zu yVk\nZeile 2: ps (Spalte 60) ist nicht 0\n"
-                         "Zeile 3: Lagegenauigkeit (Spalte 141) passt nicht zu pa 7\n" +
-                             ende(4, 2, 2, schluss("000 (1), 007 (1)", WEDER, 0))),
-         .status = 30},
-        {.name = "the first record not AKND", .args = {"D.EDB"}, .dateien = {{"D.EDB", s1 + s2 + ref::aend}}, .pkwandl = std::nullopt,
-         .aus = befund("D.EDB", "Zeile 1: Der erste Satz ist kein AKND-Satz\n" + ende(3, 2, 1, schluss("000 (1), 007 (1)", WEDER, 0))), .status = 30},
-        {.name = "an office that differs from the AKND record", .args = {"D.EDB"},
-         .dateien = {{"D.EDB", ref::aknd(3402, 4711, "ORT") + s1 + ref::aend}}, .pkwandl = std::nullopt,
-         .aus = befund("D.EDB", "Zeile 2: Amtsnummer 3401 statt 3402 des AKND-Satzes\n" + ende(3, 1, 1, schluss("000 (1)", GK4, 0))), .status = 30},
-        {.name = "a point after the AEND record, a blank line before it", .args = {"D.EDB"},
-         .dateien = {{"D.EDB", aknd + s1 + "\r\n" + ref::aend + s2}}, .pkwandl = std::nullopt,
-         .aus = befund("D.EDB", "Zeile 3: Kein AKND-, FEIN- oder AEND-Satz\nZeile 5: Punkt nach dem AEND-Satz\n" +
-                             ende(5, 1, 2, schluss("000 (1), 007 (1)", WEDER, 0))),
-         .status = 30},
-        {.name = "a changed AEND record and a long line", .args = {"D.EDB"},
-         .dateien = {{"D.EDB", aknd + std::string(500, '0') + "\r\n" + ohne(ref::aend) + "x\r\n"}}, .pkwandl = std::nullopt,
-         .aus = befund("D.EDB", cp437(u8"Zeile 2: Zeile länger als 498 Zeichen\nZeile 3: AEND-Satz mit 37 statt 36 Zeichen\n") +
-                             ende(3, 0, 2, schluss("", "", 0))),
-         .status = 30},
-        {.name = "missing file", .args = {"FEHLT"}, .dateien = {}, .pkwandl = std::nullopt, .aus = cp437(u8"Kann Datei FEHLT.EDB nicht zum Lesen öffnen!\n"), .status = 2},
-    });
+    pruefe(
+        pkpruef(),
+        {
+            {.name = "a sound file, the name as pkrueck takes it",
+             .args = {"D"},
+             .dateien = {{"D.EDB", gut}},
+             .pkwandl = std::nullopt,
+             .aus = befund("D.EDB", ende(5, 3, 0, schluss("000 (2), 007 (1)", GK4, 2),
+                                         "Zeile 3: Punkt -12.00037: " + AUSSERHALB +
+                                             "\nZeile 4: Punkt 1.00001: Punktnummer schon in Zeile 2\n")),
+             .status = 0,
+             .danach = {{"D.EDB", gut}}},
+            {.name = "a project name of eight moves the AKND columns",
+             .args = {"D.EDB"},
+             .dateien = {{"D.EDB",
+                          ref::aknd(3401, 4711, "ABCDEFGH") + s1 + ref::aend + "\r\n" + mit(s1, 16, "000000")}},
+             .pkwandl = std::nullopt,
+             .aus = befund("D.EDB", ende(5, 1, 0, schluss("000 (1)", GK4, 0))),
+             .status = 0},
+            {.name = "cut after a FEIN record",
+             .args = {"D.EDB"},
+             .dateien = {{"D.EDB", aknd + s1 + s2}},
+             .pkwandl = std::nullopt,
+             .aus = befund("D.EDB", cp437(u8"Zeile 3: Kein AEND-Satz nach Zeile 3: Datei unvollständig!\n") +
+                                        ende(3, 2, 1, schluss("000 (1), 007 (1)", WEDER, 0))),
+             .status = 30},
+            {.name = "an empty file",
+             .args = {"D.EDB"},
+             .dateien = {{"D.EDB", ""}},
+             .pkwandl = std::nullopt,
+             .aus = befund("D.EDB", "Die Datei ist leer: keine EDBS-Datei.\n"),
+             .status = 30},
+            {.name = "blank lines only",
+             .args = {"D.EDB"},
+             .dateien = {{"D.EDB", "\r\n \t\r\n\n"}},
+             .pkwandl = std::nullopt,
+             .aus = befund("D.EDB", "Die Datei ist leer: keine EDBS-Datei.\n"),
+             .status = 30},
+            {.name = "blank lines before the AKND record",
+             .args = {"D.EDB"},
+             .dateien = {{"D.EDB", "\r\n" + gut}},
+             .pkwandl = std::nullopt,
+             .aus = befund("D.EDB",
+                           "Zeile 1: Der erste Satz ist kein AKND-Satz\nZeile 1: Kein AKND-, FEIN- oder "
+                           "AEND-Satz\nZeile 2: Ein zweiter AKND-Satz\n" +
+                               ende(6, 3, 2, schluss("000 (2), 007 (1)", GK4, 2),
+                                    "Zeile 4: Punkt -12.00037: " + AUSSERHALB +
+                                        "\nZeile 5: Punkt 1.00001: Punktnummer schon in Zeile 3\n")),
+             .status = 30},
+            {.name = "a gap in the counter, told once",
+             .args = {"D.EDB"},
+             .dateien = {{"D.EDB", aknd + s1 + s3 + satz(4, P2) + ref::aend}},
+             .pkwandl = std::nullopt,
+             .aus = befund("D.EDB",
+                           "Zeile 3: Satznummer 000003 statt 000002\n" +
+                               ende(5, 3, 1, schluss("000 (2), 007 (1)", GK4, 2),
+                                    "Zeile 3: Punkt 1.00001: Punktnummer schon in Zeile 2\nZeile 4: Punkt -12.00037: " +
+                                        AUSSERHALB + "\n")),
+             .status = 30},
+            {.name = "a repeated record number",
+             .args = {"D.EDB"},
+             .dateien = {{"D.EDB", aknd + s1 + s1 + ref::aend}},
+             .pkwandl = std::nullopt,
+             .aus = befund("D.EDB", "Zeile 3: Satznummer 000001 statt 000002\n" +
+                                        ende(4, 2, 1, schluss("000 (2)", GK4, 1),
+                                             "Zeile 3: Punkt 1.00001: Punktnummer schon in Zeile 2\n")),
+             .status = 30},
+            {.name = "a short record",
+             .args = {"D.EDB"},
+             .dateien = {{"D.EDB", aknd + s1 + s2.substr(0, 139) + "\r\n" + s3 + ref::aend}},
+             .pkwandl = std::nullopt,
+             .aus = befund("D.EDB", cp437(u8"Zeile 3: FEIN-Satz mit 139 statt 212 Zeichen: unvollständig, die "
+                                          u8"Punktfelder reichen bis Spalte 140\n") +
+                                        ende(5, 3, 1, schluss("000 (2)", GK4, 1),
+                                             "Zeile 4: Punkt 1.00001: Punktnummer schon in Zeile 2\n")),
+             .status = 30},
+            {.name = "a letter in a digit field, a changed fixed text",
+             .args = {"D.EDB"},
+             .dateien = {{"D.EDB", aknd + mit(s1, 122, "x") + mit(s2, 24, "1") + ref::aend}},
+             .pkwandl = std::nullopt,
+             .aus = befund("D.EDB",
+                           "Zeile 2: Feld yVk (Spalten 121-127) keine Zahl im Format: \"45x2345\"\n"
+                           "Zeile 3: FEIN-Satz, Spalte 25: \"1\" statt \"0\" des Formats\n" +
+                               ende(4, 2, 2, schluss("000 (1), 007 (1)", WEDER, 0))),
+             .status = 30},
+            {.name = "a minus sign where pkwandl writes none, and a negative zero",
+             .args = {"D.EDB"},
+             .dateien = {{"D.EDB", aknd + mit(s1, 52, "-") + mit(s2, 71, "-00") + ref::aend}},
+             .pkwandl = std::nullopt,
+             .aus = befund("D.EDB",
+                           "Zeile 2: Feld pa (Spalte 53) keine Zahl im Format: \"-\"\n"
+                           "Zeile 3: Feld va (Spalten 72-74) keine Zahl im Format: \"-00\"\n" +
+                               ende(4, 2, 2, schluss("000 (1), 007 (1)", WEDER, 0))),
+             .status = 30},
+            {.name = "derived fields that do not fit the point",
+             .args = {"D.EDB"},
+             .dateien = {{"D.EDB", aknd + mit(mit(s1, 44, "46"), 59, "5") + mit(s2, 140, "2") + ref::aend}},
+             .pkwandl = std::nullopt,
+             .aus = befund("D.EDB",
+                           "Zeile 2: ny (Spalten 45-46) passt nicht zu yVk\nZeile 2: ps (Spalte 60) ist nicht 0\n"
+                           "Zeile 3: Lagegenauigkeit (Spalte 141) passt nicht zu pa 7\n" +
+                               ende(4, 2, 2, schluss("000 (1), 007 (1)", WEDER, 0))),
+             .status = 30},
+            {.name = "the first record not AKND",
+             .args = {"D.EDB"},
+             .dateien = {{"D.EDB", s1 + s2 + ref::aend}},
+             .pkwandl = std::nullopt,
+             .aus = befund("D.EDB", "Zeile 1: Der erste Satz ist kein AKND-Satz\n" +
+                                        ende(3, 2, 1, schluss("000 (1), 007 (1)", WEDER, 0))),
+             .status = 30},
+            {.name = "an office that differs from the AKND record",
+             .args = {"D.EDB"},
+             .dateien = {{"D.EDB", ref::aknd(3402, 4711, "ORT") + s1 + ref::aend}},
+             .pkwandl = std::nullopt,
+             .aus = befund("D.EDB", "Zeile 2: Amtsnummer 3401 statt 3402 des AKND-Satzes\n" +
+                                        ende(3, 1, 1, schluss("000 (1)", GK4, 0))),
+             .status = 30},
+            {.name = "a point after the AEND record, a blank line before it",
+             .args = {"D.EDB"},
+             .dateien = {{"D.EDB", aknd + s1 + "\r\n" + ref::aend + s2}},
+             .pkwandl = std::nullopt,
+             .aus = befund("D.EDB", "Zeile 3: Kein AKND-, FEIN- oder AEND-Satz\nZeile 5: Punkt nach dem AEND-Satz\n" +
+                                        ende(5, 1, 2, schluss("000 (1), 007 (1)", WEDER, 0))),
+             .status = 30},
+            {.name = "a changed AEND record and a long line",
+             .args = {"D.EDB"},
+             .dateien = {{"D.EDB", aknd + std::string(500, '0') + "\r\n" + ohne(ref::aend) + "x\r\n"}},
+             .pkwandl = std::nullopt,
+             .aus =
+                 befund("D.EDB",
+                        cp437(u8"Zeile 2: Zeile länger als 498 Zeichen\nZeile 3: AEND-Satz mit 37 statt 36 Zeichen\n") +
+                            ende(3, 0, 2, schluss("", "", 0))),
+             .status = 30},
+            {.name = "missing file",
+             .args = {"FEHLT"},
+             .dateien = {},
+             .pkwandl = std::nullopt,
+             .aus = cp437(u8"Kann Datei FEHLT.EDB nicht zum Lesen öffnen!\n"),
+             .status = 2},
+        });
 }
 
 // An EDBS file that another program writes: the run waits for nothing.
@@ -526,56 +684,170 @@ TEST(Pkpruef, Hinweise) {
     }
     const std::string unbekannt = cp437(u8"Unbekannte Option -s=OBVI: pkwandl übergeht sie.\n");
     const std::vector<H> faelle = {
-        {.name = "a clean list", .punkte = reihe(12), .hinweise = "", .lagestatus = "000 (12)", .lage = GK4, .anzahl = 0},
-        {.name = "a swapped point", .punkte = mit(reihe(12), 3, vertauscht(punktNr(3))), .hinweise = hinweis(4, punktNr(3), VERTAUSCHT), .lagestatus = "000 (12)", .lage = GK4, .anzahl = 1},
-        {.name = "a point outside the strips", .punkte = mit(reihe(12), 6, draussen), .hinweise = hinweis(7, draussen, AUSSERHALB), .lagestatus = "000 (12)", .lage = GK4, .anzahl = 1},
-        {.name = "a point in another strip, far off but told once", .punkte = mit(reihe(12), 6, streifen3),
-         .hinweise = hinweis(7, streifen3, cp437(u8"Meridianstreifen 3 statt 4 der übrigen Punkte")), .lagestatus = "000 (12)", .lage = GK4, .anzahl = 1},
-        {.name = "a point far off", .punkte = mit(reihe(12), 8, x(8, 10000)), .hinweise = hinweis(9, x(8, 10000), abseits(10159)), .lagestatus = "000 (12)", .lage = GK4, .anzahl = 1},
-        {.name = "a distance at the limit", .punkte = mit(reihe(12), 8, x(8, 2590 - 53 * 3)), .hinweise = "", .lagestatus = "000 (12)", .lage = GK4, .anzahl = 0},
-        {.name = "a metre past it", .punkte = mit(reihe(12), 8, x(8, 2591 - 53 * 3)), .hinweise = hinweis(9, x(8, 2591 - 53 * 3), abseits(2591)),
-         .lagestatus = "000 (12)", .lage = GK4, .anzahl = 1},
-        {.name = "nine points: no distance", .punkte = mit(reihe(9), 8, x(8, 10000)), .hinweise = "", .lagestatus = "000 (9)", .lage = GK4, .anzahl = 0},
-        {.name = "ten points", .punkte = mit(reihe(10), 8, x(8, 10000)), .hinweise = hinweis(9, x(8, 10000), abseits(10212)), .lagestatus = "000 (10)", .lage = GK4, .anzahl = 1},
-        {.name = "a number twice", .punkte = mit(reihe(12), 9, punktNr(0)), .hinweise = hinweis(10, punktNr(0), "Punktnummer schon in Zeile 1"),
-         .lagestatus = "000 (12)", .lage = GK4, .anzahl = 1},
-        {.name = "the same number under another ls", .punkte = mit(reihe(12), 11, zweiLs), .hinweise = "", .lagestatus = "000 (11), 100 (1)", .lage = GK4, .anzahl = 0},
-        {.name = "the same coordinates under another number", .punkte = mit(reihe(12), 11, doppelt),
-         .hinweise = hinweis(12, doppelt, "gleiche Koordinaten wie Punkt 1.00003 in Zeile 3"), .lagestatus = "000 (12)", .lage = GK4, .anzahl = 1},
-        {.name = "a point with two hints", .punkte = mit(reihe(12), 3, beides),
-         .hinweise = hinweis(4, beides, VERTAUSCHT) + hinweis(4, beides, "Punktnummer schon in Zeile 1"), .lagestatus = "000 (12)", .lage = GK4, .anzahl = 2},
-        {.name = "a tie in the strip vote: the lower strip", .punkte = gleichstand,
+        {.name = "a clean list",
+         .punkte = reihe(12),
+         .hinweise = "",
+         .lagestatus = "000 (12)",
+         .lage = GK4,
+         .anzahl = 0},
+        {.name = "a swapped point",
+         .punkte = mit(reihe(12), 3, vertauscht(punktNr(3))),
+         .hinweise = hinweis(4, punktNr(3), VERTAUSCHT),
+         .lagestatus = "000 (12)",
+         .lage = GK4,
+         .anzahl = 1},
+        {.name = "a point outside the strips",
+         .punkte = mit(reihe(12), 6, draussen),
+         .hinweise = hinweis(7, draussen, AUSSERHALB),
+         .lagestatus = "000 (12)",
+         .lage = GK4,
+         .anzahl = 1},
+        {.name = "a point in another strip, far off but told once",
+         .punkte = mit(reihe(12), 6, streifen3),
+         .hinweise = hinweis(7, streifen3, cp437(u8"Meridianstreifen 3 statt 4 der übrigen Punkte")),
+         .lagestatus = "000 (12)",
+         .lage = GK4,
+         .anzahl = 1},
+        {.name = "a point far off",
+         .punkte = mit(reihe(12), 8, x(8, 10000)),
+         .hinweise = hinweis(9, x(8, 10000), abseits(10159)),
+         .lagestatus = "000 (12)",
+         .lage = GK4,
+         .anzahl = 1},
+        {.name = "a distance at the limit",
+         .punkte = mit(reihe(12), 8, x(8, 2590 - 53 * 3)),
+         .hinweise = "",
+         .lagestatus = "000 (12)",
+         .lage = GK4,
+         .anzahl = 0},
+        {.name = "a metre past it",
+         .punkte = mit(reihe(12), 8, x(8, 2591 - 53 * 3)),
+         .hinweise = hinweis(9, x(8, 2591 - 53 * 3), abseits(2591)),
+         .lagestatus = "000 (12)",
+         .lage = GK4,
+         .anzahl = 1},
+        {.name = "nine points: no distance",
+         .punkte = mit(reihe(9), 8, x(8, 10000)),
+         .hinweise = "",
+         .lagestatus = "000 (9)",
+         .lage = GK4,
+         .anzahl = 0},
+        {.name = "ten points",
+         .punkte = mit(reihe(10), 8, x(8, 10000)),
+         .hinweise = hinweis(9, x(8, 10000), abseits(10212)),
+         .lagestatus = "000 (10)",
+         .lage = GK4,
+         .anzahl = 1},
+        {.name = "a number twice",
+         .punkte = mit(reihe(12), 9, punktNr(0)),
+         .hinweise = hinweis(10, punktNr(0), "Punktnummer schon in Zeile 1"),
+         .lagestatus = "000 (12)",
+         .lage = GK4,
+         .anzahl = 1},
+        {.name = "the same number under another ls",
+         .punkte = mit(reihe(12), 11, zweiLs),
+         .hinweise = "",
+         .lagestatus = "000 (11), 100 (1)",
+         .lage = GK4,
+         .anzahl = 0},
+        {.name = "the same coordinates under another number",
+         .punkte = mit(reihe(12), 11, doppelt),
+         .hinweise = hinweis(12, doppelt, "gleiche Koordinaten wie Punkt 1.00003 in Zeile 3"),
+         .lagestatus = "000 (12)",
+         .lage = GK4,
+         .anzahl = 1},
+        {.name = "a point with two hints",
+         .punkte = mit(reihe(12), 3, beides),
+         .hinweise = hinweis(4, beides, VERTAUSCHT) + hinweis(4, beides, "Punktnummer schon in Zeile 1"),
+         .lagestatus = "000 (12)",
+         .lage = GK4,
+         .anzahl = 2},
+        {.name = "a tie in the strip vote: the lower strip",
+         .punkte = gleichstand,
          .hinweise = hinweis(2, gleichstand[1], cp437(u8"Meridianstreifen 4 statt 3 der übrigen Punkte")) +
-             hinweis(4, gleichstand[3], cp437(u8"Meridianstreifen 4 statt 3 der übrigen Punkte")) +
-             hinweis(6, gleichstand[5], cp437(u8"Meridianstreifen 4 statt 3 der übrigen Punkte")) +
-             hinweis(8, gleichstand[7], cp437(u8"Meridianstreifen 4 statt 3 der übrigen Punkte")),
-         .lagestatus = "000 (8)", .lage = cp437(u8"Gauß-Krüger, Meridianstreifen 3"), .anzahl = 4},
-        {.name = "exactly half swapped", .punkte = halb, .hinweise = "", .lagestatus = "000 (12)", .lage = WEDER, .anzahl = 0},
-        {.name = "the whole list swapped", .punkte = ganz, .hinweise = "", .lagestatus = "000 (12)", .lage = GANZ, .anzahl = 1},
-        {.name = "a list in UTM", .punkte = utm, .hinweise = "", .lagestatus = "000 (12)", .lage = "ETRS89/UTM", .anzahl = 0},
-        {.name = "a list in a local system", .punkte = lokal, .hinweise = "", .lagestatus = "000 (12)", .lage = WEDER, .anzahl = 0},
-        {.name = "options pkwandl passes over, a name of two words", .punkte = reihe(12),
+                     hinweis(4, gleichstand[3], cp437(u8"Meridianstreifen 4 statt 3 der übrigen Punkte")) +
+                     hinweis(6, gleichstand[5], cp437(u8"Meridianstreifen 4 statt 3 der übrigen Punkte")) +
+                     hinweis(8, gleichstand[7], cp437(u8"Meridianstreifen 4 statt 3 der übrigen Punkte")),
+         .lagestatus = "000 (8)",
+         .lage = cp437(u8"Gauß-Krüger, Meridianstreifen 3"),
+         .anzahl = 4},
+        {.name = "exactly half swapped",
+         .punkte = halb,
+         .hinweise = "",
+         .lagestatus = "000 (12)",
+         .lage = WEDER,
+         .anzahl = 0},
+        {.name = "the whole list swapped",
+         .punkte = ganz,
+         .hinweise = "",
+         .lagestatus = "000 (12)",
+         .lage = GANZ,
+         .anzahl = 1},
+        {.name = "a list in UTM",
+         .punkte = utm,
+         .hinweise = "",
+         .lagestatus = "000 (12)",
+         .lage = "ETRS89/UTM",
+         .anzahl = 0},
+        {.name = "a list in a local system",
+         .punkte = lokal,
+         .hinweise = "",
+         .lagestatus = "000 (12)",
+         .lage = WEDER,
+         .anzahl = 0},
+        {.name = "options pkwandl passes over, a name of two words",
+         .punkte = reihe(12),
          .hinweise = unbekannt + cp437(u8"Unbekannte Option -: pkwandl übergeht sie.\n") +
-             "Option -I=ORT.INF  zweites: nur ORT.INF ist der Name der INF-Datei.\n",
-         .lagestatus = "000 (12)", .lage = GK4, .anzahl = 3, .optionen = {"-s=OBVI", "-", "-i=nicht", "-I=ORT.INF  zweites"}},
-        {.name = "the -i that counts has one word", .punkte = reihe(12), .hinweise = "", .lagestatus = "000 (12)", .lage = GK4, .anzahl = 0, .optionen = {"-i=zwei worte", "-i=ORT.INF  "}},
-        {.name = "-w with a hint", .punkte = reihe(12), .hinweise = unbekannt, .lagestatus = "000 (12)", .lage = GK4, .anzahl = 1, .optionen = {"-s=OBVI", "-w"}, .status = 31},
-        {.name = "-W first, without a hint", .punkte = reihe(12), .hinweise = "", .lagestatus = "000 (12)", .lage = GK4, .anzahl = 0, .optionen = {"-W"}, .status = 0},
+                     "Option -I=ORT.INF  zweites: nur ORT.INF ist der Name der INF-Datei.\n",
+         .lagestatus = "000 (12)",
+         .lage = GK4,
+         .anzahl = 3,
+         .optionen = {"-s=OBVI", "-", "-i=nicht", "-I=ORT.INF  zweites"}},
+        {.name = "the -i that counts has one word",
+         .punkte = reihe(12),
+         .hinweise = "",
+         .lagestatus = "000 (12)",
+         .lage = GK4,
+         .anzahl = 0,
+         .optionen = {"-i=zwei worte", "-i=ORT.INF  "}},
+        {.name = "-w with a hint",
+         .punkte = reihe(12),
+         .hinweise = unbekannt,
+         .lagestatus = "000 (12)",
+         .lage = GK4,
+         .anzahl = 1,
+         .optionen = {"-s=OBVI", "-w"},
+         .status = 31},
+        {.name = "-W first, without a hint",
+         .punkte = reihe(12),
+         .hinweise = "",
+         .lagestatus = "000 (12)",
+         .lage = GK4,
+         .anzahl = 0,
+         .optionen = {"-W"},
+         .status = 0},
     };
     std::vector<Fall> ff;
     for (const H& h : faelle) {
         std::vector<std::string> args = {"ORT", "4711"};
         for (const std::string& o : h.optionen) args.insert(o == "-W" ? args.begin() : args.end(), o);
-        ff.push_back({.name = h.name, .args = args, .dateien = {{"ORT.KDL", liste(h.punkte)}, {"ORT.INF", ref::INF}}, .pkwandl = "ORT.INF",
-                      .aus = kopf() + h.hinweise + (h.hinweise.empty() ? "" : "\n") + zaehler(static_cast<int>(h.punkte.size()), 0, 0) +
-                          schluss(h.lagestatus, h.lage, h.anzahl) + fehlerfrei(h.anzahl),
+        ff.push_back({.name = h.name,
+                      .args = args,
+                      .dateien = {{"ORT.KDL", liste(h.punkte)}, {"ORT.INF", ref::INF}},
+                      .pkwandl = "ORT.INF",
+                      .aus = kopf() + h.hinweise + (h.hinweise.empty() ? "" : "\n") +
+                             zaehler(static_cast<int>(h.punkte.size()), 0, 0) +
+                             schluss(h.lagestatus, h.lage, h.anzahl) + fehlerfrei(h.anzahl),
                       .status = h.status});
     }
     // -w changes no other status; an option's hint comes before an invalid line's status
-    ff.push_back({.name = "-w and an invalid line", .args = {"ORT", "4711", "-w", "-s"}, .dateien = {{"ORT.KDL", liste(reihe(12)) + "x\r\n"}, {"ORT.INF", ref::INF}},
+    ff.push_back({.name = "-w and an invalid line",
+                  .args = {"ORT", "4711", "-w", "-s"},
+                  .dateien = {{"ORT.KDL", liste(reihe(12)) + "x\r\n"}, {"ORT.INF", ref::INF}},
                   .pkwandl = "ORT.INF",
-                  .aus = kopf() + ungueltig(13, "x", kurz(1)) + cp437(u8"\nUnbekannte Option -s: pkwandl übergeht sie.\n\n") +
-                      zaehler(12, 0, 1) + schluss("000 (12)", GK4, 1) + ungueltigeZeilen(1),
+                  .aus = kopf() + ungueltig(13, "x", kurz(1)) +
+                         cp437(u8"\nUnbekannte Option -s: pkwandl übergeht sie.\n\n") + zaehler(12, 0, 1) +
+                         schluss("000 (12)", GK4, 1) + ungueltigeZeilen(1),
                   .status = 15});
     pruefe(pkpruef(), ff);
 }
@@ -602,9 +874,11 @@ TEST(Pkpruef, HinweiseDerEdbsDatei) {
     const std::string schlussZeilen = schluss("000 (11), 007 (1)", GK4, 3);
     Ergebnis k = starte(pkpruef(), {"ORT", "4711", "-w"}, d.pfad(), o);
     EXPECT_EQ(k.status, 31);
-    EXPECT_EQ(k.aus, konsole(ref::bannerP + kopf() + hinweise + "\n" + zaehler(12, 0, 0) + schlussZeilen + fehlerfrei(3)));
+    EXPECT_EQ(k.aus,
+              konsole(ref::bannerP + kopf() + hinweise + "\n" + zaehler(12, 0, 0) + schlussZeilen + fehlerfrei(3)));
     const std::string edbs = befund("ORT.EDB", ende(14, 12, 0, schlussZeilen, versetzt(hinweise)));
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"ORT.EDB", "-w"}, {"-w", "ORT.EDB"}, {"ORT.EDB", "-W"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"ORT.EDB", "-w"}, {"-w", "ORT.EDB"}, {"ORT.EDB", "-W"}}) {
         Ergebnis e = starte(pkpruef(), args, d.pfad());
         EXPECT_EQ(e.status, 31) << args[0];
         EXPECT_EQ(e.aus, konsole(ref::bannerP + edbs)) << args[0];
@@ -651,13 +925,27 @@ TEST(Pkpruef, UtmListen) {
     const std::string RAUS = cp437(u8"außerhalb des UTM-Bereichs in Deutschland");
     const std::vector<U> faelle = {
         {.name = "a clean UTM list", .punkte = utm, .hinweise = "", .lage = "ETRS89/UTM", .anzahl = 0},
-        {.name = "a swapped point", .punkte = mit(utm, 3, vertauscht(utmNr(3))), .hinweise = hinweis(4, utmNr(3), VERTAUSCHT),
-         .lage = "ETRS89/UTM", .anzahl = 1},
+        {.name = "a swapped point",
+         .punkte = mit(utm, 3, vertauscht(utmNr(3))),
+         .hinweise = hinweis(4, utmNr(3), VERTAUSCHT),
+         .lage = "ETRS89/UTM",
+         .anzahl = 1},
         // 4000 km from the others too: the position's hint alone
-        {.name = "a Gauss-Krueger point among UTM points", .punkte = mit(utm, 6, gk), .hinweise = hinweis(7, gk, GKUTM), .lage = "ETRS89/UTM", .anzahl = 1},
-        {.name = "points outside", .punkte = mit(mit(mit(utm, 6, draussen), 8, westlich), 9, gkVertauscht),
-         .hinweise = hinweis(7, draussen, RAUS) + hinweis(9, westlich, RAUS) + hinweis(10, gkVertauscht, RAUS), .lage = "ETRS89/UTM", .anzahl = 3},
-        {.name = "a point far off", .punkte = mit(utm, 8, fern), .hinweise = hinweis(9, fern, abseits(10159)), .lage = "ETRS89/UTM", .anzahl = 1},
+        {.name = "a Gauss-Krueger point among UTM points",
+         .punkte = mit(utm, 6, gk),
+         .hinweise = hinweis(7, gk, GKUTM),
+         .lage = "ETRS89/UTM",
+         .anzahl = 1},
+        {.name = "points outside",
+         .punkte = mit(mit(mit(utm, 6, draussen), 8, westlich), 9, gkVertauscht),
+         .hinweise = hinweis(7, draussen, RAUS) + hinweis(9, westlich, RAUS) + hinweis(10, gkVertauscht, RAUS),
+         .lage = "ETRS89/UTM",
+         .anzahl = 3},
+        {.name = "a point far off",
+         .punkte = mit(utm, 8, fern),
+         .hinweise = hinweis(9, fern, abseits(10159)),
+         .lage = "ETRS89/UTM",
+         .anzahl = 1},
         {.name = "the whole list swapped", .punkte = ganz, .hinweise = "", .lage = GANZ, .anzahl = 1},
         {.name = "exactly half swapped", .punkte = halb, .hinweise = "", .lage = WEDER, .anzahl = 0},
         {.name = "neither system", .punkte = weder, .hinweise = "", .lage = WEDER, .anzahl = 0},
@@ -665,9 +953,12 @@ TEST(Pkpruef, UtmListen) {
     std::vector<Fall> ff;
     for (const U& u : faelle) {
         const std::string schlussZeilen = schluss("000 (12)", u.lage, u.anzahl);
-        ff.push_back({.name = u.name, .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", liste(u.punkte)}, {"ORT.INF", ref::INF}},
+        ff.push_back({.name = u.name,
+                      .args = {"ORT", "4711"},
+                      .dateien = {{"ORT.KDL", liste(u.punkte)}, {"ORT.INF", ref::INF}},
                       .pkwandl = "ORT.INF",
-                      .aus = kopf() + u.hinweise + (u.hinweise.empty() ? "" : "\n") + zaehler(12, 0, 0) + schlussZeilen + fehlerfrei(u.anzahl)});
+                      .aus = kopf() + u.hinweise + (u.hinweise.empty() ? "" : "\n") + zaehler(12, 0, 0) +
+                             schlussZeilen + fehlerfrei(u.anzahl)});
         // the EDBS file pkwandl writes from the same list
         Verzeichnis d;
         d.schreibe("ORT.KDL", liste(u.punkte));
@@ -677,7 +968,9 @@ TEST(Pkpruef, UtmListen) {
         ASSERT_EQ(starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o).status, 0) << u.name;
         Ergebnis e = starte(pkpruef(), {"ORT.EDB"}, d.pfad());
         EXPECT_EQ(e.status, 0) << u.name;
-        EXPECT_EQ(e.aus, konsole(ref::bannerP + befund("ORT.EDB", ende(14, 12, 0, schlussZeilen, versetzt(u.hinweise))))) << u.name;
+        EXPECT_EQ(e.aus,
+                  konsole(ref::bannerP + befund("ORT.EDB", ende(14, 12, 0, schlussZeilen, versetzt(u.hinweise)))))
+            << u.name;
     }
     pruefe(pkpruef(), ff);
 }
@@ -700,25 +993,42 @@ TEST(Pkpruef, TextNachDemZehntenFeld) {
         int status = 0;
     };
     const std::vector<T> faelle = {
-        {.name = "two lines joined by a lone CR", .liste = z1 + "\r" + z2 + "\r\n",
-         .hinweise = hinweis(1, P1, text(z2.substr(3, 20))), .punkte = 1, .anzahl = 1},
-        {.name = "a note after the coordinates", .liste = z2 + "\r\n" + z1 + " \t gemessen 1987\r\n",
-         .hinweise = hinweis(2, P1, text("gemessen 1987")), .punkte = 2, .anzahl = 1},
+        {.name = "two lines joined by a lone CR",
+         .liste = z1 + "\r" + z2 + "\r\n",
+         .hinweise = hinweis(1, P1, text(z2.substr(3, 20))),
+         .punkte = 1,
+         .anzahl = 1},
+        {.name = "a note after the coordinates",
+         .liste = z2 + "\r\n" + z1 + " \t gemessen 1987\r\n",
+         .hinweise = hinweis(2, P1, text("gemessen 1987")),
+         .punkte = 2,
+         .anzahl = 1},
         {.name = "whitespace after the fields", .liste = z1 + "  \t \r\n", .hinweise = "", .punkte = 1, .anzahl = 0},
         // the tenth field ends where its number does
-        {.name = "a letter right after xNk", .liste = z1 + "x\r\n", .hinweise = hinweis(1, P1, text("x")), .punkte = 1, .anzahl = 1},
-        {.name = "last among the point's hints, and -w", .liste = z1 + "\r\n" + z1 + "; Nachtrag\r\n",
-         .hinweise = hinweis(2, P1, "Punktnummer schon in Zeile 1") + hinweis(2, P1, text("; Nachtrag")), .punkte = 2, .anzahl = 2,
-         .optionen = {"-w"}, .status = 31},
+        {.name = "a letter right after xNk",
+         .liste = z1 + "x\r\n",
+         .hinweise = hinweis(1, P1, text("x")),
+         .punkte = 1,
+         .anzahl = 1},
+        {.name = "last among the point's hints, and -w",
+         .liste = z1 + "\r\n" + z1 + "; Nachtrag\r\n",
+         .hinweise = hinweis(2, P1, "Punktnummer schon in Zeile 1") + hinweis(2, P1, text("; Nachtrag")),
+         .punkte = 2,
+         .anzahl = 2,
+         .optionen = {"-w"},
+         .status = 31},
     };
     std::vector<Fall> ff;
     for (const T& t : faelle) {
         std::vector<std::string> args = {"ORT", "4711"};
         args.insert(args.end(), t.optionen.begin(), t.optionen.end());
         const std::string lagestatus = "000 (" + std::to_string(t.punkte) + ")";
-        ff.push_back({.name = t.name, .args = args, .dateien = {{"ORT.KDL", t.liste}, {"ORT.INF", ref::INF}}, .pkwandl = "ORT.INF",
+        ff.push_back({.name = t.name,
+                      .args = args,
+                      .dateien = {{"ORT.KDL", t.liste}, {"ORT.INF", ref::INF}},
+                      .pkwandl = "ORT.INF",
                       .aus = kopf() + t.hinweise + (t.hinweise.empty() ? "" : "\n") + zaehler(t.punkte, 0, 0) +
-                          schluss(lagestatus, GK4, t.anzahl) + fehlerfrei(t.anzahl),
+                             schluss(lagestatus, GK4, t.anzahl) + fehlerfrei(t.anzahl),
                       .status = t.status});
     }
     pruefe(pkpruef(), ff);
@@ -733,8 +1043,8 @@ TEST(Pkpruef, TextNachDemZehntenFeld) {
 TEST(Pkpruef, HinweiseAufEingestreuteFehler) {
     std::mt19937 g(1917);
     auto eins = [&](long n) { return static_cast<long>(g() % static_cast<unsigned long>(n)); };
-    const std::vector<std::pair<long, long>> mitten = {{2590000, 5600000}, {3500000, 5900000}, {4500000, 5400000},
-                                                       {5400000, 5750000}, {4380000, 5250000}};
+    const std::vector<std::pair<long, long>> mitten = {
+        {2590000, 5600000}, {3500000, 5900000}, {4500000, 5400000}, {5400000, 5750000}, {4380000, 5250000}};
     Optionen o;
     o.env["PKWANDL"] = "ORT.INF";
     for (int lauf = 0; lauf < 40; ++lauf) {
@@ -745,8 +1055,16 @@ TEST(Pkpruef, HinweiseAufEingestreuteFehler) {
         std::vector<ref::Punkt> pp;
         std::set<std::tuple<long, int, long, int>> belegt;  // every point's coordinates once
         for (int i = 0; i < n; ++i) {
-            ref::Punkt p{1, 1 + i, static_cast<int>(eins(10)), static_cast<int>(eins(1000)), static_cast<int>(eins(2) * 100),
-                         static_cast<int>(eins(10)), 0, 0, 0, 0};
+            ref::Punkt p{1,
+                         1 + i,
+                         static_cast<int>(eins(10)),
+                         static_cast<int>(eins(1000)),
+                         static_cast<int>(eins(2) * 100),
+                         static_cast<int>(eins(10)),
+                         0,
+                         0,
+                         0,
+                         0};
             do {
                 p.yVk = ym + eins(weite) - weite / 2;
                 p.xVk = xm + eins(weite) - weite / 2;
@@ -770,11 +1088,17 @@ TEST(Pkpruef, HinweiseAufEingestreuteFehler) {
                     switch (a) {
                         case tausch: std::swap(p.yVk, p.xVk), std::swap(p.yNk, p.xNk); break;
                         case streifen: p.yVk += p.yVk < 3000000 || eins(2) ? 1000000 : -1000000; break;
-                        case tippfehler: (eins(2) ? p.yVk : p.xVk) += (eins(2) ? 1 : -1) * 100000 * (1 + eins(3)); break;
-                        case nummer: p.nb = pp[static_cast<std::size_t>(q)].nb, p.nr = pp[static_cast<std::size_t>(q)].nr,
-                                     p.ls = pp[static_cast<std::size_t>(q)].ls; break;
-                        case koordinaten: p.yVk = pp[static_cast<std::size_t>(q)].yVk, p.yNk = pp[static_cast<std::size_t>(q)].yNk,
-                                          p.xVk = pp[static_cast<std::size_t>(q)].xVk, p.xNk = pp[static_cast<std::size_t>(q)].xNk; break;
+                        case tippfehler:
+                            (eins(2) ? p.yVk : p.xVk) += (eins(2) ? 1 : -1) * 100000 * (1 + eins(3));
+                            break;
+                        case nummer:
+                            p.nb = pp[static_cast<std::size_t>(q)].nb, p.nr = pp[static_cast<std::size_t>(q)].nr,
+                            p.ls = pp[static_cast<std::size_t>(q)].ls;
+                            break;
+                        case koordinaten:
+                            p.yVk = pp[static_cast<std::size_t>(q)].yVk, p.yNk = pp[static_cast<std::size_t>(q)].yNk,
+                            p.xVk = pp[static_cast<std::size_t>(q)].xVk, p.xNk = pp[static_cast<std::size_t>(q)].xNk;
+                            break;
                         case klein: p.xVk += (eins(2) ? 1000 : 10000); break;
                     }
                     fehler[i] = {a, q};
@@ -819,13 +1143,17 @@ TEST(Pkpruef, HinweiseAufEingestreuteFehler) {
                 case streifen:
                 case tippfehler:
                     // its position or its distance
-                    EXPECT_TRUE(std::any_of(h.begin(), h.end(), [](const std::string& t) {
-                        return t == VERTAUSCHT || t == AUSSERHALB || t.rfind("Meridianstreifen ", 0) == 0 ||
-                               t.find(" m abseits der ") != std::string::npos;
-                    })) << "run " << lauf << " line " << zeile << " kind " << f.first;
+                    EXPECT_TRUE(std::any_of(h.begin(), h.end(),
+                                            [](const std::string& t) {
+                                                return t == VERTAUSCHT || t == AUSSERHALB ||
+                                                       t.rfind("Meridianstreifen ", 0) == 0 ||
+                                                       t.find(" m abseits der ") != std::string::npos;
+                                            }))
+                        << "run " << lauf << " line " << zeile << " kind " << f.first;
                     break;
                 case nummer:
-                    EXPECT_TRUE(hat("Punktnummer schon in Zeile " + std::to_string(zeilen[static_cast<std::size_t>(f.second)])))
+                    EXPECT_TRUE(
+                        hat("Punktnummer schon in Zeile " + std::to_string(zeilen[static_cast<std::size_t>(f.second)])))
                         << "run " << lauf << " line " << zeile;
                     break;
                 case koordinaten:
@@ -838,7 +1166,6 @@ TEST(Pkpruef, HinweiseAufEingestreuteFehler) {
         }
     }
 }
-
 
 // The memory of the hints is bounded by the points, however they lie:
 // 999999 points under one number (or two taking turns, so that every point
@@ -884,8 +1211,10 @@ TEST(Pkpruef, MehrFeinSaetzeAlsEineEdbsDateiHat) {
     });
     Ergebnis e = starte(pkpruef(), {"DREI.EDB"}, d.pfad());
     EXPECT_EQ(e.status, 30);
-    EXPECT_EQ(e.aus, konsole(ref::bannerP + befund("DREI.EDB", cp437(u8"Zeile 1000001: Mehr als 999999 FEIN-Sätze: mehr als PKWANDL schreibt\n") +
-                                                                ende(3000002, 3000000, 1, schluss("", "", 0)))));
+    EXPECT_EQ(e.aus, konsole(ref::bannerP +
+                             befund("DREI.EDB",
+                                    cp437(u8"Zeile 1000001: Mehr als 999999 FEIN-Sätze: mehr als PKWANDL schreibt\n") +
+                                        ende(3000002, 3000000, 1, schluss("", "", 0)))));
 #if !defined(__SANITIZE_ADDRESS__)
     const auto [status, kib] = spitze(pkpruef(), {"DREI.EDB"}, d.pfad(), {{"PKWANDL", "ORT.INF"}});
     EXPECT_EQ(status, 30);

@@ -181,7 +181,8 @@ const std::string KEINES = "keines (gleiches Datum)";
 // BETA2007 (the grid covers Germany), after a few fixed ones.
 std::vector<Mm> zufall(int k, int n, std::mt19937& rnd, const Verzeichnis& d) {
     std::uniform_int_distribution<long long> y(-120000000, 120000000), x(5270000000, 6090000000);
-    std::vector<Mm> pp = {{(k * 1000000 + 500000) * 1000LL, 5500000000}, {(k * 1000000 + 500000) * 1000LL + 12345, 5900000999}};
+    std::vector<Mm> pp = {{(k * 1000000 + 500000) * 1000LL, 5500000000},
+                          {(k * 1000000 + 500000) * 1000LL + 12345, 5900000999}};
     for (int i = 0; i < n; ++i) pp.push_back({(k * 1000000 + 500000) * 1000LL + y(rnd), x(rnd)});
     const auto r = cct(pipeline(k, 32, "BETA2007.gsb"), pp, d);
     std::vector<Mm> gut;
@@ -352,7 +353,9 @@ TEST(Pktrafo, EigenesGitter) {
     e = lauf({"WEIT.KDL", "WEIT_UTM.KDL", "GK3", "UTM32", "-g=LAND.gsb"}, d, {});
     EXPECT_EQ(e.status, 10);
     EXPECT_EQ(e.aus, BANNER + kopf("WEIT.KDL", "WEIT_UTM.KDL", gkStreifen(3), utmZone(32), "./LAND.gsb", "489") +
-                         fortschritt(3) + "Zeile 2: Punkt 3.00002: au\xE1" "erhalb des Gitters\n\nPunkte: 3\n" +
+                         fortschritt(3) +
+                         "Zeile 2: Punkt 3.00002: au\xE1"
+                         "erhalb des Gitters\n\nPunkte: 3\n" +
                          "1 Punkt nicht umrechenbar: nichts geschrieben.\n");
     EXPECT_EQ(e.err, jetztLeer("WEIT_UTM.KDL", static_cast<long long>(ALT.size())));
     EXPECT_EQ(d.lies("WEIT_UTM.KDL"), "");
@@ -379,8 +382,11 @@ TEST(Pktrafo, KeinGitter) {
              {{"ORT.KDL", "NEU.KDL", "GK", "UTM32"},
               "Gitter BETA2007.gsb nicht gefunden: nicht in den Datenordnern von PROJ (PROJ_DATA, Paket proj-data)!\n"},
              {{"ORT.KDL", "ORT_UTM.KDL", "GK", "UTM32", "-g=FEHLT.gsb"},
-              "Kann Gitterdatei FEHLT.gsb nicht zum Lesen \x94" "ffnen!\n"},
-             {{"ORT.KDL", "ORT_UTM.KDL", "GK", "UTM32", "-g=dir.d"}, "Kann Gitterdatei dir.d nicht zum Lesen \x94" "ffnen!\n"},
+              "Kann Gitterdatei FEHLT.gsb nicht zum Lesen \x94"
+              "ffnen!\n"},
+             {{"ORT.KDL", "ORT_UTM.KDL", "GK", "UTM32", "-g=dir.d"},
+              "Kann Gitterdatei dir.d nicht zum Lesen \x94"
+              "ffnen!\n"},
              {{"ORT.KDL", "ORT_UTM.KDL", "GK", "UTM32", "-g=TEXT.gsb"}, "Datei TEXT.gsb ist kein NTv2-Gitter!\n"},
          }) {
         SCOPED_TRACE(f.args.back());
@@ -414,32 +420,38 @@ TEST(Pktrafo, Aufruf) {
     auto fall = [&](std::string name, std::vector<std::string> args, std::string vorn) {
         return Fall{std::move(name), std::move(args), dateien, {}, vorn + usage, 1, danach};
     };
-    pruefe(pktrafo(), {
-        fall("no argument", {}, ""),
-        fall("a lone -h", {"-h"}, ""),
-        fall("a lone --help", {"--help"}, ""),
-        fall("a lone /?", {"/?"}, ""),
-        fall("a lone -?", {"-?"}, ""),
-        fall("three arguments", {"ORT.KDL", "ZIEL.KDL", "GK"}, ""),
-        fall("five names", {"ORT.KDL", "ZIEL.KDL", "GK", "UTM32", "UTM33"}, ""),
-        fall("an option before the names", {"-l=1", "ORT.KDL", "ZIEL.KDL", "GK", "UTM32"}, ""),
-        fall("an option as the target", {"ORT.KDL", "-l=1", "GK", "UTM32"}, ""),
-        fall("an unknown system", {"ORT.KDL", "ZIEL.KDL", "GK6", "UTM32"},
-             "Unbekanntes System GK6: GK, GK2 bis GK5, UTM32 oder UTM33\n"),
-        fall("an unknown target", {"ORT.KDL", "ZIEL.KDL", "GK", "UTM31"},
-             "Unbekanntes System UTM31: GK, GK2 bis GK5, UTM32 oder UTM33\n"),
-        fall("GK as the target", {"ORT.KDL", "ZIEL.KDL", "UTM32", "gk"}, "Nach gk nur mit Meridianstreifen: GK2 bis GK5\n"),
-        fall("the same system twice", {"ORT.KDL", "ZIEL.KDL", "utm32", "UTM32"}, "Von und nach UTM32: dasselbe System\n"),
-        fall("the same strip twice", {"ORT.KDL", "ZIEL.KDL", "GK3", "gk3"}, "Von und nach gk3: dasselbe System\n"),
-        fall("-l=1000", {"ORT.KDL", "ZIEL.KDL", "GK", "UTM32", "-l=1000"}, "Option -l=1000: Lagestatus 0 bis 999\n"),
-        fall("-l without a number", {"ORT.KDL", "ZIEL.KDL", "GK", "UTM32", "-L=4a"}, "Option -L=4a: Lagestatus 0 bis 999\n"),
-        fall("-l empty", {"ORT.KDL", "ZIEL.KDL", "GK", "UTM32", "-l="}, "Option -l=: Lagestatus 0 bis 999\n"),
-        fall("a repeated option", {"ORT.KDL", "ZIEL.KDL", "-l=1", "GK", "UTM32", "-L=2"}, "Option -L=2 doppelt\n"),
-        fall("a repeated grid", {"ORT.KDL", "ZIEL.KDL", "-g=A", "GK", "UTM32", "-g=A"}, "Option -g=A doppelt\n"),
-        fall("-g without a name", {"ORT.KDL", "ZIEL.KDL", "GK", "UTM32", "-g="}, "Option -g= ohne Dateinamen\n"),
-        fall("an unknown option", {"ORT.KDL", "ZIEL.KDL", "GK", "UTM32", "-x=1"}, "Unbekannte Option -x=1\n"),
-        fall("an option without =", {"ORT.KDL", "ZIEL.KDL", "GK", "UTM32", "-l100"}, "Unbekannte Option -l100\n"),
-    });
+    pruefe(
+        pktrafo(),
+        {
+            fall("no argument", {}, ""),
+            fall("a lone -h", {"-h"}, ""),
+            fall("a lone --help", {"--help"}, ""),
+            fall("a lone /?", {"/?"}, ""),
+            fall("a lone -?", {"-?"}, ""),
+            fall("three arguments", {"ORT.KDL", "ZIEL.KDL", "GK"}, ""),
+            fall("five names", {"ORT.KDL", "ZIEL.KDL", "GK", "UTM32", "UTM33"}, ""),
+            fall("an option before the names", {"-l=1", "ORT.KDL", "ZIEL.KDL", "GK", "UTM32"}, ""),
+            fall("an option as the target", {"ORT.KDL", "-l=1", "GK", "UTM32"}, ""),
+            fall("an unknown system", {"ORT.KDL", "ZIEL.KDL", "GK6", "UTM32"},
+                 "Unbekanntes System GK6: GK, GK2 bis GK5, UTM32 oder UTM33\n"),
+            fall("an unknown target", {"ORT.KDL", "ZIEL.KDL", "GK", "UTM31"},
+                 "Unbekanntes System UTM31: GK, GK2 bis GK5, UTM32 oder UTM33\n"),
+            fall("GK as the target", {"ORT.KDL", "ZIEL.KDL", "UTM32", "gk"},
+                 "Nach gk nur mit Meridianstreifen: GK2 bis GK5\n"),
+            fall("the same system twice", {"ORT.KDL", "ZIEL.KDL", "utm32", "UTM32"},
+                 "Von und nach UTM32: dasselbe System\n"),
+            fall("the same strip twice", {"ORT.KDL", "ZIEL.KDL", "GK3", "gk3"}, "Von und nach gk3: dasselbe System\n"),
+            fall("-l=1000", {"ORT.KDL", "ZIEL.KDL", "GK", "UTM32", "-l=1000"},
+                 "Option -l=1000: Lagestatus 0 bis 999\n"),
+            fall("-l without a number", {"ORT.KDL", "ZIEL.KDL", "GK", "UTM32", "-L=4a"},
+                 "Option -L=4a: Lagestatus 0 bis 999\n"),
+            fall("-l empty", {"ORT.KDL", "ZIEL.KDL", "GK", "UTM32", "-l="}, "Option -l=: Lagestatus 0 bis 999\n"),
+            fall("a repeated option", {"ORT.KDL", "ZIEL.KDL", "-l=1", "GK", "UTM32", "-L=2"}, "Option -L=2 doppelt\n"),
+            fall("a repeated grid", {"ORT.KDL", "ZIEL.KDL", "-g=A", "GK", "UTM32", "-g=A"}, "Option -g=A doppelt\n"),
+            fall("-g without a name", {"ORT.KDL", "ZIEL.KDL", "GK", "UTM32", "-g="}, "Option -g= ohne Dateinamen\n"),
+            fall("an unknown option", {"ORT.KDL", "ZIEL.KDL", "GK", "UTM32", "-x=1"}, "Unbekannte Option -x=1\n"),
+            fall("an option without =", {"ORT.KDL", "ZIEL.KDL", "GK", "UTM32", "-l100"}, "Unbekannte Option -l100\n"),
+        });
 }
 
 // What is written, and what is reported: the console, the status and the
@@ -474,7 +486,8 @@ TEST(Pktrafo, Faelle) {
     std::string edbLf = edbGk;  // LF line breaks: CR LF after every record written
     for (std::size_t i; (i = edbLf.find("\r\n")) != std::string::npos;) edbLf.erase(i, 1);
 
-    const std::string invalid = z(1, a, 0) + "   1.00002  0 010          000  0  45I3112.936 5623456.789\r\n" + z(3, b, 0);
+    const std::string invalid =
+        z(1, a, 0) + "   1.00002  0 010          000  0  45I3112.936 5623456.789\r\n" + z(3, b, 0);
     std::string edbFehler = edbGk;
     edbFehler.replace(edbFehler.find("FEIN000002"), 10, "FEIN000005");
 
@@ -508,76 +521,155 @@ TEST(Pktrafo, Faelle) {
     };
     const std::vector<Fall> faelle = {
         {"GK to UTM: the default ls 489, blank lines empty, each point from its strip",
-         {"ORT.KDL", "ORT_UTM.KDL", "GK", "UTM32"}, {{"ORT.KDL", kdl}},
-         kopf("ORT.KDL", "ORT_UTM.KDL", GK, utmZone(32), beta, "489") + fortschritt(3) + "\nPunkte: 3\n" + BETA, 0,
+         {"ORT.KDL", "ORT_UTM.KDL", "GK", "UTM32"},
+         {{"ORT.KDL", kdl}},
+         kopf("ORT.KDL", "ORT_UTM.KDL", GK, utmZone(32), beta, "489") + fortschritt(3) + "\nPunkte: 3\n" + BETA,
+         0,
          {{"ORT_UTM.KDL", z(1, aUtm, 489) + "\r\n" + z(2, bUtm, 489) + "\r\n" + z(3, c3Utm, 489)}, {"ORT.KDL", kdl}}},
-        {"GK to UTM33 with -l", {"ORT.KDL", "ORT_UTM.KDL", "GK", "UTM33", "-l=012"}, {{"ORT.KDL", z(1, a, 7) + z(3, c3, 7)}},
-         kopf("ORT.KDL", "ORT_UTM.KDL", GK, utmZone(33), beta, "012") + fortschritt(2) + "\nPunkte: 2\n" + BETA, 0,
+        {"GK to UTM33 with -l",
+         {"ORT.KDL", "ORT_UTM.KDL", "GK", "UTM33", "-l=012"},
+         {{"ORT.KDL", z(1, a, 7) + z(3, c3, 7)}},
+         kopf("ORT.KDL", "ORT_UTM.KDL", GK, utmZone(33), beta, "012") + fortschritt(2) + "\nPunkte: 2\n" + BETA,
+         0,
          {{"ORT_UTM.KDL", z(1, aU33, 12) + z(3, c3U33, 12)}}},
-        {"UTM to GK: the default ls 100", {"U.KDL", "G.KDL", "UTM32", "GK4"}, {{"U.KDL", z(1, aUtm, 489)}},
-         kopf("U.KDL", "G.KDL", utmZone(32), gkStreifen(4), beta, "100") + fortschritt(1) + "\nPunkte: 1\n" + BETA, 0,
+        {"UTM to GK: the default ls 100",
+         {"U.KDL", "G.KDL", "UTM32", "GK4"},
+         {{"U.KDL", z(1, aUtm, 489)}},
+         kopf("U.KDL", "G.KDL", utmZone(32), gkStreifen(4), beta, "100") + fortschritt(1) + "\nPunkte: 1\n" + BETA,
+         0,
          {{"G.KDL", z(1, aGk4, 100)}}},
-        {"strip to strip: no grid, ls unchanged, -g ignored", {"ORT.KDL", "G3.KDL", "GK4", "GK3", "-g=FEHLT.gsb"},
+        {"strip to strip: no grid, ls unchanged, -g ignored",
+         {"ORT.KDL", "G3.KDL", "GK4", "GK3", "-g=FEHLT.gsb"},
          {{"ORT.KDL", z(1, a, 7) + "\r\n"}},
-         kopf("ORT.KDL", "G3.KDL", gkStreifen(4), gkStreifen(3), KEINES, "unver\x84ndert") + fortschritt(1) + "\nPunkte: 1\n",
-         0, {{"G3.KDL", z(1, a3, 7) + "\r\n"}}},
-        {"zone to zone: no grid, -l", {"U.KDL", "U33.KDL", "UTM32", "UTM33", "-l=5"}, {{"U.KDL", z(1, aUtm, 489)}},
-         kopf("U.KDL", "U33.KDL", utmZone(32), utmZone(33), KEINES, "005") + fortschritt(1) + "\nPunkte: 1\n", 0,
+         kopf("ORT.KDL", "G3.KDL", gkStreifen(4), gkStreifen(3), KEINES, "unver\x84ndert") + fortschritt(1) +
+             "\nPunkte: 1\n",
+         0,
+         {{"G3.KDL", z(1, a3, 7) + "\r\n"}}},
+        {"zone to zone: no grid, -l",
+         {"U.KDL", "U33.KDL", "UTM32", "UTM33", "-l=5"},
+         {{"U.KDL", z(1, aUtm, 489)}},
+         kopf("U.KDL", "U33.KDL", utmZone(32), utmZone(33), KEINES, "005") + fortschritt(1) + "\nPunkte: 1\n",
+         0,
          {{"U33.KDL", z(1, aUtm33, 5)}}},
-        {"an empty list", {"LEER.KDL", "L.KDL", "GK", "UTM32"}, {{"LEER.KDL", "\r\n\r\n"}},
-         kopf("LEER.KDL", "L.KDL", GK, utmZone(32), beta, "489") + "\nPunkte: 0\n" + BETA, 0, {{"L.KDL", "\r\n\r\n"}}},
-        {"an EDBS file: only the point columns change", {"ORT.EDB", "ORT_UTM.EDB", "GK", "UTM32"}, {{"ORT.EDB", edbGk}},
-         kopf("ORT.EDB", "ORT_UTM.EDB", GK, utmZone(32), beta, "489", "EDBS-Datei") + fortschritt(2) + "\nPunkte: 2\n" + BETA,
-         0, {{"ORT_UTM.EDB", edb({punkt(1, aUtm, 489), punkt(2, c3Utm, 489)})}}},
-        {"an EDBS file with LF line breaks", {"ORT.EDB", "ORT_UTM.EDB", "GK", "UTM32"}, {{"ORT.EDB", edbLf}},
-         kopf("ORT.EDB", "ORT_UTM.EDB", GK, utmZone(32), beta, "489", "EDBS-Datei") + fortschritt(2) + "\nPunkte: 2\n" + BETA,
-         0, {{"ORT_UTM.EDB", edb({punkt(1, aUtm, 489), punkt(2, c3Utm, 489)})}}},
+        {"an empty list",
+         {"LEER.KDL", "L.KDL", "GK", "UTM32"},
+         {{"LEER.KDL", "\r\n\r\n"}},
+         kopf("LEER.KDL", "L.KDL", GK, utmZone(32), beta, "489") + "\nPunkte: 0\n" + BETA,
+         0,
+         {{"L.KDL", "\r\n\r\n"}}},
+        {"an EDBS file: only the point columns change",
+         {"ORT.EDB", "ORT_UTM.EDB", "GK", "UTM32"},
+         {{"ORT.EDB", edbGk}},
+         kopf("ORT.EDB", "ORT_UTM.EDB", GK, utmZone(32), beta, "489", "EDBS-Datei") + fortschritt(2) + "\nPunkte: 2\n" +
+             BETA,
+         0,
+         {{"ORT_UTM.EDB", edb({punkt(1, aUtm, 489), punkt(2, c3Utm, 489)})}}},
+        {"an EDBS file with LF line breaks",
+         {"ORT.EDB", "ORT_UTM.EDB", "GK", "UTM32"},
+         {{"ORT.EDB", edbLf}},
+         kopf("ORT.EDB", "ORT_UTM.EDB", GK, utmZone(32), beta, "489", "EDBS-Datei") + fortschritt(2) + "\nPunkte: 2\n" +
+             BETA,
+         0,
+         {{"ORT_UTM.EDB", edb({punkt(1, aUtm, 489), punkt(2, c3Utm, 489)})}}},
         {"invalid lines: pkpruef's reports, status 9, nothing written",
-         {"F.KDL", "F_UTM.KDL", "GK", "UTM32"}, {{"F.KDL", invalid + "x\r\n"}, {"F_UTM.KDL", ALT}},
-         kopf("F.KDL", "F_UTM.KDL", GK, utmZone(32), beta, "489"), 9, {{"F_UTM.KDL", ""}, {"F.KDL", invalid + "x\r\n"}},
-         true, "\nPunkte: 2\nDie KDL-Liste hat 2 ung\x81ltige Zeilen: nichts geschrieben.\n", 4},
-        {"EDBS faults: pkpruef's reports, status 9", {"F.EDB", "F_UTM.EDB", "GK", "UTM32"}, {{"F.EDB", edbFehler}},
-         kopf("F.EDB", "F_UTM.EDB", GK, utmZone(32), beta, "489", "EDBS-Datei"), 9, {{"F_UTM.EDB", ""}}, true,
-         "\nPunkte: 2\nDie EDBS-Datei hat Fehler in 1 Zeile: nichts geschrieben.\n", 1},
-        {"points outside their system: every one, status 10", {"S.KDL", "S_UTM.KDL", "GK", "UTM32"},
+         {"F.KDL", "F_UTM.KDL", "GK", "UTM32"},
+         {{"F.KDL", invalid + "x\r\n"}, {"F_UTM.KDL", ALT}},
+         kopf("F.KDL", "F_UTM.KDL", GK, utmZone(32), beta, "489"),
+         9,
+         {{"F_UTM.KDL", ""}, {"F.KDL", invalid + "x\r\n"}},
+         true,
+         "\nPunkte: 2\nDie KDL-Liste hat 2 ung\x81ltige Zeilen: nichts geschrieben.\n",
+         4},
+        {"EDBS faults: pkpruef's reports, status 9",
+         {"F.EDB", "F_UTM.EDB", "GK", "UTM32"},
+         {{"F.EDB", edbFehler}},
+         kopf("F.EDB", "F_UTM.EDB", GK, utmZone(32), beta, "489", "EDBS-Datei"),
+         9,
+         {{"F_UTM.EDB", ""}},
+         true,
+         "\nPunkte: 2\nDie EDBS-Datei hat Fehler in 1 Zeile: nichts geschrieben.\n",
+         1},
+        {"points outside their system: every one, status 10",
+         {"S.KDL", "S_UTM.KDL", "GK", "UTM32"},
          {{"S.KDL", z(1, {1512345123, 5623456789}, 0) + z(2, a, 0) + z(3, {6512345123, 5623456789}, 0)}},
          kopf("S.KDL", "S_UTM.KDL", GK, utmZone(32), beta, "489") + fortschritt(3) +
              "Zeile 1: Punkt 2.00001: nicht im Meridianstreifen 2 bis 5\n"
              "Zeile 3: Punkt 4.00003: nicht im Meridianstreifen 2 bis 5\n\nPunkte: 3\n"
              "2 Punkte nicht umrechenbar: nichts geschrieben.\n",
-         10, {{"S_UTM.KDL", ""}}},
-        {"not the strip named", {"S.KDL", "S_UTM.KDL", "GK3", "UTM32"}, {{"S.KDL", z(1, a, 0) + z(2, c3, 0)}},
+         10,
+         {{"S_UTM.KDL", ""}}},
+        {"not the strip named",
+         {"S.KDL", "S_UTM.KDL", "GK3", "UTM32"},
+         {{"S.KDL", z(1, a, 0) + z(2, c3, 0)}},
          kopf("S.KDL", "S_UTM.KDL", gkStreifen(3), utmZone(32), beta, "489") + fortschritt(2) +
-             "Zeile 1: Punkt 2.00001: nicht im Meridianstreifen 3\n\nPunkte: 2\n1 Punkt nicht umrechenbar: nichts geschrieben.\n",
-         10, {{"S_UTM.KDL", ""}}},
-        {"no UTM easting", {"U.KDL", "U_GK.KDL", "UTM32", "GK3"},
+             "Zeile 1: Punkt 2.00001: nicht im Meridianstreifen 3\n\nPunkte: 2\n1 Punkt nicht umrechenbar: nichts "
+             "geschrieben.\n",
+         10,
+         {{"S_UTM.KDL", ""}}},
+        {"no UTM easting",
+         {"U.KDL", "U_GK.KDL", "UTM32", "GK3"},
          {{"U.KDL", z(1, {99999999, 5600000000}, 0) + z(2, {900000000, 5600000000}, 0)}},
          kopf("U.KDL", "U_GK.KDL", utmZone(32), gkStreifen(3), beta, "100") + fortschritt(2) +
              "Zeile 1: Punkt 2.00001: kein UTM-Rechtswert\nZeile 2: Punkt 3.00002: kein UTM-Rechtswert\n\nPunkte: 2\n"
              "2 Punkte nicht umrechenbar: nichts geschrieben.\n",
-         10, {{"U_GK.KDL", ""}}},
-        {"a KDL list is not overwritten with an EDBS file", {"ORT.EDB", "ORT.KDL", "GK", "UTM32"},
-         {{"ORT.EDB", edbGk}, {"ORT.KDL", kdl}}, "Datei ORT.KDL ist keine EDBS-Datei: pktrafo \x81" "berschreibt sie nicht!\n",
-         3, {{"ORT.KDL", kdl}}},
-        {"an EDBS file is not overwritten with a KDL list", {"ORT.KDL", "ORT.EDB", "GK", "UTM32"},
+         10,
+         {{"U_GK.KDL", ""}}},
+        {"a KDL list is not overwritten with an EDBS file",
+         {"ORT.EDB", "ORT.KDL", "GK", "UTM32"},
+         {{"ORT.EDB", edbGk}, {"ORT.KDL", kdl}},
+         "Datei ORT.KDL ist keine EDBS-Datei: pktrafo \x81"
+         "berschreibt sie nicht!\n",
+         3,
+         {{"ORT.KDL", kdl}}},
+        {"an EDBS file is not overwritten with a KDL list",
+         {"ORT.KDL", "ORT.EDB", "GK", "UTM32"},
          {{"ORT.EDB", "\r\n" + edbGk}, {"ORT.KDL", kdl}},
-         "Datei ORT.EDB ist keine KDL-Liste: pktrafo \x81" "berschreibt sie nicht!\n", 3, {{"ORT.EDB", "\r\n" + edbGk}}},
-        {"a file of blank lines is either", {"ORT.EDB", "ZIEL.TXT", "GK", "UTM32"}, {{"ORT.EDB", edbGk}, {"ZIEL.TXT", " \r\n\r\n"}},
-         kopf("ORT.EDB", "ZIEL.TXT", GK, utmZone(32), beta, "489", "EDBS-Datei") + fortschritt(2) + "\nPunkte: 2\n" + BETA, 0,
+         "Datei ORT.EDB ist keine KDL-Liste: pktrafo \x81"
+         "berschreibt sie nicht!\n",
+         3,
+         {{"ORT.EDB", "\r\n" + edbGk}}},
+        {"a file of blank lines is either",
+         {"ORT.EDB", "ZIEL.TXT", "GK", "UTM32"},
+         {{"ORT.EDB", edbGk}, {"ZIEL.TXT", " \r\n\r\n"}},
+         kopf("ORT.EDB", "ZIEL.TXT", GK, utmZone(32), beta, "489", "EDBS-Datei") + fortschritt(2) + "\nPunkte: 2\n" +
+             BETA,
+         0,
          {{"ZIEL.TXT", edb({punkt(1, aUtm, 489), punkt(2, c3Utm, 489)})}}},
-        {"no such input", {"FEHLT.KDL", "Z.KDL", "GK", "UTM32"}, {}, "Kann Datei FEHLT.KDL nicht zum Lesen \x94" "ffnen!\n", 2,
+        {"no such input",
+         {"FEHLT.KDL", "Z.KDL", "GK", "UTM32"},
+         {},
+         "Kann Datei FEHLT.KDL nicht zum Lesen \x94"
+         "ffnen!\n",
+         2,
          {{"Z.KDL", std::nullopt}}},
-        {"the output is the input", {"ORT.KDL", "ORT.KDL", "GK", "UTM32"}, {{"ORT.KDL", kdl}},
-         "Kann Datei ORT.KDL nicht zum Schreiben \x94" "ffnen!\n", 3, {{"ORT.KDL", kdl}}},
-        {"the output is the grid", {"ORT.KDL", "G.gsb", "GK", "UTM32", "-g=G.gsb"},
+        {"the output is the input",
+         {"ORT.KDL", "ORT.KDL", "GK", "UTM32"},
+         {{"ORT.KDL", kdl}},
+         "Kann Datei ORT.KDL nicht zum Schreiben \x94"
+         "ffnen!\n",
+         3,
+         {{"ORT.KDL", kdl}}},
+        {"the output is the grid",
+         {"ORT.KDL", "G.gsb", "GK", "UTM32", "-g=G.gsb"},
          {{"ORT.KDL", kdl}, {"G.gsb", betaText}},
-         "Kann Datei G.gsb nicht zum Schreiben \x94" "ffnen!\n", 3, {{"G.gsb", betaText}}},
-        {"the output a directory", {"ORT.KDL", "dir.d", "GK", "UTM32"}, {{"ORT.KDL", kdl}},
-         "Kann Datei dir.d nicht zum Schreiben \x94" "ffnen!\n", 3, {}},
-        {"a write fails", {"ORT.KDL", "/dev/full", "GK", "UTM32"}, {{"ORT.KDL", kdl}},
+         "Kann Datei G.gsb nicht zum Schreiben \x94"
+         "ffnen!\n",
+         3,
+         {{"G.gsb", betaText}}},
+        {"the output a directory",
+         {"ORT.KDL", "dir.d", "GK", "UTM32"},
+         {{"ORT.KDL", kdl}},
+         "Kann Datei dir.d nicht zum Schreiben \x94"
+         "ffnen!\n",
+         3,
+         {}},
+        {"a write fails",
+         {"ORT.KDL", "/dev/full", "GK", "UTM32"},
+         {{"ORT.KDL", kdl}},
          kopf("ORT.KDL", "/dev/full", GK, utmZone(32), beta, "489") + fortschritt(3) +
              "\nPunkte: 3\nFehler beim Schreiben der Datei /dev/full!\n",
-         4, {{"ORT.KDL", kdl}}},
+         4,
+         {{"ORT.KDL", kdl}}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -591,8 +683,9 @@ TEST(Pktrafo, Faelle) {
             EXPECT_TRUE(e.aus.ends_with(f.schluss)) << e.aus;
             d.schreibe("ORT.INF", ref::INF);
             const std::string& q = f.args[0];
-            const Ergebnis p = q.ends_with(".EDB") ? starte(pkpruef(), {q}, d.pfad())
-                                                   : starte(pkpruef(), {q.substr(0, q.size() - 4), "1", "-i=ORT.INF"}, d.pfad());
+            const Ergebnis p = q.ends_with(".EDB")
+                                   ? starte(pkpruef(), {q}, d.pfad())
+                                   : starte(pkpruef(), {q.substr(0, q.size() - 4), "1", "-i=ORT.INF"}, d.pfad());
             EXPECT_EQ(berichte(e.aus), berichte(p.aus));
             EXPECT_EQ(berichte(e.aus).size(), f.berichte);
         } else {

@@ -21,7 +21,15 @@ namespace {
 
 // A point of strip 4: number nr in district 1, y and x in millimetres.
 ref::Punkt p(long nr, long long y, long long x, int pa = 0, int va = 10, int ls = 0, int ps = 0) {
-    return {1, nr, pa, va, ls, ps, static_cast<long>(y / 1000), static_cast<int>(y % 1000), static_cast<long>(x / 1000),
+    return {1,
+            nr,
+            pa,
+            va,
+            ls,
+            ps,
+            static_cast<long>(y / 1000),
+            static_cast<int>(y % 1000),
+            static_cast<long>(x / 1000),
             static_cast<int>(x % 1000)};
 }
 constexpr long long Y = 4512000000, X = 5623000000;  // mm
@@ -52,23 +60,29 @@ const std::string GLEICH = cp437(u8"Die Listen stimmen überein.\n");
 const std::string ANDERS = "Die Listen weichen ab.\n";
 
 std::string zaehlung(const std::string& verglichen, const std::string& arten, const std::string& neu) {
-    return "Verglichen: " + verglichen + " in beiden Listen\n" + cp437(u8"unverändert: ") + arten + "\nneu: " + neu + "\n";
+    return "Verglichen: " + verglichen + " in beiden Listen\n" + cp437(u8"unverändert: ") + arten + "\nneu: " + neu +
+           "\n";
 }
 
 std::string hilfe(const std::string& was) {
-    return was + "Version 1.00\n"
-                 "Aufruf: PKVERGL <alt> <neu> [-t=<toleranz>] [-p=<seite>]\n"
-                 "        <alt>, <neu>    KDL-Liste oder EDBS-Datei\n"
-                 "        -t=<toleranz>   Toleranz in Metern, 0 bis 999,999 (ohne: 0)\n"
-                 "        -p=<seite>      auch eine HTML-Seite mit den Verschiebungen\n";
+    return was +
+           "Version 1.00\n"
+           "Aufruf: PKVERGL <alt> <neu> [-t=<toleranz>] [-p=<seite>]\n"
+           "        <alt>, <neu>    KDL-Liste oder EDBS-Datei\n"
+           "        -t=<toleranz>   Toleranz in Metern, 0 bis 999,999 (ohne: 0)\n"
+           "        -p=<seite>      auch eine HTML-Seite mit den Verschiebungen\n";
 }
 
 Fall paar(std::string name, const std::string& alt, const std::string& neu, std::string aus, int status,
           std::vector<std::string> optionen = {}) {
     std::vector<std::string> args = {"ALT.KDL", "NEU.KDL"};
     args.insert(args.end(), optionen.begin(), optionen.end());
-    return Fall{.name = std::move(name), .args = std::move(args), .dateien = {{"ALT.KDL", alt}, {"NEU.KDL", neu}},
-                .pkwandl = std::nullopt, .aus = std::move(aus), .status = status};
+    return Fall{.name = std::move(name),
+                .args = std::move(args),
+                .dateien = {{"ALT.KDL", alt}, {"NEU.KDL", neu}},
+                .pkwandl = std::nullopt,
+                .aus = std::move(aus),
+                .status = status};
 }
 
 }  // namespace
@@ -83,79 +97,110 @@ TEST(Pkvergl, Paare) {
     const std::string attributeUndWeg = kdlListe(mit(BASIS, 2, p(3, Y + 20000, X - 3000 + 100, 0, 7)));
     const std::string punkt2 =
         cp437(u8"Punkt 1.00002: verschoben um 0,052 m (Rechtswert +0,031 m, Hochwert -0,042 m) (Zeile 2 / 2)\n\n");
-    pruefe(pkvergl(), {
-        paar("identical lists", BASISLISTE, BASISLISTE,
-             kopf(3, 3) + zaehlung("3 Punkte", "3, innerhalb der Toleranz: 0, verschoben: 0, Attribute ge\x84ndert: 0",
-                                   "0, entfallen: 0, umnummeriert: 0, doppelt: 0") + GLEICH, 0),
-        paar("one move, its signs", BASISLISTE, eineVerschiebung,
-             kopf(3, 3) + punkt2 +
-                 zaehlung("3 Punkte", "2, innerhalb der Toleranz: 0, verschoben: 1, Attribute ge\x84ndert: 0",
-                          "0, entfallen: 0, umnummeriert: 0, doppelt: 0") +
-                 cp437(u8"Größte Verschiebung: 0,052 m (Punkt 1.00002)\nMittel der Verschiebungen: 0,052 m\n") + ANDERS, 9),
-        paar("exactly the tolerance, with a point", BASISLISTE, dreissig,
-             kopf(3, 3, "0,030") +
-                 zaehlung("3 Punkte", "2, innerhalb der Toleranz: 1, verschoben: 0, Attribute ge\x84ndert: 0",
-                          "0, entfallen: 0, umnummeriert: 0, doppelt: 0") +
-                 cp437(u8"Größte Verschiebung: 0,030 m (Punkt 1.00002)\nMittel der Verschiebungen: 0,030 m\n") + GLEICH, 0,
-             {"-t=0.03"}),
-        paar("a millimetre more, with a comma, the letter in upper case", BASISLISTE, einunddreissig,
-             kopf(3, 3, "0,030") +
-                 "Punkt 1.00002: verschoben um 0,031 m (Rechtswert +0,031 m, Hochwert 0,000 m) (Zeile 2 / 2)\n\n" +
-                 zaehlung("3 Punkte", "2, innerhalb der Toleranz: 0, verschoben: 1, Attribute ge\x84ndert: 0",
-                          "0, entfallen: 0, umnummeriert: 0, doppelt: 0") +
-                 cp437(u8"Größte Verschiebung: 0,031 m (Punkt 1.00002)\nMittel der Verschiebungen: 0,031 m\n") + ANDERS, 9,
-             {"-T=0,03"}),
-        paar("attributes alone", BASISLISTE, attribute,
-             kopf(3, 3) + "Punkt 1.00003: pa 0 -> 1, ls 0 -> 100 (Zeile 3 / 3)\n\n" +
-                 zaehlung("3 Punkte", "2, innerhalb der Toleranz: 0, verschoben: 0, Attribute ge\x84ndert: 1",
-                          "0, entfallen: 0, umnummeriert: 0, doppelt: 0") + ANDERS, 9),
-        paar("attributes and a move; the mean over both moves", eineVerschiebung, attributeUndWeg,
-             kopf(3, 3) +
-                 cp437(u8"Punkt 1.00002: verschoben um 0,052 m (Rechtswert -0,031 m, Hochwert +0,042 m) (Zeile 2 / 2)\n") +
-                 "Punkt 1.00003: verschoben um 0,100 m (Rechtswert 0,000 m, Hochwert +0,100 m); va 10 -> 7 (Zeile 3 / 3)\n\n" +
-                 zaehlung("3 Punkte", "1, innerhalb der Toleranz: 0, verschoben: 2, Attribute ge\x84ndert: 1",
-                          "0, entfallen: 0, umnummeriert: 0, doppelt: 0") +
-                 // sqrt((2725 + 10000) / 2) = 79.77
-                 cp437(u8"Größte Verschiebung: 0,100 m (Punkt 1.00003)\nMittel der Verschiebungen: 0,080 m\n") + ANDERS, 9),
-        // 7 at the place of 3 and 4: it takes 3, the first in alt's order
-        paar("new, gone, renumbered, two candidates at one place",
-             kdlListe({p(1, Y, X), p(3, Y + 5000, X), p(4, Y + 5000, X), p(5, Y + 9000, X)}),
-             kdlListe({p(9, Y + 7000, X), p(1, Y, X), p(7, Y + 5000, X)}),
-             kopf(4, 3) + "Punkt 1.00009: neu (Zeile 1)\nPunkt 1.00007: umnummeriert aus 1.00003 (Zeile 2 / 3)\n"
-                          "Punkt 1.00004: entfallen (Zeile 3)\nPunkt 1.00005: entfallen (Zeile 4)\n\n" +
-                 zaehlung("1 Punkt", "1, innerhalb der Toleranz: 0, verschoben: 0, Attribute ge\x84ndert: 0",
-                          "1, entfallen: 2, umnummeriert: 1, doppelt: 0") + ANDERS, 9),
-        // only the first point of a number counts; the later ones are no difference
-        paar("a number twice in each list", kdlListe({p(1, Y, X), p(2, Y + 10000, X), p(2, Y, X + 900)}),
-             kdlListe({p(1, Y, X), p(1, Y + 50, X), p(2, Y + 10000, X)}),
-             kopf(3, 3) + "Punkt 1.00001: doppelt in Neu (Zeile 2)\nPunkt 1.00002: doppelt in Alt (Zeile 3)\n\n" +
-                 zaehlung("2 Punkte", "2, innerhalb der Toleranz: 0, verschoben: 0, Attribute ge\x84ndert: 0",
-                          "0, entfallen: 0, umnummeriert: 0, doppelt: 2") + GLEICH, 0),
-        paar("Gauss-Krueger against UTM: nothing compared", BASISLISTE,
-             kdlListe({p(1, 512000000, X), p(2, 512010000, X)}),
-             kopf(3, 2) + cp437(u8"Die Listen stehen in verschiedenen Lagesystemen (Gauß-Krüger, Meridianstreifen 4 / "
-                                u8"ETRS89/UTM): erst mit pktrafo umrechnen.\n"), 8),
-        paar("another strip", BASISLISTE, kdlListe({p(1, Y - 1000000000, X)}),
-             kopf(3, 1) + cp437(u8"Die Listen stehen in verschiedenen Lagesystemen (Gauß-Krüger, Meridianstreifen 4 / "
-                                u8"Gauß-Krüger, Meridianstreifen 3): erst mit pktrafo umrechnen.\n"), 8),
-        paar("8 wins over 10", BASISLISTE + "kaputt\r\n", kdlListe({p(1, 512000000, X)}),
-             kopf(3, 1, "0,000", cp437(u8", 1 ungültige Zeile")) +
-                 cp437(u8"Die Listen stehen in verschiedenen Lagesystemen (Gauß-Krüger, Meridianstreifen 4 / "
-                       u8"ETRS89/UTM): erst mit pktrafo umrechnen.\n"), 8),
-        paar("an empty list against a full one", "", kdlListe({p(1, Y, X), p(2, Y + 1, X)}),
-             kopf(0, 2) + "Punkt 1.00001: neu (Zeile 1)\nPunkt 1.00002: neu (Zeile 2)\n\n" +
-                 zaehlung("0 Punkte", "0, innerhalb der Toleranz: 0, verschoben: 0, Attribute ge\x84ndert: 0",
-                          "2, entfallen: 0, umnummeriert: 0, doppelt: 0") + ANDERS, 9),
-        paar("invalid lines: 10, the comparison still printed", BASISLISTE, "x\r\n" + BASISLISTE + "y\r\n",
-             kopf(3, 3, "0,000", "", cp437(u8", 2 ungültige Zeilen")) +
-                 zaehlung("3 Punkte", "3, innerhalb der Toleranz: 0, verschoben: 0, Attribute ge\x84ndert: 0",
-                          "0, entfallen: 0, umnummeriert: 0, doppelt: 0") + GLEICH, 10),
-        paar("10 over 9", BASISLISTE + "x\r\n", eineVerschiebung,
-             kopf(3, 3, "0,000", cp437(u8", 1 ungültige Zeile")) + punkt2 +
-                 zaehlung("3 Punkte", "2, innerhalb der Toleranz: 0, verschoben: 1, Attribute ge\x84ndert: 0",
-                          "0, entfallen: 0, umnummeriert: 0, doppelt: 0") +
-                 cp437(u8"Größte Verschiebung: 0,052 m (Punkt 1.00002)\nMittel der Verschiebungen: 0,052 m\n") + ANDERS, 10),
-    });
+    pruefe(
+        pkvergl(),
+        {
+            paar("identical lists", BASISLISTE, BASISLISTE,
+                 kopf(3, 3) +
+                     zaehlung("3 Punkte", "3, innerhalb der Toleranz: 0, verschoben: 0, Attribute ge\x84ndert: 0",
+                              "0, entfallen: 0, umnummeriert: 0, doppelt: 0") +
+                     GLEICH,
+                 0),
+            paar("one move, its signs", BASISLISTE, eineVerschiebung,
+                 kopf(3, 3) + punkt2 +
+                     zaehlung("3 Punkte", "2, innerhalb der Toleranz: 0, verschoben: 1, Attribute ge\x84ndert: 0",
+                              "0, entfallen: 0, umnummeriert: 0, doppelt: 0") +
+                     cp437(u8"Größte Verschiebung: 0,052 m (Punkt 1.00002)\nMittel der Verschiebungen: 0,052 m\n") +
+                     ANDERS,
+                 9),
+            paar("exactly the tolerance, with a point", BASISLISTE, dreissig,
+                 kopf(3, 3, "0,030") +
+                     zaehlung("3 Punkte", "2, innerhalb der Toleranz: 1, verschoben: 0, Attribute ge\x84ndert: 0",
+                              "0, entfallen: 0, umnummeriert: 0, doppelt: 0") +
+                     cp437(u8"Größte Verschiebung: 0,030 m (Punkt 1.00002)\nMittel der Verschiebungen: 0,030 m\n") +
+                     GLEICH,
+                 0, {"-t=0.03"}),
+            paar("a millimetre more, with a comma, the letter in upper case", BASISLISTE, einunddreissig,
+                 kopf(3, 3, "0,030") +
+                     "Punkt 1.00002: verschoben um 0,031 m (Rechtswert +0,031 m, Hochwert 0,000 m) (Zeile 2 / 2)\n\n" +
+                     zaehlung("3 Punkte", "2, innerhalb der Toleranz: 0, verschoben: 1, Attribute ge\x84ndert: 0",
+                              "0, entfallen: 0, umnummeriert: 0, doppelt: 0") +
+                     cp437(u8"Größte Verschiebung: 0,031 m (Punkt 1.00002)\nMittel der Verschiebungen: 0,031 m\n") +
+                     ANDERS,
+                 9, {"-T=0,03"}),
+            paar("attributes alone", BASISLISTE, attribute,
+                 kopf(3, 3) + "Punkt 1.00003: pa 0 -> 1, ls 0 -> 100 (Zeile 3 / 3)\n\n" +
+                     zaehlung("3 Punkte", "2, innerhalb der Toleranz: 0, verschoben: 0, Attribute ge\x84ndert: 1",
+                              "0, entfallen: 0, umnummeriert: 0, doppelt: 0") +
+                     ANDERS,
+                 9),
+            paar("attributes and a move; the mean over both moves", eineVerschiebung, attributeUndWeg,
+                 kopf(3, 3) +
+                     cp437(u8"Punkt 1.00002: verschoben um 0,052 m (Rechtswert -0,031 m, Hochwert +0,042 m) (Zeile 2 / "
+                           u8"2)\n") +
+                     "Punkt 1.00003: verschoben um 0,100 m (Rechtswert 0,000 m, Hochwert +0,100 m); va 10 -> 7 (Zeile "
+                     "3 / 3)\n\n" +
+                     zaehlung("3 Punkte", "1, innerhalb der Toleranz: 0, verschoben: 2, Attribute ge\x84ndert: 1",
+                              "0, entfallen: 0, umnummeriert: 0, doppelt: 0") +
+                     // sqrt((2725 + 10000) / 2) = 79.77
+                     cp437(u8"Größte Verschiebung: 0,100 m (Punkt 1.00003)\nMittel der Verschiebungen: 0,080 m\n") +
+                     ANDERS,
+                 9),
+            // 7 at the place of 3 and 4: it takes 3, the first in alt's order
+            paar("new, gone, renumbered, two candidates at one place",
+                 kdlListe({p(1, Y, X), p(3, Y + 5000, X), p(4, Y + 5000, X), p(5, Y + 9000, X)}),
+                 kdlListe({p(9, Y + 7000, X), p(1, Y, X), p(7, Y + 5000, X)}),
+                 kopf(4, 3) +
+                     "Punkt 1.00009: neu (Zeile 1)\nPunkt 1.00007: umnummeriert aus 1.00003 (Zeile 2 / 3)\n"
+                     "Punkt 1.00004: entfallen (Zeile 3)\nPunkt 1.00005: entfallen (Zeile 4)\n\n" +
+                     zaehlung("1 Punkt", "1, innerhalb der Toleranz: 0, verschoben: 0, Attribute ge\x84ndert: 0",
+                              "1, entfallen: 2, umnummeriert: 1, doppelt: 0") +
+                     ANDERS,
+                 9),
+            // only the first point of a number counts; the later ones are no difference
+            paar("a number twice in each list", kdlListe({p(1, Y, X), p(2, Y + 10000, X), p(2, Y, X + 900)}),
+                 kdlListe({p(1, Y, X), p(1, Y + 50, X), p(2, Y + 10000, X)}),
+                 kopf(3, 3) + "Punkt 1.00001: doppelt in Neu (Zeile 2)\nPunkt 1.00002: doppelt in Alt (Zeile 3)\n\n" +
+                     zaehlung("2 Punkte", "2, innerhalb der Toleranz: 0, verschoben: 0, Attribute ge\x84ndert: 0",
+                              "0, entfallen: 0, umnummeriert: 0, doppelt: 2") +
+                     GLEICH,
+                 0),
+            paar("Gauss-Krueger against UTM: nothing compared", BASISLISTE,
+                 kdlListe({p(1, 512000000, X), p(2, 512010000, X)}),
+                 kopf(3, 2) +
+                     cp437(u8"Die Listen stehen in verschiedenen Lagesystemen (Gauß-Krüger, Meridianstreifen 4 / "
+                           u8"ETRS89/UTM): erst mit pktrafo umrechnen.\n"),
+                 8),
+            paar("another strip", BASISLISTE, kdlListe({p(1, Y - 1000000000, X)}),
+                 kopf(3, 1) +
+                     cp437(u8"Die Listen stehen in verschiedenen Lagesystemen (Gauß-Krüger, Meridianstreifen 4 / "
+                           u8"Gauß-Krüger, Meridianstreifen 3): erst mit pktrafo umrechnen.\n"),
+                 8),
+            paar("8 wins over 10", BASISLISTE + "kaputt\r\n", kdlListe({p(1, 512000000, X)}),
+                 kopf(3, 1, "0,000", cp437(u8", 1 ungültige Zeile")) +
+                     cp437(u8"Die Listen stehen in verschiedenen Lagesystemen (Gauß-Krüger, Meridianstreifen 4 / "
+                           u8"ETRS89/UTM): erst mit pktrafo umrechnen.\n"),
+                 8),
+            paar("an empty list against a full one", "", kdlListe({p(1, Y, X), p(2, Y + 1, X)}),
+                 kopf(0, 2) + "Punkt 1.00001: neu (Zeile 1)\nPunkt 1.00002: neu (Zeile 2)\n\n" +
+                     zaehlung("0 Punkte", "0, innerhalb der Toleranz: 0, verschoben: 0, Attribute ge\x84ndert: 0",
+                              "2, entfallen: 0, umnummeriert: 0, doppelt: 0") +
+                     ANDERS,
+                 9),
+            paar("invalid lines: 10, the comparison still printed", BASISLISTE, "x\r\n" + BASISLISTE + "y\r\n",
+                 kopf(3, 3, "0,000", "", cp437(u8", 2 ungültige Zeilen")) +
+                     zaehlung("3 Punkte", "3, innerhalb der Toleranz: 0, verschoben: 0, Attribute ge\x84ndert: 0",
+                              "0, entfallen: 0, umnummeriert: 0, doppelt: 0") +
+                     GLEICH,
+                 10),
+            paar("10 over 9", BASISLISTE + "x\r\n", eineVerschiebung,
+                 kopf(3, 3, "0,000", cp437(u8", 1 ungültige Zeile")) + punkt2 +
+                     zaehlung("3 Punkte", "2, innerhalb der Toleranz: 0, verschoben: 1, Attribute ge\x84ndert: 0",
+                              "0, entfallen: 0, umnummeriert: 0, doppelt: 0") +
+                     cp437(u8"Größte Verschiebung: 0,052 m (Punkt 1.00002)\nMittel der Verschiebungen: 0,052 m\n") +
+                     ANDERS,
+                 10),
+        });
 }
 
 // The kinds in any mix: a list against the EDBS file pkwandl makes of it
@@ -164,7 +209,8 @@ TEST(Pkvergl, Paare) {
 TEST(Pkvergl, KdlGegenEdbs) {
     Verzeichnis d;
     // ps 1 in the list: lost in the EDBS file, and no difference
-    const std::string kdl = kdlListe({p(1, Y, X, 0, 10, 0, 1), p(2, Y + 10000, X + 5000, 7), p(3, Y + 20000, X - 3000)});
+    const std::string kdl =
+        kdlListe({p(1, Y, X, 0, 10, 0, 1), p(2, Y + 10000, X + 5000, 7), p(3, Y + 20000, X - 3000)});
     d.schreibe("ORT.KDL", kdl);
     d.schreibe("ORT.INF", ref::INF);
     Optionen o;
@@ -173,13 +219,17 @@ TEST(Pkvergl, KdlGegenEdbs) {
     ASSERT_EQ(w.status, 0) << w.aus;
     const std::string edb = d.lies("ORT.EDB").value_or("");
     ASSERT_NE(edb.find("FEIN"), std::string::npos);
-    const std::string ende = zaehlung("3 Punkte", "3, innerhalb der Toleranz: 0, verschoben: 0, Attribute ge\x84ndert: 0",
-                                      "0, entfallen: 0, umnummeriert: 0, doppelt: 0") + GLEICH;
-    for (const auto& [alt, neu, art] : {std::tuple{"ORT.KDL", "ORT.EDB", "KDL-Liste), 3 Punkte\nNeu: ORT.EDB (EDBS-Datei"},
-                                        std::tuple{"ORT.EDB", "ORT.KDL", "EDBS-Datei), 3 Punkte\nNeu: ORT.KDL (KDL-Liste"}}) {
+    const std::string ende =
+        zaehlung("3 Punkte", "3, innerhalb der Toleranz: 0, verschoben: 0, Attribute ge\x84ndert: 0",
+                 "0, entfallen: 0, umnummeriert: 0, doppelt: 0") +
+        GLEICH;
+    for (const auto& [alt, neu, art] :
+         {std::tuple{"ORT.KDL", "ORT.EDB", "KDL-Liste), 3 Punkte\nNeu: ORT.EDB (EDBS-Datei"},
+          std::tuple{"ORT.EDB", "ORT.KDL", "EDBS-Datei), 3 Punkte\nNeu: ORT.KDL (KDL-Liste"}}) {
         SCOPED_TRACE(alt);
         const Ergebnis e = starte(pkvergl(), {alt, neu}, d.pfad());
-        EXPECT_EQ(e.aus, konsole(pkvergl().banner + "Alt: " + alt + " (" + art + "), 3 Punkte\nToleranz: 0,000 m\n\n" + ende));
+        EXPECT_EQ(e.aus,
+                  konsole(pkvergl().banner + "Alt: " + alt + " (" + art + "), 3 Punkte\nToleranz: 0,000 m\n\n" + ende));
         EXPECT_EQ(e.status, 0);
     }
     // a FEIN record's Rechtswert that is no number: a fault of its line, and
@@ -202,34 +252,42 @@ TEST(Pkvergl, KdlGegenEdbs) {
 TEST(Pkvergl, Aufruf) {
     const std::map<std::string, std::string> dateien = {{"ALT.KDL", BASISLISTE}, {"NEU.KDL", BASISLISTE}};
     auto fall = [&](std::string name, std::vector<std::string> args, std::string aus, int status = 1) {
-        return Fall{.name = std::move(name), .args = std::move(args), .dateien = dateien, .pkwandl = std::nullopt,
-                    .aus = std::move(aus), .status = status};
+        return Fall{.name = std::move(name),
+                    .args = std::move(args),
+                    .dateien = dateien,
+                    .pkwandl = std::nullopt,
+                    .aus = std::move(aus),
+                    .status = status};
     };
     const std::string zwei = "Zwei Dateien angeben: die alte und die neue\n";
     const std::string falsch = cp437(u8": Toleranz 0 bis 999,999 m, höchstens drei Nachkommastellen\n");
-    pruefe(pkvergl(), {
-        fall("no argument", {}, hilfe(zwei)),
-        fall("one name", {"ALT.KDL"}, hilfe(zwei)),
-        fall("a lone -h", {"-h"}, hilfe("")),
-        fall("a lone --help", {"--help"}, hilfe("")),
-        fall("a lone /?", {"/?"}, hilfe("")),
-        fall("four decimals", {"ALT.KDL", "NEU.KDL", "-t=0.0301"}, hilfe("Option -t=0.0301" + falsch)),
-        fall("1000 m", {"ALT.KDL", "NEU.KDL", "-t=1000"}, hilfe("Option -t=1000" + falsch)),
-        fall("no number", {"ALT.KDL", "NEU.KDL", "-t=x"}, hilfe("Option -t=x" + falsch)),
-        fall("an empty tolerance", {"ALT.KDL", "NEU.KDL", "-t="}, hilfe("Option -t=" + falsch)),
-        fall("a sign", {"ALT.KDL", "NEU.KDL", "-t=-1"}, hilfe("Option -t=-1" + falsch)),
-        fall("a separator without decimals", {"ALT.KDL", "NEU.KDL", "-t=1,"}, hilfe("Option -t=1," + falsch)),
-        fall("twice", {"ALT.KDL", "NEU.KDL", "-t=1", "-T=2"}, hilfe("Option -T=2 doppelt\n")),
-        fall("-p without a name", {"ALT.KDL", "NEU.KDL", "-p="}, hilfe("Option -p= ohne Dateinamen\n")),
-        fall("an unknown option", {"ALT.KDL", "NEU.KDL", "-x=1"}, hilfe("Unbekannte Option -x=1\n")),
-        fall("a third name", {"ALT.KDL", "NEU.KDL", "DRITTE.KDL"}, hilfe("Unbekannte Option DRITTE.KDL\n")),
-        fall("no such input", {"ALT.KDL", "FEHLT.KDL"}, cp437(u8"Kann Datei FEHLT.KDL nicht zum Lesen öffnen!\n"), 2),
-        fall("a directory", {"dir.d", "NEU.KDL"}, cp437(u8"Kann Datei dir.d nicht zum Lesen öffnen!\n"), 2),
-        fall("999.999 m and options before... after the names only", {"ALT.KDL", "NEU.KDL", "-t=999,999"},
-             kopf(3, 3, "999,999") +
-                 zaehlung("3 Punkte", "3, innerhalb der Toleranz: 0, verschoben: 0, Attribute ge\x84ndert: 0",
-                          "0, entfallen: 0, umnummeriert: 0, doppelt: 0") + GLEICH, 0),
-    });
+    pruefe(pkvergl(),
+           {
+               fall("no argument", {}, hilfe(zwei)),
+               fall("one name", {"ALT.KDL"}, hilfe(zwei)),
+               fall("a lone -h", {"-h"}, hilfe("")),
+               fall("a lone --help", {"--help"}, hilfe("")),
+               fall("a lone /?", {"/?"}, hilfe("")),
+               fall("four decimals", {"ALT.KDL", "NEU.KDL", "-t=0.0301"}, hilfe("Option -t=0.0301" + falsch)),
+               fall("1000 m", {"ALT.KDL", "NEU.KDL", "-t=1000"}, hilfe("Option -t=1000" + falsch)),
+               fall("no number", {"ALT.KDL", "NEU.KDL", "-t=x"}, hilfe("Option -t=x" + falsch)),
+               fall("an empty tolerance", {"ALT.KDL", "NEU.KDL", "-t="}, hilfe("Option -t=" + falsch)),
+               fall("a sign", {"ALT.KDL", "NEU.KDL", "-t=-1"}, hilfe("Option -t=-1" + falsch)),
+               fall("a separator without decimals", {"ALT.KDL", "NEU.KDL", "-t=1,"}, hilfe("Option -t=1," + falsch)),
+               fall("twice", {"ALT.KDL", "NEU.KDL", "-t=1", "-T=2"}, hilfe("Option -T=2 doppelt\n")),
+               fall("-p without a name", {"ALT.KDL", "NEU.KDL", "-p="}, hilfe("Option -p= ohne Dateinamen\n")),
+               fall("an unknown option", {"ALT.KDL", "NEU.KDL", "-x=1"}, hilfe("Unbekannte Option -x=1\n")),
+               fall("a third name", {"ALT.KDL", "NEU.KDL", "DRITTE.KDL"}, hilfe("Unbekannte Option DRITTE.KDL\n")),
+               fall("no such input", {"ALT.KDL", "FEHLT.KDL"},
+                    cp437(u8"Kann Datei FEHLT.KDL nicht zum Lesen öffnen!\n"), 2),
+               fall("a directory", {"dir.d", "NEU.KDL"}, cp437(u8"Kann Datei dir.d nicht zum Lesen öffnen!\n"), 2),
+               fall("999.999 m and options before... after the names only", {"ALT.KDL", "NEU.KDL", "-t=999,999"},
+                    kopf(3, 3, "999,999") +
+                        zaehlung("3 Punkte", "3, innerhalb der Toleranz: 0, verschoben: 0, Attribute ge\x84ndert: 0",
+                                 "0, entfallen: 0, umnummeriert: 0, doppelt: 0") +
+                        GLEICH,
+                    0),
+           });
 }
 
 namespace {
@@ -287,31 +345,36 @@ TEST(Pkvergl, ErzeugteProjekte) {
             const auto [y, x] = ort(naechsterOrt++);
             const ref::Punkt a = p(i + 1, y, x, static_cast<int>(zufall() % 3), 10);
             alt.push_back(a);
-            const std::string zeilen = " (Zeile " + std::to_string(alt.size()) + " / " + std::to_string(neu.size() + 1) + ")";
+            const std::string zeilen =
+                " (Zeile " + std::to_string(alt.size()) + " / " + std::to_string(neu.size() + 1) + ")";
             switch (zufall() % 10) {
                 case 0: {  // moved beyond the tolerance, perhaps with an attribute
-                    long long dy = static_cast<long long>(zufall() % 200) - 100, dx = static_cast<long long>(zufall() % 200) - 100;
+                    long long dy = static_cast<long long>(zufall() % 200) - 100,
+                              dx = static_cast<long long>(zufall() % 200) - 100;
                     if (dy * dy + dx * dx <= tol * tol) dy = dy < 0 ? dy - tol : dy + tol + 1;
                     const bool attr = zufall() % 2 == 0;
                     neu.push_back(p(i + 1, y + dy, x + dx, a.pa, attr ? 11 : 10));
                     const long long d = std::llround(std::sqrt(static_cast<double>(dy * dy + dx * dx)));
-                    erwartet.push_back("Punkt " + nummer(i + 1) + ": verschoben um " + mm(d, false) + " m (Rechtswert " +
-                                       mm(dy, true) + " m, Hochwert " + mm(dx, true) + " m)" +
+                    erwartet.push_back("Punkt " + nummer(i + 1) + ": verschoben um " + mm(d, false) +
+                                       " m (Rechtswert " + mm(dy, true) + " m, Hochwert " + mm(dx, true) + " m)" +
                                        (attr ? "; va 10 -> 11" : "") + zeilen);
                     break;
                 }
                 case 1:  // renumbered
                     neu.push_back(p(naechsteNummer++, y, x, a.pa + 3));
-                    erwartet.push_back("Punkt " + nummer(naechsteNummer - 1) + ": umnummeriert aus " + nummer(i + 1) + zeilen);
+                    erwartet.push_back("Punkt " + nummer(naechsteNummer - 1) + ": umnummeriert aus " + nummer(i + 1) +
+                                       zeilen);
                     break;
                 case 2:  // removed
-                    entfallen.push_back("Punkt " + nummer(i + 1) + ": entfallen (Zeile " + std::to_string(alt.size()) + ")");
+                    entfallen.push_back("Punkt " + nummer(i + 1) + ": entfallen (Zeile " + std::to_string(alt.size()) +
+                                        ")");
                     break;
                 case 3:  // a new point before it, then the point itself with pa changed
                 {
                     const auto [ny, nx] = ort(naechsterOrt++);
                     neu.push_back(p(naechsteNummer++, ny, nx));
-                    erwartet.push_back("Punkt " + nummer(naechsteNummer - 1) + ": neu (Zeile " + std::to_string(neu.size()) + ")");
+                    erwartet.push_back("Punkt " + nummer(naechsteNummer - 1) + ": neu (Zeile " +
+                                       std::to_string(neu.size()) + ")");
                     neu.push_back(p(i + 1, y, x, 5));
                     erwartet.push_back("Punkt " + nummer(i + 1) + ": pa " + std::to_string(a.pa) + " -> 5 (Zeile " +
                                        std::to_string(alt.size()) + " / " + std::to_string(neu.size()) + ")");
@@ -345,8 +408,8 @@ TEST(Pkvergl, Seite) {
     Verzeichnis d;
     // 200 m across: the longest arrow of 0.1 m, a tenth of the larger side
     // (about 24 m with the margin's 50 m) ... drawn 100 times longer
-    const std::vector<ref::Punkt> alt = {p(1, Y, X), p(2, Y + 100000, X + 50000), p(3, Y + 200000, X), p(4, Y + 50000, X + 50000),
-                                         p(5, Y + 150000, X - 50000)};
+    const std::vector<ref::Punkt> alt = {p(1, Y, X), p(2, Y + 100000, X + 50000), p(3, Y + 200000, X),
+                                         p(4, Y + 50000, X + 50000), p(5, Y + 150000, X - 50000)};
     const std::vector<ref::Punkt> neu = {p(1, Y + 60, X + 80), p(2, Y + 100000, X + 50000 - 30), p(7, Y + 200000, X),
                                          p(9, Y + 10000, X + 10000), p(5, Y + 150000, X - 50000)};
     d.schreibe("ALT.KDL", kdlListe(alt));
@@ -384,7 +447,8 @@ TEST(Pkvergl, Seite) {
     // a file that is no page stays as it is
     const Ergebnis n = starte(pkvergl(), {"ALT.KDL", "NEU.KDL", "-P=NOTIZ.TXT"}, d.pfad());
     EXPECT_EQ(n.status, 3);
-    EXPECT_EQ(n.aus, konsole(pkvergl().banner + cp437(u8"Datei NOTIZ.TXT ist keine HTML-Seite: pkvergl überschreibt sie nicht!\n")));
+    EXPECT_EQ(n.aus, konsole(pkvergl().banner +
+                             cp437(u8"Datei NOTIZ.TXT ist keine HTML-Seite: pkvergl überschreibt sie nicht!\n")));
     EXPECT_EQ(d.lies("NOTIZ.TXT"), "Notiz\r\n");
     const Ergebnis ein = starte(pkvergl(), {"ALT.KDL", "NEU.KDL", "-p=ALT.KDL"}, d.pfad());
     EXPECT_EQ(ein.status, 3);
@@ -405,7 +469,8 @@ TEST(Pkvergl, GrosseListen) {
         alt.reserve(60u * n);
         neu.reserve(60u * n);
         for (int i = 1; i <= n; ++i) {
-            const ref::Punkt a{1 + i / 100000, i % 100000, 0, 10, 0, 0, 4500000 + i % 1000, i % 997, 5600000 + i / 1000, i % 991};
+            const ref::Punkt a{1 + i / 100000, i % 100000,         0,      10, 0, 0, 4500000 + i % 1000,
+                               i % 997,        5600000 + i / 1000, i % 991};
             ref::Punkt b = a;
             if (i % 10 == 0) b.yNk = (b.yNk + 7) % 1000;
             alt += ref::kdl(a);

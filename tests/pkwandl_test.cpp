@@ -12,7 +12,6 @@ using namespace pktest;
 
 namespace {
 
-
 const ref::Punkt P1{1, 1, 0, 10, 0, 0, 4512345, 123, 5623456, 789};
 const ref::Punkt P2{12, 37, 7, 100, 7, 5, 4512987, 50, 5624010, 5};
 const ref::Punkt P3{120, 4, 2, 7, 12, 0, 4513020, 0, 5622999, 999};
@@ -28,12 +27,10 @@ ref::Kopf standardKopf(const std::string& projekt = "ORT", long aNr = 4711) {
 }
 
 // A complete run: summary, one progress text per point, closing line break.
-std::string erfolg(const ref::Kopf& k, int punkte) {
-    return ref::kopf(k) + ref::fortschritt(1, punkte) + "\n";
-}
+std::string erfolg(const ref::Kopf& k, int punkte) { return ref::kopf(k) + ref::fortschritt(1, punkte) + "\n"; }
 
-std::string edb(const std::vector<ref::Punkt>& pp, const std::string& projekt = "ORT",
-                long aNr = 4711, ref::Vorgaben l = standardLauf(), long amt = 3401) {
+std::string edb(const std::vector<ref::Punkt>& pp, const std::string& projekt = "ORT", long aNr = 4711,
+                ref::Vorgaben l = standardLauf(), long amt = 3401) {
     return ref::edb(amt, aNr, projekt, pp, l);
 }
 
@@ -46,43 +43,203 @@ TEST(Pkwandl, Faelle) {
     const std::string alt = "an earlier EDBS file\r\n";
     auto k = standardKopf();
     std::vector<Fall> faelle = {
-        {.name = "main path", .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", kdl3}, {"ORT.INF", ref::INF}}, .aus = erfolg(k, 3), .status = 0, .danach = {{"ORT.EDB", edb({P1, P2, P3})}}},
+        {.name = "main path",
+         .args = {"ORT", "4711"},
+         .dateien = {{"ORT.KDL", kdl3}, {"ORT.INF", ref::INF}},
+         .aus = erfolg(k, 3),
+         .status = 0,
+         .danach = {{"ORT.EDB", edb({P1, P2, P3})}}},
         {.name = "no argument", .args = {}, .aus = USAGE, .status = 1},
-        {.name = "one argument", .args = {"ORT"}, .dateien = {{"ORT.KDL", kdl3}}, .aus = USAGE, .status = 1, .danach = {{"ORT.EDB", std::nullopt}}},
+        {.name = "one argument",
+         .args = {"ORT"},
+         .dateien = {{"ORT.KDL", kdl3}},
+         .aus = USAGE,
+         .status = 1,
+         .danach = {{"ORT.EDB", std::nullopt}}},
         {.name = "option as project", .args = {"-a=1", "4711"}, .aus = USAGE, .status = 1},
-        {.name = "option as number", .args = {"ORT", "-j=99"}, .dateien = {{"ORT.KDL", kdl3}}, .aus = USAGE, .status = 1, .danach = {{"ORT.EDB", std::nullopt}}},
-        {.name = "argument 3 not an option, before a bad number", .args = {"ORT", "12a", "Extra", "noch"}, .aus = "Argument 3 ist keine Option: Extra\n", .status = 10},
-        {.name = "argument 4 not an option", .args = {"ORT", "1", "-a=1", "x"}, .aus = "Argument 4 ist keine Option: x\n", .status = 10},
+        {.name = "option as number",
+         .args = {"ORT", "-j=99"},
+         .dateien = {{"ORT.KDL", kdl3}},
+         .aus = USAGE,
+         .status = 1,
+         .danach = {{"ORT.EDB", std::nullopt}}},
+        {.name = "argument 3 not an option, before a bad number",
+         .args = {"ORT", "12a", "Extra", "noch"},
+         .aus = "Argument 3 ist keine Option: Extra\n",
+         .status = 10},
+        {.name = "argument 4 not an option",
+         .args = {"ORT", "1", "-a=1", "x"},
+         .aus = "Argument 4 ist keine Option: x\n",
+         .status = 10},
         {.name = "empty argument 3", .args = {"ORT", "1", ""}, .aus = "Argument 3 ist keine Option: \n", .status = 10},
-        {.name = "number with a letter", .args = {"ORT", "12a"}, .dateien = {{"ORT.KDL", kdl3}}, .aus = "Antragsnummer nicht numerisch: 12a\n", .status = 9, .danach = {{"ORT.EDB", std::nullopt}}},
-        {.name = "number with a sign", .args = {"ORT", "+12"}, .aus = "Antragsnummer nicht numerisch: +12\n", .status = 9},
-        {.name = "number with a blank", .args = {"ORT", " 12"}, .aus = "Antragsnummer nicht numerisch:  12\n", .status = 9},
-        {.name = "number with a byte above 127", .args = {"ORT", "12\xB2"}, .aus = "Antragsnummer nicht numerisch: 12\xB2\n", .status = 9},
-        {.name = "number of seven digits", .args = {"ORT", "1234567"}, .dateien = {{"ORT.KDL", kdl3}}, .aus = cp437(u8"Antragsnummer zu groß (höchstens 6 Stellen): 1234567\n"), .status = 12, .danach = {{"ORT.EDB", std::nullopt}}},
-        {.name = "leading zeros do not count", .args = {"ORT", "000999999"}, .dateien = {{"ORT.KDL", ""}, {"ORT.INF", ref::INF}}, .aus = erfolg(standardKopf("ORT", 999999), 0), .status = 0, .danach = {{"ORT.EDB", edb({}, "ORT", 999999)}}},
-        {.name = "leading zeros", .args = {"ORT", "0042"}, .dateien = {{"ORT.KDL", ""}, {"ORT.INF", ref::INF}}, .aus = erfolg(standardKopf("ORT", 42), 0), .status = 0, .danach = {{"ORT.EDB", edb({}, "ORT", 42)}}},
-        {.name = "empty number", .args = {"ORT", ""}, .dateien = {{"ORT.KDL", ""}, {"ORT.INF", ref::INF}}, .aus = erfolg(standardKopf("ORT", 0), 0), .status = 0, .danach = {{"ORT.EDB", edb({}, "ORT", 0)}}},
-        {.name = "project name of nine", .args = {"ABCDEFGHI", "1"}, .dateien = {{"ABCDEFGHI.KDL", kdl3}}, .aus = cp437(u8"Projektname zu lang (höchstens 8 Zeichen): ABCDEFGHI\n"), .status = 11, .danach = {{"ABCDEFGHI.EDB", std::nullopt}}},
-        {.name = "line feed in the project name", .args = {"A\nB", "1"}, .dateien = {{"A\nB.KDL", kdl3}, {"ORT.INF", ref::INF}}, .aus = cp437(u8"Ungültiges Zeichen im Projektnamen: A\nB\n"), .status = 19, .danach = {{"A\nB.EDB", std::nullopt}}, .nurPosix = true},
-        {.name = "0x1A in the project name", .args = {"A\x1a" "B", "1"}, .dateien = {{"A\x1a" "B.KDL", kdl3}, {"ORT.INF", ref::INF}}, .aus = cp437(u8"Ungültiges Zeichen im Projektnamen: A\x1a" "B\n"), .status = 19, .danach = {{"A\x1a" "B.EDB", std::nullopt}}, .nurPosix = true},
-        {.name = "DEL in the project name, before the length test's neighbour", .args = {"A\x7f", "1"}, .aus = cp437(u8"Ungültiges Zeichen im Projektnamen: A\x7f\n"), .status = 19, .nurPosix = true},
-        {.name = "too long comes before a control byte", .args = {"ABCDEFGH\t", "1"}, .aus = cp437(u8"Projektname zu lang (höchstens 8 Zeichen): ABCDEFGH\t\n"), .status = 11, .nurPosix = true},
-        {.name = "INF file named like the EDBS file that the run creates", .args = {"ORT", "4711", "-i=ORT.EDB"}, .dateien = {{"ORT.KDL", kdl3}}, .aus = cp437(u8"Kann Datei ORT.EDB nicht zum Schreiben öffnen!\n"), .status = 3, .danach = {{"ORT.EDB", ""}, {"ORT.KDL", kdl3}}},
-        {.name = "INF file is an existing EDBS file", .args = {"ORT", "4711", "-i=ORT.EDB"}, .dateien = {{"ORT.KDL", kdl3}, {"ORT.EDB", alt}}, .aus = cp437(u8"Kann Datei ORT.EDB nicht zum Schreiben öffnen!\n"), .status = 3, .danach = {{"ORT.EDB", alt}}},
-        {.name = "project name of eight moves AKND", .args = {"ABCDEFGH", "4711"}, .dateien = {{"ABCDEFGH.KDL", liste({P1})}, {"ORT.INF", ref::INF}}, .aus = erfolg(standardKopf("ABCDEFGH"), 1), .status = 0, .danach = {{"ABCDEFGH.EDB", edb({P1}, "ABCDEFGH")}}},
-        {.name = "project name of seven", .args = {"ABCDEFG", "4711"}, .dateien = {{"ABCDEFG.KDL", ""}, {"ORT.INF", ref::INF}}, .aus = erfolg(standardKopf("ABCDEFG"), 0), .status = 0, .danach = {{"ABCDEFG.EDB", edb({}, "ABCDEFG")}}},
-        {.name = "project name of one, lower case kept", .args = {"o", "4711"}, .dateien = {{"o.KDL", ""}, {"ORT.INF", ref::INF}}, .aus = erfolg(standardKopf("o"), 0), .status = 0, .danach = {{"o.EDB", edb({}, "o")}, {"O.EDB", std::nullopt}}},
-        {.name = "no INF file named", .args = {"ORT", "1"}, .dateien = {{"ORT.KDL", kdl3}}, .pkwandl = std::nullopt, .aus = "Umgebungsvariable PKWANDL nicht gesetzt!\n"
-         "Geben Sie mit der Option -i=<infdatei> die INF-Datei an,\n"
-         "oder sprechen Sie mit Ihrem Systembetreuer!\n", .status = 4, .danach = {{"ORT.EDB", std::nullopt}}},
-        {.name = "missing KDL list", .args = {"ORT", "1"}, .dateien = {{"ORT.INF", ref::INF}}, .aus = cp437(u8"Kann Datei ORT.KDL nicht zum Lesen öffnen!\n"), .status = 2, .danach = {{"ORT.EDB", std::nullopt}}},
-        {.name = "missing INF file empties an old EDBS file", .args = {"ORT", "1"}, .dateien = {{"ORT.KDL", kdl3}, {"ORT.EDB", alt}}, .pkwandl = "FEHLT.INF", .aus = cp437(u8"Kann Datei FEHLT.INF nicht zum Lesen öffnen!\n"), .status = 2, .danach = {{"ORT.EDB", ""}}, .err = jetztLeer("ORT.EDB", static_cast<long long>(alt.size()))},
-        {.name = "empty INF name", .args = {"ORT", "1"}, .dateien = {{"ORT.KDL", kdl3}}, .pkwandl = "", .aus = cp437(u8"Kann Datei  nicht zum Lesen öffnen!\n"), .status = 2, .danach = {{"ORT.EDB", ""}}, .nurPosix = true},
-        {.name = "empty KDL list", .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", ""}, {"ORT.INF", ref::INF}}, .aus = erfolg(k, 0), .status = 0, .danach = {{"ORT.EDB", edb({})}}},
-        {.name = "LF input, last line without line break", .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", liste({P1, P2}, "\n") + liste({P3}).substr(0, 58)}, {"ORT.INF", ref::INF}}, .aus = erfolg(k, 3), .status = 0, .danach = {{"ORT.EDB", edb({P1, P2, P3})}}},
-        {.name = "CR bytes dropped anywhere, 0x1A ends the list", .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", "\r" + liste({P1}).insert(20, "\r\r") + liste({P2}) + "\x1a" + liste({P3})}, {"ORT.INF", ref::INF}}, .aus = erfolg(k, 2), .status = 0, .danach = {{"ORT.EDB", edb({P1, P2})}}},
-        {.name = "blank lines give no record", .args = {"ORT", "4711"}, .dateien = {{"ORT.KDL", "\r\n" + liste({P1}) + "   \t \r\n\r\n" + std::string(300, ' ') + "\r\n" + liste({P2}) + "\r\n"},
-          {"ORT.INF", ref::INF}}, .aus = erfolg(k, 2), .status = 0, .danach = {{"ORT.EDB", edb({P1, P2})}}},
+        {.name = "number with a letter",
+         .args = {"ORT", "12a"},
+         .dateien = {{"ORT.KDL", kdl3}},
+         .aus = "Antragsnummer nicht numerisch: 12a\n",
+         .status = 9,
+         .danach = {{"ORT.EDB", std::nullopt}}},
+        {.name = "number with a sign",
+         .args = {"ORT", "+12"},
+         .aus = "Antragsnummer nicht numerisch: +12\n",
+         .status = 9},
+        {.name = "number with a blank",
+         .args = {"ORT", " 12"},
+         .aus = "Antragsnummer nicht numerisch:  12\n",
+         .status = 9},
+        {.name = "number with a byte above 127",
+         .args = {"ORT", "12\xB2"},
+         .aus = "Antragsnummer nicht numerisch: 12\xB2\n",
+         .status = 9},
+        {.name = "number of seven digits",
+         .args = {"ORT", "1234567"},
+         .dateien = {{"ORT.KDL", kdl3}},
+         .aus = cp437(u8"Antragsnummer zu groß (höchstens 6 Stellen): 1234567\n"),
+         .status = 12,
+         .danach = {{"ORT.EDB", std::nullopt}}},
+        {.name = "leading zeros do not count",
+         .args = {"ORT", "000999999"},
+         .dateien = {{"ORT.KDL", ""}, {"ORT.INF", ref::INF}},
+         .aus = erfolg(standardKopf("ORT", 999999), 0),
+         .status = 0,
+         .danach = {{"ORT.EDB", edb({}, "ORT", 999999)}}},
+        {.name = "leading zeros",
+         .args = {"ORT", "0042"},
+         .dateien = {{"ORT.KDL", ""}, {"ORT.INF", ref::INF}},
+         .aus = erfolg(standardKopf("ORT", 42), 0),
+         .status = 0,
+         .danach = {{"ORT.EDB", edb({}, "ORT", 42)}}},
+        {.name = "empty number",
+         .args = {"ORT", ""},
+         .dateien = {{"ORT.KDL", ""}, {"ORT.INF", ref::INF}},
+         .aus = erfolg(standardKopf("ORT", 0), 0),
+         .status = 0,
+         .danach = {{"ORT.EDB", edb({}, "ORT", 0)}}},
+        {.name = "project name of nine",
+         .args = {"ABCDEFGHI", "1"},
+         .dateien = {{"ABCDEFGHI.KDL", kdl3}},
+         .aus = cp437(u8"Projektname zu lang (höchstens 8 Zeichen): ABCDEFGHI\n"),
+         .status = 11,
+         .danach = {{"ABCDEFGHI.EDB", std::nullopt}}},
+        {.name = "line feed in the project name",
+         .args = {"A\nB", "1"},
+         .dateien = {{"A\nB.KDL", kdl3}, {"ORT.INF", ref::INF}},
+         .aus = cp437(u8"Ungültiges Zeichen im Projektnamen: A\nB\n"),
+         .status = 19,
+         .danach = {{"A\nB.EDB", std::nullopt}},
+         .nurPosix = true},
+        {.name = "0x1A in the project name",
+         .args = {"A\x1a"
+                  "B",
+                  "1"},
+         .dateien = {{"A\x1a"
+                      "B.KDL",
+                      kdl3},
+                     {"ORT.INF", ref::INF}},
+         .aus = cp437(u8"Ungültiges Zeichen im Projektnamen: A\x1a"
+                      "B\n"),
+         .status = 19,
+         .danach = {{"A\x1a"
+                     "B.EDB",
+                     std::nullopt}},
+         .nurPosix = true},
+        {.name = "DEL in the project name, before the length test's neighbour",
+         .args = {"A\x7f", "1"},
+         .aus = cp437(u8"Ungültiges Zeichen im Projektnamen: A\x7f\n"),
+         .status = 19,
+         .nurPosix = true},
+        {.name = "too long comes before a control byte",
+         .args = {"ABCDEFGH\t", "1"},
+         .aus = cp437(u8"Projektname zu lang (höchstens 8 Zeichen): ABCDEFGH\t\n"),
+         .status = 11,
+         .nurPosix = true},
+        {.name = "INF file named like the EDBS file that the run creates",
+         .args = {"ORT", "4711", "-i=ORT.EDB"},
+         .dateien = {{"ORT.KDL", kdl3}},
+         .aus = cp437(u8"Kann Datei ORT.EDB nicht zum Schreiben öffnen!\n"),
+         .status = 3,
+         .danach = {{"ORT.EDB", ""}, {"ORT.KDL", kdl3}}},
+        {.name = "INF file is an existing EDBS file",
+         .args = {"ORT", "4711", "-i=ORT.EDB"},
+         .dateien = {{"ORT.KDL", kdl3}, {"ORT.EDB", alt}},
+         .aus = cp437(u8"Kann Datei ORT.EDB nicht zum Schreiben öffnen!\n"),
+         .status = 3,
+         .danach = {{"ORT.EDB", alt}}},
+        {.name = "project name of eight moves AKND",
+         .args = {"ABCDEFGH", "4711"},
+         .dateien = {{"ABCDEFGH.KDL", liste({P1})}, {"ORT.INF", ref::INF}},
+         .aus = erfolg(standardKopf("ABCDEFGH"), 1),
+         .status = 0,
+         .danach = {{"ABCDEFGH.EDB", edb({P1}, "ABCDEFGH")}}},
+        {.name = "project name of seven",
+         .args = {"ABCDEFG", "4711"},
+         .dateien = {{"ABCDEFG.KDL", ""}, {"ORT.INF", ref::INF}},
+         .aus = erfolg(standardKopf("ABCDEFG"), 0),
+         .status = 0,
+         .danach = {{"ABCDEFG.EDB", edb({}, "ABCDEFG")}}},
+        {.name = "project name of one, lower case kept",
+         .args = {"o", "4711"},
+         .dateien = {{"o.KDL", ""}, {"ORT.INF", ref::INF}},
+         .aus = erfolg(standardKopf("o"), 0),
+         .status = 0,
+         .danach = {{"o.EDB", edb({}, "o")}, {"O.EDB", std::nullopt}}},
+        {.name = "no INF file named",
+         .args = {"ORT", "1"},
+         .dateien = {{"ORT.KDL", kdl3}},
+         .pkwandl = std::nullopt,
+         .aus = "Umgebungsvariable PKWANDL nicht gesetzt!\n"
+                "Geben Sie mit der Option -i=<infdatei> die INF-Datei an,\n"
+                "oder sprechen Sie mit Ihrem Systembetreuer!\n",
+         .status = 4,
+         .danach = {{"ORT.EDB", std::nullopt}}},
+        {.name = "missing KDL list",
+         .args = {"ORT", "1"},
+         .dateien = {{"ORT.INF", ref::INF}},
+         .aus = cp437(u8"Kann Datei ORT.KDL nicht zum Lesen öffnen!\n"),
+         .status = 2,
+         .danach = {{"ORT.EDB", std::nullopt}}},
+        {.name = "missing INF file empties an old EDBS file",
+         .args = {"ORT", "1"},
+         .dateien = {{"ORT.KDL", kdl3}, {"ORT.EDB", alt}},
+         .pkwandl = "FEHLT.INF",
+         .aus = cp437(u8"Kann Datei FEHLT.INF nicht zum Lesen öffnen!\n"),
+         .status = 2,
+         .danach = {{"ORT.EDB", ""}},
+         .err = jetztLeer("ORT.EDB", static_cast<long long>(alt.size()))},
+        {.name = "empty INF name",
+         .args = {"ORT", "1"},
+         .dateien = {{"ORT.KDL", kdl3}},
+         .pkwandl = "",
+         .aus = cp437(u8"Kann Datei  nicht zum Lesen öffnen!\n"),
+         .status = 2,
+         .danach = {{"ORT.EDB", ""}},
+         .nurPosix = true},
+        {.name = "empty KDL list",
+         .args = {"ORT", "4711"},
+         .dateien = {{"ORT.KDL", ""}, {"ORT.INF", ref::INF}},
+         .aus = erfolg(k, 0),
+         .status = 0,
+         .danach = {{"ORT.EDB", edb({})}}},
+        {.name = "LF input, last line without line break",
+         .args = {"ORT", "4711"},
+         .dateien = {{"ORT.KDL", liste({P1, P2}, "\n") + liste({P3}).substr(0, 58)}, {"ORT.INF", ref::INF}},
+         .aus = erfolg(k, 3),
+         .status = 0,
+         .danach = {{"ORT.EDB", edb({P1, P2, P3})}}},
+        {.name = "CR bytes dropped anywhere, 0x1A ends the list",
+         .args = {"ORT", "4711"},
+         .dateien = {{"ORT.KDL", "\r" + liste({P1}).insert(20, "\r\r") + liste({P2}) + "\x1a" + liste({P3})},
+                     {"ORT.INF", ref::INF}},
+         .aus = erfolg(k, 2),
+         .status = 0,
+         .danach = {{"ORT.EDB", edb({P1, P2})}}},
+        {.name = "blank lines give no record",
+         .args = {"ORT", "4711"},
+         .dateien = {{"ORT.KDL",
+                      "\r\n" + liste({P1}) + "   \t \r\n\r\n" + std::string(300, ' ') + "\r\n" + liste({P2}) + "\r\n"},
+                     {"ORT.INF", ref::INF}},
+         .aus = erfolg(k, 2),
+         .status = 0,
+         .danach = {{"ORT.EDB", edb({P1, P2})}}},
     };
     pruefe(pkwandl(), faelle);
 }
@@ -160,9 +317,9 @@ TEST(Pkwandl, UngueltigePunktzeilen) {
         Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
         EXPECT_EQ(e.status, 15);
         std::string gezeigt = zeile.size() > 253 ? zeile.substr(0, 253) : zeile;
-        EXPECT_EQ(e.aus, konsole(ref::bannerW + ref::kopf(standardKopf()) + ref::fortschritt(1, 2) +
-                                 cp437(u8"\nFehler in KDL-Datei\nUngültige Punktzeile in Zeile 4: ") + gezeigt +
-                                 "\n\n"));
+        EXPECT_EQ(e.aus,
+                  konsole(ref::bannerW + ref::kopf(standardKopf()) + ref::fortschritt(1, 2) +
+                          cp437(u8"\nFehler in KDL-Datei\nUngültige Punktzeile in Zeile 4: ") + gezeigt + "\n\n"));
         EXPECT_EQ(d.lies("ORT.EDB"), "");
     }
     // a line of 253 characters is read whole; a last line without a line
@@ -200,10 +357,10 @@ TEST(Pkwandl, UngueltigNachVielenZeilen) {
     o.env["PKWANDL"] = "ORT.INF";
     Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
     EXPECT_EQ(e.status, 15);
-    EXPECT_TRUE(e.aus == konsole(ref::bannerW + ref::kopf(standardKopf()) + ref::fortschritt(1, punkte) +
-                                 cp437(u8"\nFehler in KDL-Datei\nUngültige Punktzeile in Zeile ") +
-                                 std::to_string(zeilen + 1) +
-                                 ":  -12.00001  0 000          000  0  4512345 123 5623456.789\n\n"))
+    EXPECT_TRUE(e.aus ==
+                konsole(ref::bannerW + ref::kopf(standardKopf()) + ref::fortschritt(1, punkte) +
+                        cp437(u8"\nFehler in KDL-Datei\nUngültige Punktzeile in Zeile ") + std::to_string(zeilen + 1) +
+                        ":  -12.00001  0 000          000  0  4512345 123 5623456.789\n\n"))
         << e.aus.substr(e.aus.size() - 200);
     EXPECT_EQ(d.lies("ORT.EDB"), "");
 }

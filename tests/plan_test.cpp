@@ -24,9 +24,9 @@ TEST(Plan, Gitterweite) {
         double lo, hi, g;
     };
     for (const Fall& f : std::vector<Fall>{
-             {.lo = 0, .hi = 100, .g = 20},           // 10 lines of 10 m would be 11
-             {.lo = 0, .hi = 99, .g = 10},            // 0 .. 90: 10 lines
-             {.lo = 5, .hi = 95, .g = 10},            // 10 .. 90: 9
+             {.lo = 0, .hi = 100, .g = 20},  // 10 lines of 10 m would be 11
+             {.lo = 0, .hi = 99, .g = 10},  // 0 .. 90: 10 lines
+             {.lo = 5, .hi = 95, .g = 10},  // 10 .. 90: 9
              {.lo = 4512000, .hi = 4513000, .g = 200},
              {.lo = 4511990, .hi = 4512910, .g = 100},  // 4512000 .. 4512900: 10
              {.lo = -150, .hi = 150, .g = 50},
@@ -208,17 +208,28 @@ TEST(Plan, Seite) {
 // output; the console going into a file of the run is told on standard
 // error), together every status from 1 to 7.
 TEST(Plan, Meldungen) {
-    pktest::jedeZeile<Fehler>(meldungen, {
-        {.fehler = Fehler::aufruf, .status = 1, .aus = ref::hilfeL},
-        {.fehler = Fehler::nichtLesbar, .status = 2, .aus = pktest::cp437(u8"Kann Datei NAME nicht zum Lesen öffnen!\n")},
-        {.fehler = Fehler::nichtSchreibbar, .status = 3, .aus = pktest::cp437(u8"Kann Datei NAME nicht zum Schreiben öffnen!\n")},
-        {.fehler = Fehler::keineSeite, .status = 3, .aus = pktest::cp437(u8"Datei NAME ist keine HTML-Seite: pkplan überschreibt sie nicht!\n")},
-        {.fehler = Fehler::schreibfehler, .status = 4, .aus = "Fehler beim Schreiben der Datei NAME!\n"},
-        {.fehler = Fehler::belegt, .status = 5, .aus = "Datei NAME wird gerade von einem anderen Programm benutzt!\n"},
-        {.fehler = Fehler::konsole, .status = 6, .aus = "", .err = "Die Konsolenausgabe geht in die Datei NAME!\n"},
-        {.fehler = Fehler::speicher, .status = 7, .aus = "Nicht genug Arbeitsspeicher!\n"},
-        {.fehler = Fehler::istEingabe, .status = 3, .aus = "Datei NAME ist die Eingabedatei!\n"},
-    }, {1, 2, 3, 4, 5, 6, 7});
+    pktest::jedeZeile<Fehler>(
+        meldungen,
+        {
+            {.fehler = Fehler::aufruf, .status = 1, .aus = ref::hilfeL},
+            {.fehler = Fehler::nichtLesbar,
+             .status = 2,
+             .aus = pktest::cp437(u8"Kann Datei NAME nicht zum Lesen öffnen!\n")},
+            {.fehler = Fehler::nichtSchreibbar,
+             .status = 3,
+             .aus = pktest::cp437(u8"Kann Datei NAME nicht zum Schreiben öffnen!\n")},
+            {.fehler = Fehler::keineSeite,
+             .status = 3,
+             .aus = pktest::cp437(u8"Datei NAME ist keine HTML-Seite: pkplan überschreibt sie nicht!\n")},
+            {.fehler = Fehler::schreibfehler, .status = 4, .aus = "Fehler beim Schreiben der Datei NAME!\n"},
+            {.fehler = Fehler::belegt,
+             .status = 5,
+             .aus = "Datei NAME wird gerade von einem anderen Programm benutzt!\n"},
+            {.fehler = Fehler::konsole, .status = 6, .aus = "", .err = "Die Konsolenausgabe geht in die Datei NAME!\n"},
+            {.fehler = Fehler::speicher, .status = 7, .aus = "Nicht genug Arbeitsspeicher!\n"},
+            {.fehler = Fehler::istEingabe, .status = 3, .aus = "Datei NAME ist die Eingabedatei!\n"},
+        },
+        {1, 2, 3, 4, 5, 6, 7});
 }
 
 namespace {
@@ -246,10 +257,14 @@ TEST(Plan, Beschriftung) {
              {"at the top right corner: left below", {}, {{rr - 20, rahmenOben + 8, 40, false}}, {3}},
              {"at the bottom left corner: right above", {}, {{rahmenLinks + 3, ru - 3, 40, false}}, {0}},
              {"a dot right above: right below", {{mx + 30, my - 10, mx + 35, my - 5}}, {mitte}, {1}},
-             {"dots on both right places: left above", {{mx + 30, my - 10, mx + 35, my - 5}, {mx + 30, my + 6, mx + 35, my + 9}},
-              {mitte}, {2}},
+             {"dots on both right places: left above",
+              {{mx + 30, my - 10, mx + 35, my - 5}, {mx + 30, my + 6, mx + 35, my + 9}},
+              {mitte},
+              {2}},
              {"every place taken: left out",
-              {{mx + 30, my - 10, mx + 35, my - 5}, {mx + 30, my + 6, mx + 35, my + 9}, {mx - 20, my - 9, mx - 19, my - 8},
+              {{mx + 30, my - 10, mx + 35, my - 5},
+               {mx + 30, my + 6, mx + 35, my + 9},
+               {mx - 20, my - 9, mx - 19, my - 8},
                {mx - 40, my + 12, mx - 39, my + 13}},
               {mitte},
               {-1}},
@@ -257,7 +272,11 @@ TEST(Plan, Beschriftung) {
              // finds none
              {"five dots close together",
               {},
-              {mitte, {mx + 6, my, 40, false}, {mx + 3, my + 2, 40, false}, {mx - 3, my + 2, 40, false}, {mx, my + 1, 40, false}},
+              {mitte,
+               {mx + 6, my, 40, false},
+               {mx + 3, my + 2, 40, false},
+               {mx - 3, my + 2, 40, false},
+               {mx, my + 1, 40, false}},
               {0, 1, 2, 3, -1}},
              // a hinted point's label keeps clear of its ring; a plain
              // label placed after it takes another place
@@ -287,16 +306,19 @@ TEST(Plan, BeschriftungOhneUeberlappung) {
     for (const Kasten& k : punkte) b.belege(k);
     const std::vector<int> stellen = platziere(b, namen);
     // the hinted points' labels go first: the others take none of their places
-    const std::size_t hinweise = static_cast<std::size_t>(std::count_if(namen.begin(), namen.end(), [](const Name& n) { return n.hinweis; }));
+    const std::size_t hinweise =
+        static_cast<std::size_t>(std::count_if(namen.begin(), namen.end(), [](const Name& n) { return n.hinweis; }));
     Belegung nurHinweise;
     for (const Kasten& k : punkte) nurHinweise.belege(k);
     const std::vector<Name> vorn(namen.begin(), namen.begin() + static_cast<std::ptrdiff_t>(hinweise));
-    EXPECT_EQ(platziere(nurHinweise, vorn), std::vector<int>(stellen.begin(), stellen.begin() + static_cast<std::ptrdiff_t>(hinweise)));
+    EXPECT_EQ(platziere(nurHinweise, vorn),
+              std::vector<int>(stellen.begin(), stellen.begin() + static_cast<std::ptrdiff_t>(hinweise)));
     std::vector<Kasten> gesetzt;
     for (std::size_t i = 0; i < namen.size(); ++i) {
         if (stellen[i] < 0) continue;
         const Kasten k = namensKasten(namen[i].x, namen[i].y, namen[i].breite, namen[i].hinweis, stellen[i]);
-        EXPECT_TRUE(k.l >= rahmenLinks && k.r <= rahmenLinks + rahmenBreite && k.o >= rahmenOben && k.u <= rahmenOben + rahmenHoehe);
+        EXPECT_TRUE(k.l >= rahmenLinks && k.r <= rahmenLinks + rahmenBreite && k.o >= rahmenOben &&
+                    k.u <= rahmenOben + rahmenHoehe);
         for (const Kasten& p : punkte) EXPECT_FALSE(schneiden(k, p)) << i;
         for (const Kasten& g : gesetzt) EXPECT_FALSE(schneiden(k, g)) << i;
         gesetzt.push_back(k);
@@ -319,7 +341,8 @@ TEST(Plan, BeschriftungImStilUndSkript) {
     for (bool hinweis : {false, true})
         for (int stelle = 0; stelle < 4; ++stelle) {
             const Kasten k = namensKasten(0, 0, 40, hinweis, stelle);
-            const double x = stelle < 2 ? k.l : k.r, y = k.u - namenUnterlaenge * (hinweis ? hinweisGroesse : namenGroesse);
+            const double x = stelle < 2 ? k.l : k.r,
+                         y = k.u - namenUnterlaenge * (hinweis ? hinweisGroesse : namenGroesse);
             const std::string regel = std::string(hinweis ? ".hw" : ".namen") + " .n" + std::to_string(stelle) +
                                       "{transform:translate(calc(" + zahl(x) + "px / var(--z)),calc(" + zahl(y) +
                                       "px / var(--z)))" + (stelle < 2 ? "}" : ";text-anchor:end}");
@@ -327,8 +350,9 @@ TEST(Plan, BeschriftungImStilUndSkript) {
         }
     EXPECT_NE(stil.find(".namen text{font-size:calc(" + zahl(namenGroesse) + "px / var(--z))"), std::string::npos);
     EXPECT_NE(stil.find(".hw text{font-size:calc(" + zahl(hinweisGroesse) + "px / var(--z))"), std::string::npos);
-    const std::string konstanten = "var ZELLE=" + zahl(namenZelle) + ",PH=" + zahl(punktHalb) + ",RING=" + zahl(ringHalb) +
-                                   ",NA=" + zahl(namenAbstand) + ",RA=" + zahl(ringAbstand) + ",NG=" + zahl(namenGroesse) +
+    const std::string konstanten = "var ZELLE=" + zahl(namenZelle) + ",PH=" + zahl(punktHalb) +
+                                   ",RING=" + zahl(ringHalb) + ",NA=" + zahl(namenAbstand) +
+                                   ",RA=" + zahl(ringAbstand) + ",NG=" + zahl(namenGroesse) +
                                    ",HG=" + zahl(hinweisGroesse) + ",NH=" + zahl(namenHoehe) + ";";
     EXPECT_NE(skript.find(konstanten), std::string::npos) << konstanten;
 }

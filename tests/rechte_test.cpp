@@ -14,7 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 bool ohneRechte(Optionen& o) {
     if (::geteuid() != 0) return true;
     if (::access("/usr/bin/setpriv", X_OK) != 0) return false;

@@ -29,8 +29,8 @@ inline std::string fmt(const char* f, auto... a) {
 
 // The KDL point line, as pkrueck writes it.
 inline std::string kdl(const Punkt& p) {
-    return fmt("%4i.%05li  %1i %03i          %03i  %1i  %07li.%03i %07li.%03i\r\n", p.nb, p.nr,
-               p.pa, p.va, p.ls, p.ps, p.yVk, p.yNk, p.xVk, p.xNk);
+    return fmt("%4i.%05li  %1i %03i          %03i  %1i  %07li.%03i %07li.%03i\r\n", p.nb, p.nr, p.pa, p.va, p.ls, p.ps,
+               p.yVk, p.yNk, p.xVk, p.xNk);
 }
 
 // The point line without its line break.
@@ -47,8 +47,11 @@ inline std::string liste(const std::vector<Punkt>& pp, const std::string& nlz = 
 }
 
 inline std::string aknd(long amt, long aNr, const std::string& projekt) {
-    return fmt("EDBS03120287AKND000000  0000ULQA00000001%07li       %06li    016NUTZ %-6sF                                        8801                                                                                               %-14li             GIAPKDL LK9802  DZENTRALLK9802    3STD172            ASDLBE0005EQLVERMA XRT    \r\n",
-               amt, aNr, projekt.c_str(), amt);
+    return fmt(
+        "EDBS03120287AKND000000  0000ULQA00000001%07li       %06li    016NUTZ %-6sF                                    "
+        "    8801                                                                                               %-14li "
+        "            GIAPKDL LK9802  DZENTRALLK9802    3STD172            ASDLBE0005EQLVERMA XRT    \r\n",
+        amt, aNr, projekt.c_str(), amt);
 }
 
 // What a run puts into every FEIN record: the office, the district with its
@@ -70,9 +73,12 @@ inline int jahrAus(int jDb) { return jDb > 900 ? jDb + 1000 : jDb + 2000; }
 inline std::string fein(int s, const Punkt& p, const Vorgaben& l) {
     int ny = static_cast<int>(p.yVk / 100000), nx = static_cast<int>(p.xVk / 100000);
     int lga = klasse(p.pa, l.gemLga);
-    return fmt("EDBS01850000FEIN%06i  0000ULPUNN  00010001%02i%02i%04i%01i%05li %01i%07li    %03i    %-8s %06li                00000001%03i%07li%03i%07li%03i%1i         %03i         0001000   0000      0                 000000000000\r\n",
-               s, ny, nx, p.nb, p.pa, p.nr, 0, l.amtNr, p.va, l.gemName.c_str(), l.gemNr, p.ls,
-               p.yVk, p.yNk, p.xVk, p.xNk, lga, l.jDb);
+    return fmt(
+        "EDBS01850000FEIN%06i  0000ULPUNN  00010001%02i%02i%04i%01i%05li %01i%07li    %03i    %-8s %06li               "
+        " 00000001%03i%07li%03i%07li%03i%1i         %03i         0001000   0000      0                 "
+        "000000000000\r\n",
+        s, ny, nx, p.nb, p.pa, p.nr, 0, l.amtNr, p.va, l.gemName.c_str(), l.gemNr, p.ls, p.yVk, p.yNk, p.xVk, p.xNk,
+        lga, l.jDb);
 }
 
 inline const std::string aend = "EDBS00240000AEND000000  0000        \r\n";
@@ -103,8 +109,8 @@ inline std::string zaehler(int punkte, int leer, int falsch) {
 }
 
 // The usage texts, after the banner.
-inline const std::string hilfeW =
-    pktest::cp437(u8"Version 1.02                                  \n"
+inline const std::string hilfeW = pktest::cp437(
+    u8"Version 1.02                                  \n"
     "Aufruf: PKWANDL <Projekt> <AntrNr> [-optionen]\n"
     "        <Projekt>        Projektname          \n"
     "        <AntrNr>         Antragsnummer        \n"
@@ -128,8 +134,9 @@ inline const std::string hilfeR =
 inline const std::string hilfeL =
     "Version 1.00\nAufruf: PKPLAN <datei> [<ziel>]\n        <datei>         KDL-Liste oder EDBS-Datei\n"
     "        <ziel>          HTML-Seite (ohne: <datei> mit .html)\n";
-inline const std::string hilfeP =
-    pktest::cp437(u8"Version 1.01\nAufruf: PKPRUEF <Projekt> <AntrNr> [-optionen]\n        prüft KDL-Liste und INF-Datei wie PKWANDL\n"
+inline const std::string hilfeP = pktest::cp437(
+    u8"Version 1.01\nAufruf: PKPRUEF <Projekt> <AntrNr> [-optionen]\n        prüft KDL-Liste und INF-Datei wie "
+    u8"PKWANDL\n"
     "        PKPRUEF <quelle>\n        prüft eine EDBS-Datei (ohne \".\": .EDB)\n"
     "        -w: Hinweise ergeben den Status 31\n");
 
@@ -146,14 +153,13 @@ struct Kopf {
 
 // The summary, ten lines (nine when the class is neither 1 nor 3).
 inline std::string kopf(const Kopf& k) {
-    std::string r = fmt("Eingabedatei: %s\n", (k.projekt + ".KDL").c_str()) +
-                    fmt("Ausgabedatei: %s\n", (k.projekt + ".EDB").c_str()) +
-                    fmt("Inf-Datei   : %s\n", k.infName.c_str()) + "\n" +
-                    fmt("Antragsnummer      :          %06li\n", k.aNr) +
-                    fmt(pktest::cp437(u8"zuständige Stelle  : %8s %7li\n").c_str(), k.amtName.c_str(), k.amtNr) +
-                    fmt("Gemarkung          : %8s %6li\n", k.gemName.c_str(), k.gemNr) +
-                    fmt("Jahr der Berechnung:          %4i\n", k.jahr) +
-                    fmt("Lagegenauigkeit    :          %1i       ", k.lga);
+    std::string r =
+        fmt("Eingabedatei: %s\n", (k.projekt + ".KDL").c_str()) +
+        fmt("Ausgabedatei: %s\n", (k.projekt + ".EDB").c_str()) + fmt("Inf-Datei   : %s\n", k.infName.c_str()) + "\n" +
+        fmt("Antragsnummer      :          %06li\n", k.aNr) +
+        fmt(pktest::cp437(u8"zuständige Stelle  : %8s %7li\n").c_str(), k.amtName.c_str(), k.amtNr) +
+        fmt("Gemarkung          : %8s %6li\n", k.gemName.c_str(), k.gemNr) +
+        fmt("Jahr der Berechnung:          %4i\n", k.jahr) + fmt("Lagegenauigkeit    :          %1i       ", k.lga);
     if (k.lga == 1) r += "(AP-Feld)\n";
     if (k.lga == 3) r += "(PP-Feld)\n";
     return r + "\n";

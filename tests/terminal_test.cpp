@@ -79,21 +79,41 @@ TEST(Terminal, Utf8UndCodepage437) {
         std::string erwartet;
     };
     std::vector<T> faelle = {
-        {.name = "UTF-8 locale: own texts in UTF-8, the INF name's byte as it is", .exe = wandl, .args = {"ORT", "4711"},
+        {.name = "UTF-8 locale: own texts in UTF-8, the INF name's byte as it is",
+         .exe = wandl,
+         .args = {"ORT", "4711"},
          .env = {"LANG=de_DE.UTF-8", "PKWANDL=ORT.INF"},
-         .erwartet = utf8(ref::bannerW) + utf8(kopf).replace(utf8(kopf).find(utf8(cp437(u8"MüHLE"))), 6, cp437(u8"MüHLE")) +
-             ref::fortschritt(1, 1) + "\n"},
-        {.name = "LC_ALL wins over LANG", .exe = wandl, .args = {"ORT", "12\x84"}, .env = {"LANG=C", "LC_ALL=C.utf8"},
+         .erwartet = utf8(ref::bannerW) +
+                     utf8(kopf).replace(utf8(kopf).find(utf8(cp437(u8"MüHLE"))), 6, cp437(u8"MüHLE")) +
+                     ref::fortschritt(1, 1) + "\n"},
+        {.name = "LC_ALL wins over LANG",
+         .exe = wandl,
+         .args = {"ORT", "12\x84"},
+         .env = {"LANG=C", "LC_ALL=C.utf8"},
          .erwartet = ref::bannerW + "Antragsnummer nicht numerisch: 12\x84\n"},
-        {.name = "usage in UTF-8 keeps its columns", .exe = rueck, .args = {}, .env = {"LC_CTYPE=en_US.UTF-8"},
+        {.name = "usage in UTF-8 keeps its columns",
+         .exe = rueck,
+         .args = {},
+         .env = {"LC_CTYPE=en_US.UTF-8"},
          .erwartet = ref::bannerR +
-             "PKRUECK Umsetzung von EDBS nach KDL         \nVersion 1.00                                \n"
-             "Aufruf: PKRUECK <quelle> <ziel>             \n        <quelle>        EDB-Datei           \n"
-             "        <ziel>          KDL-Datei           \n"},
-        {.name = "message in UTF-8", .exe = rueck, .args = {"FEHLT", "L"}, .env = {"LANG=C.UTF-8"}, .erwartet = ref::bannerR + utf8(cp437(u8"Kann Datei FEHLT.EDB nicht zum Lesen öffnen!\n"))},
-        {.name = "another code set: code page 437", .exe = wandl, .args = {"ORT", "4711"}, .env = {"LANG=de_DE.ISO-8859-1", "PKWANDL=ORT.INF"},
+                     "PKRUECK Umsetzung von EDBS nach KDL         \nVersion 1.00                                \n"
+                     "Aufruf: PKRUECK <quelle> <ziel>             \n        <quelle>        EDB-Datei           \n"
+                     "        <ziel>          KDL-Datei           \n"},
+        {.name = "message in UTF-8",
+         .exe = rueck,
+         .args = {"FEHLT", "L"},
+         .env = {"LANG=C.UTF-8"},
+         .erwartet = ref::bannerR + utf8(cp437(u8"Kann Datei FEHLT.EDB nicht zum Lesen öffnen!\n"))},
+        {.name = "another code set: code page 437",
+         .exe = wandl,
+         .args = {"ORT", "4711"},
+         .env = {"LANG=de_DE.ISO-8859-1", "PKWANDL=ORT.INF"},
          .erwartet = ref::bannerW + kopf + ref::fortschritt(1, 1) + "\n"},
-        {.name = "no locale: code page 437", .exe = rueck, .args = {"FEHLT", "L"}, .env = {}, .erwartet = ref::bannerR + cp437(u8"Kann Datei FEHLT.EDB nicht zum Lesen öffnen!\n")},
+        {.name = "no locale: code page 437",
+         .exe = rueck,
+         .args = {"FEHLT", "L"},
+         .env = {},
+         .erwartet = ref::bannerR + cp437(u8"Kann Datei FEHLT.EDB nicht zum Lesen öffnen!\n")},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -126,7 +146,7 @@ TEST(Terminal, SteuerzeichenInCaretSchreibweise) {
               meldung("   1.00001  0 000          000  0  4500000.000 ^[[2J^[]0;x^G^?\tz"));
     EXPECT_EQ(aufTerminal(rueck, {"E\x1b[1m", "L\x01"}, {}, d.pfad()),
               ref::bannerR + cp437(u8"Eingabedatei: E^[[1m.EDB\nAusgabedatei: L^A.KDL\nFehler in EDBS-Datei\n"
-                             "Kein AEND-Satz nach Zeile 0: Datei unvollständig!\n"));
+                                   "Kein AEND-Satz nach Zeile 0: Datei unvollständig!\n"));
     Optionen o;
     o.env["PKWANDL"] = "ORT.INF";
     EXPECT_EQ(starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o).aus, meldung(zeile));
@@ -141,14 +161,16 @@ TEST(Terminal, SteuerzeichenAusEdbsSaetzen) {
     std::string s1 = ref::fein(1, {1, 1, 0, 10, 0, 0, 4512345, 123, 5623456, 789}, lauf);
     std::string s2 = ref::fein(2, {1, 2, 0, 10, 0, 0, 4512346, 123, 5623457, 789}, lauf);
     s1.replace(120, 7, "\x1b[2J\x1b[H");  // yVk
-    s2[58] = '\x7f';                       // a blank of the layout
+    s2[58] = '\x7f';  // a blank of the layout
     Verzeichnis d;
     d.schreibe("D.EDB", ref::aknd(3401, 4711, "ORT") + s1 + s2 + ref::aend);
     auto aus = [](const std::string& feld, const std::string& spalte) {
-        return ref::bannerP + "Eingabedatei: D.EDB\n\nZeile 2: Feld yVk (Spalten 121-127) keine Zahl im Format: \"" + feld +
-               "\"\nZeile 3: FEIN-Satz, Spalte 59: \"" + spalte +
-               cp437(u8"\" statt \" \" des Formats\n\nZeilen: 4, FEIN-Sätze: 2\nLagestatus: 000 (2)\n"
-               "Lage: weder Gauß-Krüger- noch UTM-Koordinaten\nHinweise: 0\nDie EDBS-Datei hat Fehler in 2 Zeilen.\n");
+        return ref::bannerP + "Eingabedatei: D.EDB\n\nZeile 2: Feld yVk (Spalten 121-127) keine Zahl im Format: \"" +
+               feld + "\"\nZeile 3: FEIN-Satz, Spalte 59: \"" + spalte +
+               cp437(
+                   u8"\" statt \" \" des Formats\n\nZeilen: 4, FEIN-Sätze: 2\nLagestatus: 000 (2)\n"
+                   "Lage: weder Gauß-Krüger- noch UTM-Koordinaten\nHinweise: 0\nDie EDBS-Datei hat Fehler in 2 "
+                   "Zeilen.\n");
     };
     EXPECT_EQ(aufTerminal(pkpruef().exe, {"D.EDB"}, {}, d.pfad()), aus("^[[2J^[[H", "^?"));
     Ergebnis e = starte(pkpruef(), {"D.EDB"}, d.pfad());

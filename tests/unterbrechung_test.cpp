@@ -252,7 +252,8 @@ TEST(Umgebung, DateigroessenGrenze) {
     d.schreibe("D.EDB", edb(5000));
     Ergebnis r = starte(pkrueck(), {"D", "L"}, d.pfad(), o);
     EXPECT_EQ(r.status, 5);
-    EXPECT_EQ(r.aus, ref::bannerR + "Eingabedatei: D.EDB\nAusgabedatei: L.KDL\nFehler beim Schreiben der Datei L.KDL!\n");
+    EXPECT_EQ(r.aus,
+              ref::bannerR + "Eingabedatei: D.EDB\nAusgabedatei: L.KDL\nFehler beim Schreiben der Datei L.KDL!\n");
     EXPECT_EQ(d.lies("L.KDL"), "");
 }
 
@@ -309,8 +310,8 @@ TEST(Sperren, GehalteneSperre) {
         EXPECT_EQ(d.lies("ORT.KDL"), kdl3);
         EXPECT_EQ(d.lies("ORT.INF"), ref::INF);
     }
-    for (const auto& [datei, art] : std::vector<std::pair<std::string, int>>{
-             {"D.EDB", LOCK_EX}, {"L.KDL", LOCK_SH}, {"L.KDL", LOCK_EX}}) {
+    for (const auto& [datei, art] :
+         std::vector<std::pair<std::string, int>>{{"D.EDB", LOCK_EX}, {"L.KDL", LOCK_SH}, {"L.KDL", LOCK_EX}}) {
         SCOPED_TRACE(datei);
         Verzeichnis d;
         d.schreibe("D.EDB", edb(3));
@@ -444,12 +445,34 @@ TEST(Stoerung, FehlschlagendeAufrufe) {
         std::string kdlDanach;
     };
     for (const Fall& f : std::vector<Fall>{
-             {.ruf = "close", .wStatus = 17, .wAus = lauf3 + schreibfehler + "ORT.EDB!\n", .edbDanach = "", .rStatus = 5, .rAus = namen + schreibfehler + "L.KDL!\n", .kdlDanach = ""},
-             {.ruf = "write", .wStatus = 17, .wAus = ref::kopf(k) + ref::fortschritt(1, 3) + "\n" + schreibfehler + "ORT.EDB!\n", .edbDanach = "", .rStatus = 5,
-              .rAus = namen + schreibfehler + "L.KDL!\n", .kdlDanach = ""},
-             {.ruf = "ftruncate", .wStatus = 3, .wAus = cp437(u8"Kann Datei ORT.EDB nicht zum Schreiben öffnen!\n"), .edbDanach = ALT, .rStatus = 3,
-              .rAus = cp437(u8"Kann Datei L.KDL nicht zum Schreiben öffnen!\n"), .kdlDanach = ALT},
-             {.ruf = "flock", .wStatus = 0, .wAus = lauf3, .edbDanach = edb(3), .rStatus = 0, .rAus = namen + "\n", .kdlDanach = kdl(3)},
+             {.ruf = "close",
+              .wStatus = 17,
+              .wAus = lauf3 + schreibfehler + "ORT.EDB!\n",
+              .edbDanach = "",
+              .rStatus = 5,
+              .rAus = namen + schreibfehler + "L.KDL!\n",
+              .kdlDanach = ""},
+             {.ruf = "write",
+             .wStatus = 17,
+             .wAus = ref::kopf(k) + ref::fortschritt(1, 3) + "\n" + schreibfehler + "ORT.EDB!\n",
+             .edbDanach = "",
+             .rStatus = 5,
+             .rAus = namen + schreibfehler + "L.KDL!\n",
+             .kdlDanach = ""},
+             {.ruf = "ftruncate",
+             .wStatus = 3,
+             .wAus = cp437(u8"Kann Datei ORT.EDB nicht zum Schreiben öffnen!\n"),
+             .edbDanach = ALT,
+             .rStatus = 3,
+             .rAus = cp437(u8"Kann Datei L.KDL nicht zum Schreiben öffnen!\n"),
+             .kdlDanach = ALT},
+             {.ruf = "flock",
+             .wStatus = 0,
+             .wAus = lauf3,
+             .edbDanach = edb(3),
+             .rStatus = 0,
+             .rAus = namen + "\n",
+             .kdlDanach = kdl(3)},
          }) {
         SCOPED_TRACE(f.ruf);
         Verzeichnis d;
@@ -474,7 +497,8 @@ TEST(Stoerung, FehlschlagendeAufrufe) {
 // Windows opens a device for these names, whatever the extension.
 TEST(Umgebung, GeraetenamenUnterWindows) {
     if (!unterWine()) GTEST_SKIP() << "device names are a Windows rule";
-    for (const std::string n : {"NUL", "con", "Com1.x", "LPT9 ", "aux.KDL", "NUL:", "COM0", "lpt0", "C:NUL", "..\\NUL"}) {
+    for (const std::string n :
+         {"NUL", "con", "Com1.x", "LPT9 ", "aux.KDL", "NUL:", "COM0", "lpt0", "C:NUL", "..\\NUL"}) {
         SCOPED_TRACE(n);
         Verzeichnis d;
         Optionen o;
@@ -516,27 +540,83 @@ TEST(Konsole, InEineDateiDesLaufs) {
     const std::string edb3 = edb(3), kdl3 = kdl(3);
     auto geht = [](const std::string& n) { return "Die Konsolenausgabe geht in die Datei " + n + "!\n"; };
     const std::vector<Fall> faelle = {
-        {.name = "pkwandl > ORT.EDB", .prog = pkwandl(), .args = {"ORT", "4711"}, .ausIn = "ORT.EDB", .status = 21,
-         .err = geht("ORT.EDB"), .danach = {{"ORT.EDB", ""}, {"ORT.KDL", kdl3}}},
-        {.name = "pkwandl >> ORT.KDL", .prog = pkwandl(), .args = {"ORT", "4711"}, .ausIn = "ORT.KDL", .anhaengen = true,
-         .status = 21, .err = geht("ORT.KDL"), .danach = {{"ORT.EDB", ALT}, {"ORT.KDL", kdl3}}},
-        {.name = "pkwandl >> ORT.INF", .prog = pkwandl(), .args = {"ORT", "4711"}, .ausIn = "ORT.INF", .anhaengen = true,
-         .status = 21, .err = geht("ORT.INF"), .danach = {{"ORT.EDB", ALT}, {"ORT.INF", ref::INF}}},
-        {.name = "pkwandl > ORT.EDB 2>&1: the message goes nowhere", .prog = pkwandl(), .args = {"ORT", "4711"},
-         .ausIn = "ORT.EDB", .fehlerDorthin = true, .status = 21, .err = "", .danach = {{"ORT.EDB", ""}}},
-        {.name = "ORT.EDB a link to /dev/stdout", .prog = pkwandl(), .args = {"ORT", "4711"}, .ausIn = "X",
-         .link = true, .status = 21, .err = geht("ORT.EDB"), .danach = {{"X", ""}, {"ORT.KDL", kdl3}}},
-        {.name = "an argument error before any name: the texts reach the file", .prog = pkwandl(),
-         .args = {"ORT", "4711", "x"}, .ausIn = "ORT.EDB", .status = 10, .err = "",
+        {.name = "pkwandl > ORT.EDB",
+         .prog = pkwandl(),
+         .args = {"ORT", "4711"},
+         .ausIn = "ORT.EDB",
+         .status = 21,
+         .err = geht("ORT.EDB"),
+         .danach = {{"ORT.EDB", ""}, {"ORT.KDL", kdl3}}},
+        {.name = "pkwandl >> ORT.KDL",
+         .prog = pkwandl(),
+         .args = {"ORT", "4711"},
+         .ausIn = "ORT.KDL",
+         .anhaengen = true,
+         .status = 21,
+         .err = geht("ORT.KDL"),
+         .danach = {{"ORT.EDB", ALT}, {"ORT.KDL", kdl3}}},
+        {.name = "pkwandl >> ORT.INF",
+         .prog = pkwandl(),
+         .args = {"ORT", "4711"},
+         .ausIn = "ORT.INF",
+         .anhaengen = true,
+         .status = 21,
+         .err = geht("ORT.INF"),
+         .danach = {{"ORT.EDB", ALT}, {"ORT.INF", ref::INF}}},
+        {.name = "pkwandl > ORT.EDB 2>&1: the message goes nowhere",
+         .prog = pkwandl(),
+         .args = {"ORT", "4711"},
+         .ausIn = "ORT.EDB",
+         .fehlerDorthin = true,
+         .status = 21,
+         .err = "",
+         .danach = {{"ORT.EDB", ""}}},
+        {.name = "ORT.EDB a link to /dev/stdout",
+         .prog = pkwandl(),
+         .args = {"ORT", "4711"},
+         .ausIn = "X",
+         .link = true,
+         .status = 21,
+         .err = geht("ORT.EDB"),
+         .danach = {{"X", ""}, {"ORT.KDL", kdl3}}},
+        {.name = "an argument error before any name: the texts reach the file",
+         .prog = pkwandl(),
+         .args = {"ORT", "4711", "x"},
+         .ausIn = "ORT.EDB",
+         .status = 10,
+         .err = "",
          .danach = {{"ORT.EDB", konsole(ref::bannerW + "Argument 3 ist keine Option: x\n")}}},
-        {.name = "pkrueck > L.KDL", .prog = pkrueck(), .args = {"D", "L"}, .ausIn = "L.KDL", .status = 8,
-         .err = geht("L.KDL"), .danach = {{"L.KDL", ""}, {"D.EDB", edb3}}},
-        {.name = "pkrueck >> D.EDB", .prog = pkrueck(), .args = {"D", "L"}, .ausIn = "D.EDB", .anhaengen = true,
-         .status = 8, .err = geht("D.EDB"), .danach = {{"L.KDL", ALT}, {"D.EDB", edb3}}},
-        {.name = "pkpruef >> ORT.KDL", .prog = pkpruef(), .args = {"ORT", "4711"}, .ausIn = "ORT.KDL", .anhaengen = true,
-         .status = 21, .err = geht("ORT.KDL"), .danach = {{"ORT.KDL", kdl3}}},
-        {.name = "pkpruef >> D.EDB", .prog = pkpruef(), .args = {"D"}, .ausIn = "D.EDB", .anhaengen = true,
-         .status = 21, .err = geht("D.EDB"), .danach = {{"D.EDB", edb3}}},
+        {.name = "pkrueck > L.KDL",
+         .prog = pkrueck(),
+         .args = {"D", "L"},
+         .ausIn = "L.KDL",
+         .status = 8,
+         .err = geht("L.KDL"),
+         .danach = {{"L.KDL", ""}, {"D.EDB", edb3}}},
+        {.name = "pkrueck >> D.EDB",
+         .prog = pkrueck(),
+         .args = {"D", "L"},
+         .ausIn = "D.EDB",
+         .anhaengen = true,
+         .status = 8,
+         .err = geht("D.EDB"),
+         .danach = {{"L.KDL", ALT}, {"D.EDB", edb3}}},
+        {.name = "pkpruef >> ORT.KDL",
+         .prog = pkpruef(),
+         .args = {"ORT", "4711"},
+         .ausIn = "ORT.KDL",
+         .anhaengen = true,
+         .status = 21,
+         .err = geht("ORT.KDL"),
+         .danach = {{"ORT.KDL", kdl3}}},
+        {.name = "pkpruef >> D.EDB",
+         .prog = pkpruef(),
+         .args = {"D"},
+         .ausIn = "D.EDB",
+         .anhaengen = true,
+         .status = 21,
+         .err = geht("D.EDB"),
+         .danach = {{"D.EDB", edb3}}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -591,29 +671,74 @@ TEST(Konsole, FehlerkanalInEineDateiDesLaufs) {
     };
     const std::string edb3 = edb(3), kdl3 = kdl(3), seite = "<!DOCTYPE html>\r\n";
     const std::vector<Fall> faelle = {
-        {.name = "pkwandl >> ORT.EDB 2>> ORT.INF", .prog = pkwandl(), .args = {"ORT", "4711"}, .ausIn = "ORT.EDB",
-         .fehlerIn = "ORT.INF", .status = 21, .danach = {{"ORT.EDB", ALT}, {"ORT.INF", ref::INF}}},
-        {.name = "pkwandl > ORT.KDL 2>> ORT.INF: the INF file named before its turn", .prog = pkwandl(),
-         .args = {"ORT", "4711"}, .ausIn = "ORT.KDL", .fehlerIn = "ORT.INF", .status = 21,
+        {.name = "pkwandl >> ORT.EDB 2>> ORT.INF",
+         .prog = pkwandl(),
+         .args = {"ORT", "4711"},
+         .ausIn = "ORT.EDB",
+         .fehlerIn = "ORT.INF",
+         .status = 21,
+         .danach = {{"ORT.EDB", ALT}, {"ORT.INF", ref::INF}}},
+        {.name = "pkwandl > ORT.KDL 2>> ORT.INF: the INF file named before its turn",
+         .prog = pkwandl(),
+         .args = {"ORT", "4711"},
+         .ausIn = "ORT.KDL",
+         .fehlerIn = "ORT.INF",
+         .status = 21,
          .danach = {{"ORT.INF", ref::INF}, {"ORT.EDB", ALT}}},
-        {.name = "pkwandl 2>> ORT.INF", .prog = pkwandl(), .args = {"ORT", "4711"}, .fehlerIn = "ORT.INF",
-         .status = 21, .danach = {{"ORT.INF", ref::INF}, {"ORT.EDB", ALT}}},
-        {.name = "pkwandl 2>> ORT.KDL", .prog = pkwandl(), .args = {"ORT", "4711"}, .fehlerIn = "ORT.KDL",
-         .status = 21, .danach = {{"ORT.KDL", kdl3}, {"ORT.EDB", ALT}}},
-        {.name = "pkwandl 2>> ORT.EDB", .prog = pkwandl(), .args = {"ORT", "4711"}, .fehlerIn = "ORT.EDB",
-         .status = 21, .danach = {{"ORT.EDB", ALT}}},
-        {.name = "pkrueck 2>> D.EDB", .prog = pkrueck(), .args = {"D", "L"}, .fehlerIn = "D.EDB", .status = 8,
+        {.name = "pkwandl 2>> ORT.INF",
+         .prog = pkwandl(),
+         .args = {"ORT", "4711"},
+         .fehlerIn = "ORT.INF",
+         .status = 21,
+         .danach = {{"ORT.INF", ref::INF}, {"ORT.EDB", ALT}}},
+        {.name = "pkwandl 2>> ORT.KDL",
+         .prog = pkwandl(),
+         .args = {"ORT", "4711"},
+         .fehlerIn = "ORT.KDL",
+         .status = 21,
+         .danach = {{"ORT.KDL", kdl3}, {"ORT.EDB", ALT}}},
+        {.name = "pkwandl 2>> ORT.EDB",
+         .prog = pkwandl(),
+         .args = {"ORT", "4711"},
+         .fehlerIn = "ORT.EDB",
+         .status = 21,
+         .danach = {{"ORT.EDB", ALT}}},
+        {.name = "pkrueck 2>> D.EDB",
+         .prog = pkrueck(),
+         .args = {"D", "L"},
+         .fehlerIn = "D.EDB",
+         .status = 8,
          .danach = {{"D.EDB", edb3}, {"L.KDL", ALT}}},
-        {.name = "pkrueck 2>> L.KDL", .prog = pkrueck(), .args = {"D", "L"}, .fehlerIn = "L.KDL", .status = 8,
+        {.name = "pkrueck 2>> L.KDL",
+         .prog = pkrueck(),
+         .args = {"D", "L"},
+         .fehlerIn = "L.KDL",
+         .status = 8,
          .danach = {{"D.EDB", edb3}, {"L.KDL", ALT}}},
-        {.name = "pkpruef 2>> ORT.INF", .prog = pkpruef(), .args = {"ORT", "4711"}, .fehlerIn = "ORT.INF",
-         .status = 21, .danach = {{"ORT.INF", ref::INF}}},
-        {.name = "pkplan 2>> ORT.KDL", .prog = pkplan(), .args = {"ORT.KDL", "P.html"}, .fehlerIn = "ORT.KDL",
-         .status = 6, .danach = {{"ORT.KDL", kdl3}, {"P.html", seite}}},
-        {.name = "pkplan 2>> P.html", .prog = pkplan(), .args = {"ORT.KDL", "P.html"}, .fehlerIn = "P.html",
-         .status = 6, .danach = {{"ORT.KDL", kdl3}, {"P.html", seite}}},
-        {.name = "into a file of no run", .prog = pkwandl(), .args = {"ORT", "4711"}, .fehlerIn = "log.txt",
-         .status = 0, .danach = {{"log.txt", ""}, {"ORT.EDB", edb3}}},
+        {.name = "pkpruef 2>> ORT.INF",
+         .prog = pkpruef(),
+         .args = {"ORT", "4711"},
+         .fehlerIn = "ORT.INF",
+         .status = 21,
+         .danach = {{"ORT.INF", ref::INF}}},
+        {.name = "pkplan 2>> ORT.KDL",
+         .prog = pkplan(),
+         .args = {"ORT.KDL", "P.html"},
+         .fehlerIn = "ORT.KDL",
+         .status = 6,
+         .danach = {{"ORT.KDL", kdl3}, {"P.html", seite}}},
+        {.name = "pkplan 2>> P.html",
+         .prog = pkplan(),
+         .args = {"ORT.KDL", "P.html"},
+         .fehlerIn = "P.html",
+         .status = 6,
+         .danach = {{"ORT.KDL", kdl3}, {"P.html", seite}}},
+        {.name = "into a file of no run",
+         .prog = pkwandl(),
+         .args = {"ORT", "4711"},
+         .fehlerIn = "log.txt",
+         .status = 0,
+         .danach = {{"log.txt", ""}, {"ORT.EDB", edb3}}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -646,10 +771,30 @@ TEST(Konsole, AusgabeIstDieKonsole) {
         std::string err;
     };
     const std::vector<Fall> faelle = {
-        {.name = "pkplan ORT.KDL /dev/stdout", .prog = pkplan(), .args = {"ORT.KDL", "/dev/stdout"}, .link = "", .status = 6, .err = geht("/dev/stdout")},
-        {.name = "pkplan ORT.KDL /dev/stderr: the message goes nowhere", .prog = pkplan(), .args = {"ORT.KDL", "/dev/stderr"}, .link = "", .status = 6, .err = ""},
-        {.name = "pkrueck into L.KDL, a link to /dev/stdout", .prog = pkrueck(), .args = {"D", "L"}, .link = "L.KDL", .status = 8, .err = geht("L.KDL")},
-        {.name = "pkwandl into ORT.EDB, a link to /dev/stdout", .prog = pkwandl(), .args = {"ORT", "4711"}, .link = "ORT.EDB", .status = 21, .err = geht("ORT.EDB")},
+        {.name = "pkplan ORT.KDL /dev/stdout",
+         .prog = pkplan(),
+         .args = {"ORT.KDL", "/dev/stdout"},
+         .link = "",
+         .status = 6,
+         .err = geht("/dev/stdout")},
+        {.name = "pkplan ORT.KDL /dev/stderr: the message goes nowhere",
+         .prog = pkplan(),
+         .args = {"ORT.KDL", "/dev/stderr"},
+         .link = "",
+         .status = 6,
+         .err = ""},
+        {.name = "pkrueck into L.KDL, a link to /dev/stdout",
+         .prog = pkrueck(),
+         .args = {"D", "L"},
+         .link = "L.KDL",
+         .status = 8,
+         .err = geht("L.KDL")},
+        {.name = "pkwandl into ORT.EDB, a link to /dev/stdout",
+         .prog = pkwandl(),
+         .args = {"ORT", "4711"},
+         .link = "ORT.EDB",
+         .status = 21,
+         .err = geht("ORT.EDB")},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -681,19 +826,45 @@ TEST(Umgebung, ZweiEinhaengungen) {
         Programm prog;
         std::vector<std::string> args;
         std::string link, ziel;  // a link of the run, made to the other view
-        std::string geaendert;   // the file that must stay as it was
+        std::string geaendert;  // the file that must stay as it was
         int status;
         std::string aus;  // in the console
     };
     auto schreib = [](const std::string& n) { return "Kann Datei " + n + cp437(u8" nicht zum Schreiben öffnen!\n"); };
     auto eingabe = [](const std::string& n) { return "Datei " + n + " ist die Eingabedatei!\n"; };
     const std::vector<Fall> bind = {
-        {.name = "pkplan", .prog = pkplan(), .args = {"src/ORT.KDL", "mnt/ORT.KDL"}, .link = "", .ziel = "", .geaendert = "src/ORT.KDL", .status = 3, .aus = schreib("mnt/ORT.KDL")},
-        {.name = "pkrueck", .prog = pkrueck(), .args = {"src/D.EDB", "mnt/D.EDB"}, .link = "", .ziel = "", .geaendert = "src/D.EDB", .status = 3, .aus = schreib("mnt/D.EDB")},
-        {.name = "pkwandl, ORT.EDB a link to the list's other view", .prog = pkwandl(), .args = {"src/ORT", "4711"}, .link = "src/ORT.EDB",
-         .ziel = "../mnt/ORT.KDL", .geaendert = "src/ORT.KDL", .status = 3, .aus = schreib("src/ORT.EDB")},
-        {.name = "pkwandl, the INF file the EDBS file's other view", .prog = pkwandl(), .args = {"mnt/ORT", "4711", "-i=src/ORT.EDB"}, .link = "", .ziel = "",
-         .geaendert = "src/ORT.EDB", .status = 3, .aus = schreib("mnt/ORT.EDB")},
+        {.name = "pkplan",
+         .prog = pkplan(),
+         .args = {"src/ORT.KDL", "mnt/ORT.KDL"},
+         .link = "",
+         .ziel = "",
+         .geaendert = "src/ORT.KDL",
+         .status = 3,
+         .aus = schreib("mnt/ORT.KDL")},
+        {.name = "pkrueck",
+         .prog = pkrueck(),
+         .args = {"src/D.EDB", "mnt/D.EDB"},
+         .link = "",
+         .ziel = "",
+         .geaendert = "src/D.EDB",
+         .status = 3,
+         .aus = schreib("mnt/D.EDB")},
+        {.name = "pkwandl, ORT.EDB a link to the list's other view",
+         .prog = pkwandl(),
+         .args = {"src/ORT", "4711"},
+         .link = "src/ORT.EDB",
+         .ziel = "../mnt/ORT.KDL",
+         .geaendert = "src/ORT.KDL",
+         .status = 3,
+         .aus = schreib("src/ORT.EDB")},
+        {.name = "pkwandl, the INF file the EDBS file's other view",
+         .prog = pkwandl(),
+         .args = {"mnt/ORT", "4711", "-i=src/ORT.EDB"},
+         .link = "",
+         .ziel = "",
+         .geaendert = "src/ORT.EDB",
+         .status = 3,
+         .aus = schreib("mnt/ORT.EDB")},
     };
     Verzeichnis werkzeug;
     const bool fuse = std::system("command -v bindfs >/dev/null && test -w /dev/fuse") == 0;
@@ -730,9 +901,29 @@ TEST(Umgebung, ZweiEinhaengungen) {
     // descriptors opened through it on another device, a second later
     // (pkplan overwrites only its own pages: a page drawn from a page)
     const std::vector<Fall> eigen = {
-        {.name = "pkplan", .prog = pkplan(), .args = {"src/P.html", "mnt/P.html"}, .link = "", .ziel = "", .geaendert = "mnt/P.html", .status = 3, .aus = eingabe("mnt/P.html")},
-        {.name = "pkrueck", .prog = pkrueck(), .args = {"src/D.EDB", "mnt/D.EDB"}, .link = "", .ziel = "", .geaendert = "mnt/D.EDB", .status = 3, .aus = eingabe("mnt/D.EDB")},
-        {.name = "pkwandl", .prog = pkwandl(), .args = {"src/ORT", "4711"}, .link = "src/ORT.EDB", .ziel = "../mnt/ORT.KDL", .geaendert = "src/ORT.EDB", .status = 3,
+        {.name = "pkplan",
+         .prog = pkplan(),
+         .args = {"src/P.html", "mnt/P.html"},
+         .link = "",
+         .ziel = "",
+         .geaendert = "mnt/P.html",
+         .status = 3,
+         .aus = eingabe("mnt/P.html")},
+        {.name = "pkrueck",
+         .prog = pkrueck(),
+         .args = {"src/D.EDB", "mnt/D.EDB"},
+         .link = "",
+         .ziel = "",
+         .geaendert = "mnt/D.EDB",
+         .status = 3,
+         .aus = eingabe("mnt/D.EDB")},
+        {.name = "pkwandl",
+         .prog = pkwandl(),
+         .args = {"src/ORT", "4711"},
+         .link = "src/ORT.EDB",
+         .ziel = "../mnt/ORT.KDL",
+         .geaendert = "src/ORT.EDB",
+         .status = 3,
          .aus = eingabe("src/ORT.EDB")},
     };
     for (const Fall& f : eigen) {
@@ -741,7 +932,8 @@ TEST(Umgebung, ZweiEinhaengungen) {
         vorbereiten(d, f);
         std::filesystem::remove(d / "mnt");
         std::filesystem::create_directory_symlink("src", d / "mnt");
-        const std::string datei = f.args[0].substr(f.args[0].rfind('/') + 1) + (f.prog.exe == pkwandl().exe ? ".KDL" : "");
+        const std::string datei =
+            f.args[0].substr(f.args[0].rfind('/') + 1) + (f.prog.exe == pkwandl().exe ? ".KDL" : "");
         const long long bytes = static_cast<long long>(d.lies("src/" + datei)->size());
         Optionen o;
         o.env["PKWANDL"] = "src/ORT.INF";
@@ -759,9 +951,9 @@ TEST(Umgebung, ZweiEinhaengungen) {
 TEST(Signale, AlleLeerenDieAusgabe) {
     NUR_POSIX();
     if (std::getenv("PK_SIGNALMATRIX") == nullptr) GTEST_SKIP() << "the signal matrix runs in the release build";
-    std::vector<int> signale = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM,
-                                SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGSTKFLT, SIGSEGV, SIGBUS, SIGFPE,
-                                SIGILL,  SIGABRT, SIGTRAP, SIGSYS,  SIGRTMIN, SIGRTMIN + 1, SIGRTMAX};
+    std::vector<int> signale = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGALRM,   SIGUSR1,      SIGUSR2, SIGVTALRM,
+                                SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGSTKFLT, SIGSEGV,      SIGBUS,  SIGFPE,
+                                SIGILL,  SIGABRT, SIGTRAP, SIGSYS,  SIGRTMIN,  SIGRTMIN + 1, SIGRTMAX};
     for (int sig : signale) {
         SCOPED_TRACE(sig);
         Optionen o = mitInf();
@@ -897,10 +1089,11 @@ TEST(Stoerung, KeinSpeicher) {
         std::string aus;
         std::string komplett;
     };
-    for (const Fall& f : std::vector<Fall>{{.prog = pkwandl(), .args = {"ORT", "4711"}, .status = 22, .aus = "ORT.EDB", .komplett = edb(300)},
-                                           {.prog = pkrueck(), .args = {"D", "L"}, .status = 9, .aus = "L.KDL", .komplett = kdl(300)},
-                                           {.prog = pkpruef(), .args = {"ORT", "4711"}, .status = 22, .aus = "", .komplett = ""},
-                                           {.prog = pkpruef(), .args = {"D"}, .status = 22, .aus = "", .komplett = ""}}) {
+    for (const Fall& f : std::vector<Fall>{
+             {.prog = pkwandl(), .args = {"ORT", "4711"}, .status = 22, .aus = "ORT.EDB", .komplett = edb(300)},
+             {.prog = pkrueck(), .args = {"D", "L"}, .status = 9, .aus = "L.KDL", .komplett = kdl(300)},
+             {.prog = pkpruef(), .args = {"ORT", "4711"}, .status = 22, .aus = "", .komplett = ""},
+             {.prog = pkpruef(), .args = {"D"}, .status = 22, .aus = "", .komplett = ""}}) {
         bool fertig = false;
         for (int n = 1; n <= 500 && !fertig; ++n) {
             SCOPED_TRACE(f.prog.exe + " " + std::to_string(n));
