@@ -268,164 +268,177 @@ std::string text(const Befund& b) {
     return s;
 }
 
-Summe vergleiche(const Liste& alt, const Liste& neu, std::int64_t t, const std::function<void(const Befund&)>& zeile) {
-    const std::vector<Punkt>& a = alt.b.punkte;
-    const std::vector<Punkt>& n = neu.b.punkte;
-    const bool mitPs = !alt.edbs && !neu.edbs;
-    constexpr std::uint32_t keiner = 0xFFFFFFFFu;
+namespace {
 
-    // alt's points by number, the first of each; the later ones are doppelt
+constexpr std::uint32_t keiner = 0xFFFFFFFFu;
+constexpr std::uint32_t voraus = 16;  // points hashed ahead, so their slots are fetched
+
+// Who pairs with whom: per old point doppelt, still free or paired; per new
+// point its old point (or keiner), whether it is doppelt or renumbered.
+struct Paarung {
     enum : std::uint8_t { doppelt, offen, gepaart };
-    std::vector<std::uint8_t> stand(a.size(), offen);
-    constexpr std::uint32_t voraus = 16;
+    std::vector<std::uint8_t> stand;
+    std::vector<std::uint32_t> paar;
+    std::vector<bool> neuDoppelt, umnummeriert;
+    std::size_t ohnePaar = 0;  // new points whose number alt does not have
+};
+
+// alt's points by number, the first of each (the later ones are doppelt);
+// then each of neu's its pair in alt by number. A number of alt whose point
+// is taken already is doppelt in neu; the numbers alt does not have are kept
+// apart for that. Lists in the same order find the pair in the same place,
+// without a probe.
+void nachNummern(const std::vector<Punkt>& a, const std::vector<Punkt>& n, Paarung& p) {
+    p.stand.assign(a.size(), Paarung::offen);
     Tafel nummern(a.size());
     for (std::uint32_t i = 0; i < a.size(); ++i) {
         if (i + voraus < a.size()) nummern.vorab(nummer(a[i + voraus]));
         const std::uint64_t h = nummer(a[i]);
-        std::uint64_t& p = nummern.platz(h, [&](std::uint32_t k) { return gleicheNummer(a[k], a[i]); });
-        if (p == 0)
-            p = Tafel::wert(h, i);
+        std::uint64_t& q = nummern.platz(h, [&](std::uint32_t k) { return gleicheNummer(a[k], a[i]); });
+        if (q == 0)
+            q = Tafel::wert(h, i);
         else
-            stand[i] = doppelt;
+            p.stand[i] = Paarung::doppelt;
     }
-    // each of neu's: its pair in alt by number, else keiner. A number
-    // of alt whose point is taken already is doppelt in neu; the
-    // numbers alt does not have are kept apart for that. Lists in the
-    // same order find the pair in the same place, without a probe.
-    std::vector<std::uint32_t> paar(n.size(), keiner);
-    std::vector<bool> neuDoppelt(n.size(), false);
-    Tafel neuNummern(0);
-    std::size_t ohnePaar = 0;
+    p.paar.assign(n.size(), keiner);
+    p.neuDoppelt.assign(n.size(), false);
     for (std::uint32_t i = 0; i < n.size(); ++i) {
         std::uint32_t j = keiner;
-        if (i < a.size() && stand[i] != doppelt && gleicheNummer(a[i], n[i])) {
+        if (i < a.size() && p.stand[i] != Paarung::doppelt && gleicheNummer(a[i], n[i])) {
             j = i;
         } else {
             if (i + voraus < n.size()) nummern.vorab(nummer(n[i + voraus]));
-            const std::uint64_t p =
+            const std::uint64_t q =
                 nummern.platz(nummer(n[i]), [&](std::uint32_t k) { return gleicheNummer(a[k], n[i]); });
-            if (p != 0) j = Tafel::index(p);
+            if (q != 0) j = Tafel::index(q);
         }
         if (j == keiner) {
-            ++ohnePaar;
+            ++p.ohnePaar;
             continue;
         }
-        if (stand[j] == gepaart) {
-            neuDoppelt[i] = true;
+        if (p.stand[j] == Paarung::gepaart) {
+            p.neuDoppelt[i] = true;
             continue;
         }
-        paar[i] = j;
-        stand[j] = gepaart;
+        p.paar[i] = j;
+        p.stand[j] = Paarung::gepaart;
     }
-    if (ohnePaar > 0) {
-        neuNummern = Tafel(ohnePaar);
-        for (std::uint32_t i = 0; i < n.size(); ++i) {
-            if (paar[i] != keiner || neuDoppelt[i]) continue;
-            const std::uint64_t h = nummer(n[i]);
-            std::uint64_t& q = neuNummern.platz(h, [&](std::uint32_t k) { return gleicheNummer(n[k], n[i]); });
-            if (q == 0)
-                q = Tafel::wert(h, i);
-            else
-                neuDoppelt[i] = true;
-        }
+    if (p.ohnePaar == 0) return;
+    Tafel neuNummern(p.ohnePaar);
+    for (std::uint32_t i = 0; i < n.size(); ++i) {
+        if (p.paar[i] != keiner || p.neuDoppelt[i]) continue;
+        const std::uint64_t h = nummer(n[i]);
+        std::uint64_t& q = neuNummern.platz(h, [&](std::uint32_t k) { return gleicheNummer(n[k], n[i]); });
+        if (q == 0)
+            q = Tafel::wert(h, i);
+        else
+            p.neuDoppelt[i] = true;
     }
-    // what is left over on both sides, paired by exact coordinates:
-    // each new point in line order takes the first free old one there
-    std::vector<std::uint32_t> naechster;
-    std::size_t uebrig = 0;
-    for (std::uint8_t s : stand) uebrig += s == offen;
-    Tafel orte(uebrig);
-    // per chain (slot index): the place's first old point, the first
-    // still free, and its last while the chains are built
-    std::vector<std::uint32_t> stelle, kette, letzter;
-    if (uebrig > 0 && ohnePaar > 0) {
-        naechster.assign(a.size(), keiner);
-        for (std::uint32_t i = 0; i < a.size(); ++i) {
-            if (stand[i] != offen) continue;
-            const std::uint64_t h = ort(a[i]);
-            std::uint64_t& k = orte.platz(h, [&](std::uint32_t c) { return gleicherOrt(a[stelle[c]], a[i]); });
-            if (k == 0) {
-                k = Tafel::wert(h, static_cast<std::uint32_t>(kette.size()));
-                stelle.push_back(i);
-                kette.push_back(i);
-                letzter.push_back(i);
-            } else {
-                naechster[letzter[Tafel::index(k)]] = i;
-                letzter[Tafel::index(k)] = i;
-            }
-        }
-    }
-    std::vector<bool> umnummeriert(n.size(), false);
-    if (!kette.empty())
-        for (std::uint32_t i = 0; i < n.size(); ++i) {
-            if (neuDoppelt[i] || paar[i] != keiner) continue;
-            const std::uint64_t k =
-                orte.platz(ort(n[i]), [&](std::uint32_t c) { return gleicherOrt(a[stelle[c]], n[i]); });
-            if (k == 0 || kette[Tafel::index(k)] == keiner) continue;
-            const std::uint32_t j = kette[Tafel::index(k)];
-            kette[Tafel::index(k)] = naechster[j];
-            paar[i] = j;
-            umnummeriert[i] = true;
-            stand[j] = gepaart;
-        }
-    letzter = {};
+}
 
+// What is left over on both sides, paired by exact coordinates: each new
+// point in line order takes the first free old one there.
+void nachOrten(const std::vector<Punkt>& a, const std::vector<Punkt>& n, Paarung& p) {
+    p.umnummeriert.assign(n.size(), false);
+    std::size_t uebrig = 0;
+    for (std::uint8_t s : p.stand) uebrig += s == Paarung::offen;
+    if (uebrig == 0 || p.ohnePaar == 0) return;
+    Tafel orte(uebrig);
+    // per chain (slot index): the place's first old point, the first still
+    // free, and its last while the chains are built
+    std::vector<std::uint32_t> naechster(a.size(), keiner), stelle, kette, letzter;
+    for (std::uint32_t i = 0; i < a.size(); ++i) {
+        if (p.stand[i] != Paarung::offen) continue;
+        const std::uint64_t h = ort(a[i]);
+        std::uint64_t& k = orte.platz(h, [&](std::uint32_t c) { return gleicherOrt(a[stelle[c]], a[i]); });
+        if (k == 0) {
+            k = Tafel::wert(h, static_cast<std::uint32_t>(kette.size()));
+            stelle.push_back(i);
+            kette.push_back(i);
+            letzter.push_back(i);
+        } else {
+            naechster[letzter[Tafel::index(k)]] = i;
+            letzter[Tafel::index(k)] = i;
+        }
+    }
+    letzter = {};
+    for (std::uint32_t i = 0; i < n.size(); ++i) {
+        if (p.neuDoppelt[i] || p.paar[i] != keiner) continue;
+        const std::uint64_t k = orte.platz(ort(n[i]), [&](std::uint32_t c) { return gleicherOrt(a[stelle[c]], n[i]); });
+        if (k == 0 || kette[Tafel::index(k)] == keiner) continue;
+        const std::uint32_t j = kette[Tafel::index(k)];
+        kette[Tafel::index(k)] = naechster[j];
+        p.paar[i] = j;
+        p.umnummeriert[i] = true;
+        p.stand[j] = Paarung::gepaart;
+    }
+}
+
+// One pair by number: the shift against the tolerance, the attributes;
+// true when it gets a line.
+bool vergleichePaar(Befund& b, Summe& s, std::int64_t t, bool mitPs) {
+    b.art = Befund::Art::paar;
+    ++s.verglichen;
+    const pk::kdl::Felder &fa = b.alt->f, &fn = b.neu->f;
+    b.dy = mm(fn.yVk, fn.yNk) - mm(fa.yVk, fa.yNk);
+    b.dx = mm(fn.xVk, fn.xNk) - mm(fa.xVk, fa.xNk);
+    b.attribute = (fa.pa != fn.pa ? 1u : 0u) | (fa.va != fn.va ? 2u : 0u) | (fa.ls != fn.ls ? 4u : 0u) |
+                  (mitPs && fa.ps != fn.ps ? 8u : 0u);
+    const u128 d2 = quadrat(b.dy) + quadrat(b.dx);
+    b.verschoben = d2 > static_cast<u128>(t) * static_cast<u128>(t);
+    if (d2 == 0 && b.attribute == 0) ++s.unveraendert;
+    if (d2 != 0 && !b.verschoben) ++s.innerhalb;
+    if (b.verschoben) ++s.verschoben;
+    if (b.attribute != 0) ++s.attribute;
+    if (d2 != 0) {
+        ++s.bewegt;
+        s.quadrate += d2;
+        if (d2 > s.groesste) {
+            s.groesste = d2;
+            s.groesster = b.neu;
+        }
+    }
+    return b.verschoben || b.attribute != 0;
+}
+
+}  // namespace
+
+Summe vergleiche(const Liste& alt, const Liste& neu, std::int64_t t, const std::function<void(const Befund&)>& zeile) {
+    const std::vector<Punkt>& a = alt.b.punkte;
+    const std::vector<Punkt>& n = neu.b.punkte;
+    Paarung p;
+    nachNummern(a, n, p);
+    nachOrten(a, n, p);
+
+    // neu's points in its order, then alt's that have a line of their own
     Summe s;
     for (std::uint32_t i = 0; i < n.size(); ++i) {
         Befund b;
         b.neu = &n[i];
-        if (neuDoppelt[i]) {
+        if (p.paar[i] != keiner) b.alt = &a[p.paar[i]];
+        if (p.neuDoppelt[i]) {
             b.art = Befund::Art::doppeltNeu;
             ++s.doppelt;
-            zeile(b);
-            continue;
-        }
-        if (paar[i] == keiner) {
+        } else if (p.paar[i] == keiner) {
             b.art = Befund::Art::neu;
             ++s.neu;
             s.zeilen = true;
-            zeile(b);
-            continue;
-        }
-        b.alt = &a[paar[i]];
-        if (umnummeriert[i]) {
+        } else if (p.umnummeriert[i]) {
             b.art = Befund::Art::umnummeriert;
             ++s.umnummeriert;
             s.zeilen = true;
-            zeile(b);
+        } else if (!vergleichePaar(b, s, t, !alt.edbs && !neu.edbs)) {
             continue;
-        }
-        b.art = Befund::Art::paar;
-        ++s.verglichen;
-        const pk::kdl::Felder &fa = b.alt->f, &fn = b.neu->f;
-        b.dy = mm(fn.yVk, fn.yNk) - mm(fa.yVk, fa.yNk);
-        b.dx = mm(fn.xVk, fn.xNk) - mm(fa.xVk, fa.xNk);
-        b.attribute = (fa.pa != fn.pa ? 1u : 0u) | (fa.va != fn.va ? 2u : 0u) | (fa.ls != fn.ls ? 4u : 0u) |
-                      (mitPs && fa.ps != fn.ps ? 8u : 0u);
-        const u128 d2 = quadrat(b.dy) + quadrat(b.dx);
-        b.verschoben = d2 > static_cast<u128>(t) * static_cast<u128>(t);
-        if (d2 == 0 && b.attribute == 0) ++s.unveraendert;
-        if (d2 != 0 && !b.verschoben) ++s.innerhalb;
-        if (b.verschoben) ++s.verschoben;
-        if (b.attribute != 0) ++s.attribute;
-        if (d2 != 0) {
-            ++s.bewegt;
-            s.quadrate += d2;
-            if (d2 > s.groesste) {
-                s.groesste = d2;
-                s.groesster = b.neu;
-            }
-        }
-        if (b.verschoben || b.attribute != 0) {
+        } else {
             s.zeilen = true;
-            zeile(b);
         }
+        zeile(b);
     }
     for (std::uint32_t j = 0; j < a.size(); ++j) {
-        if (stand[j] == gepaart) continue;
+        if (p.stand[j] == Paarung::gepaart) continue;
         Befund b;
         b.alt = &a[j];
-        if (stand[j] == doppelt) {
+        if (p.stand[j] == Paarung::doppelt) {
             b.art = Befund::Art::doppeltAlt;
             ++s.doppelt;
         } else {
