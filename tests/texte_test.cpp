@@ -6,6 +6,8 @@
 #include "pkplan.h"
 #include "pkpruef.h"
 #include "pkrueck.h"
+#include "pktrafo.h"
+#include "pkvergl.h"
 #include "pkwandl.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +84,9 @@ TEST(Texte, StatustabellenWieDieProgramme) {
         // one argument: its own table, and 31 for hints with -w
         {.prog = "pkpruef", .abschnitt = "| Status (one argument)", .soll = statusse(pkp::meldungen, {0, 31})},
         {.prog = "pkplan", .abschnitt = "# pkplan\n", .soll = statusse(pkl::meldungen, {0})},
+        {.prog = "pktrafo", .abschnitt = "# pktrafo\n", .soll = statusse(pkt::meldungen, {0})},
+        // 8, 9 and 10 are the comparison's outcome, not failures of the run
+        {.prog = "pkvergl", .abschnitt = "# pkvergl\n", .soll = statusse(pkv::meldungen, {0, 8, 9, 10})},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.prog);
