@@ -1,7 +1,6 @@
 #include "gruende.h"
 
 #include "edbs.h"
-#include "meldung.h"
 
 #include <algorithm>
 
@@ -91,15 +90,6 @@ Grundtext grund(const Grund& g, std::string_view t, bool ersteZeile) {
 std::string grundText(const Grund& g, std::string_view zeile, bool ersteZeile) {
     Grundtext t = grund(g, zeile, ersteZeile);
     return t.vorn + std::string(t.zitat) + t.hinten + (t.tab.empty() ? "" : "\n" + t.tab);
-}
-
-void melde(Konsole& k, const Zeile& z, std::int64_t nr, const Grund& g) {
-    k.text("Ung\x81ltige Punktzeile in Zeile ").zahl(nr).text(": ");
-    texte::zeile(k, z.mitUmbruch());
-    if (!z.umbruch) k.nl();
-    const Grundtext t = grund(g, z.sicht(), nr == 1);
-    k.text("    ").text(t.vorn).roh(t.zitat).text(t.hinten).nl();
-    if (!t.tab.empty()) k.text("    ").text(t.tab).nl();
 }
 
 }  // namespace pk::kdl

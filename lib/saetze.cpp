@@ -66,10 +66,6 @@ struct Zahlfeld {
 
 }  // namespace
 
-void Befund::melde(Konsole& k, std::int64_t zeile) const {
-    k.text("Zeile ").zahl(zeile).text(": ").text(vorn).roh(zitat).text(hinten).nl();
-}
-
 std::string Befund::ganz() const {
     std::string r(vorn);
     r += zitat;
