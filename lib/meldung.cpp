@@ -42,6 +42,14 @@ void konsoleInDatei(Konsole& k, const Angaben& a) {
 
 void speicher(Konsole& k, const Angaben&) { k.text("Nicht genug Arbeitsspeicher!").nl(); }
 
+void fremdeArt(Konsole& k, std::string_view name, std::string_view art, std::string_view programm) {
+    k.text("Datei ").roh(name).text(" ist keine ").text(art).text(": ").text(programm);
+    k.text(
+         " \x81"
+         "berschreibt sie nicht!")
+        .nl();
+}
+
 void istEingabe(Konsole& k, const Angaben& a) { k.text("Datei ").roh(a.text).text(" ist die Eingabedatei!").nl(); }
 
 void jetztLeer(Konsole& kon) {

@@ -124,6 +124,9 @@ void belegt(Konsole& k, const Angaben& a);  // "Datei ... wird gerade ... benutz
 void konsoleInDatei(Konsole& k, const Angaben& a);
 void speicher(Konsole& k, const Angaben& a);  // "Nicht genug Arbeitsspeicher!"
 void istEingabe(Konsole& k, const Angaben& a);  // "Datei ... ist die Eingabedatei!"
+// "Datei <name> ist keine <art>: <programm> überschreibt sie nicht!": an
+// existing output of another kind, left as it is.
+void fremdeArt(Konsole& k, std::string_view name, std::string_view art, std::string_view programm);
 // A line of an input as a message repeats it: its own line break (the
 // reader's "\n") becomes the console's.
 void zeile(Konsole& k, std::string_view text);

@@ -19,14 +19,7 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::nichtLesbar, 2, pk::texte::nichtLesbar},
     {Fehler::nichtSchreibbar, 3, pk::texte::nichtSchreibbar},
     {Fehler::keineSeite, 3,
-     [](Konsole& k, const Angaben& a) {
-         k.text("Datei ")
-             .roh(a.text)
-             .text(
-                 " ist keine HTML-Seite: pkplan \x81"
-                 "berschreibt sie nicht!")
-             .nl();
-     }},
+     [](Konsole& k, const Angaben& a) { pk::texte::fremdeArt(k, a.text, "HTML-Seite", "pkplan"); }},
     {Fehler::schreibfehler, 4, pk::texte::schreibfehler},
     {Fehler::belegt, 5, pk::texte::belegt},
     {Fehler::konsole, 6, pk::texte::konsoleInDatei},

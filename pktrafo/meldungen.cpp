@@ -47,11 +47,7 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::nichtSchreibbar, 3, pk::texte::nichtSchreibbar},
     {Fehler::andereArt, 3,
      [](Konsole& k, const Angaben& a) {
-         k.text("Datei ").roh(a.text).text(a.zahl == 1 ? " ist keine EDBS-Datei" : " ist keine KDL-Liste");
-         k.text(
-              ": pktrafo \x81"
-              "berschreibt sie nicht!")
-             .nl();
+         pk::texte::fremdeArt(k, a.text, a.zahl == 1 ? "EDBS-Datei" : "KDL-Liste", "pktrafo");
      }},
     {Fehler::schreibfehler, 4, pk::texte::schreibfehler},
     {Fehler::belegt, 5, pk::texte::belegt},
