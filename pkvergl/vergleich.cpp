@@ -6,6 +6,7 @@
 #include "hinweise.h"
 #include "inhalt.h"
 #include "lage.h"
+#include "nachart.h"
 #include "plattform.h"
 
 #include <charconv>
@@ -47,8 +48,6 @@ private:
     bool seite_;
     pk::lage::Zaehlung lage_;
 };
-
-long ausDatei(void* fd, void* buf, std::size_t n) { return pk::os::lies(*static_cast<int*>(fd), buf, n); }
 
 // A coordinate in whole millimetres, as pk::meter reads it.
 std::int64_t mm(std::int32_t vk, std::int16_t nk) { return static_cast<std::int64_t>(vk) * 1000 + (vk < 0 ? -nk : nk); }
@@ -122,20 +121,12 @@ u128 quadrat(std::int64_t v) {
 }  // namespace
 
 bool lies(pk::Leser& in, Liste& l, bool seite) {
-    // the first bytes, as many as tell the kind, or the whole file when it
-    // is shorter (a pipe delivers them in pieces)
-    int fd = in.fd();
-    std::string kopf(pk::kopfBytes, '\0');
-    std::size_t n = 0;
-    long r = 1;
-    while (n < kopf.size() && (r = pk::os::lies(fd, kopf.data() + n, kopf.size() - n)) > 0)
-        n += static_cast<std::size_t>(r);
-    if (r < 0) return false;
-    kopf.resize(n);
-    const pk::Dateiart art = pk::dateiart(kopf, r == 0);
-    pk::Vorspann vorspann(std::move(kopf), {ausDatei, &fd});
-    pk::Leser leser(pk::Inhalt::grenze(art));
-    leser.uebernimm(vorspann.quelle());
+    // its first bytes tell the kind; then it is read with that kind's limit
+    const int fd = in.fd();
+    pk::NachArt datei(fd);
+    if (!datei.gelesen()) return false;
+    const pk::Dateiart art = datei.art();
+    pk::Leser& leser = datei.leser();
 
     l.edbs = l.b.edbs = art == pk::Dateiart::edbs;
     // room for about as many points as the file has lines of its kind, made once
@@ -155,7 +146,7 @@ bool lies(pk::Leser& in, Liste& l, bool seite) {
     if (!l.b.punkte.empty()) l.lage = pk::hinweise::lageText(aufnahme.lage());
     if (seite) {
         l.b.zaehler = inhalt.zaehler();
-        l.b.urteil = inhalt.urteil();
+        l.b.stand = inhalt.stand();  // the verdict, once the hints are counted
     }
     return true;
 }

@@ -439,6 +439,8 @@ TEST(Pkvergl, Seite) {
     EXPECT_NE(s.find("<path id=\"a4\""), std::string::npos);
     EXPECT_NE(s.find("<g class=\"umnummeriert\">\n<circle"), std::string::npos);
     EXPECT_NE(s.find("<g class=\"neu\">\n<circle"), std::string::npos);
+    // the header's closing lines are pkpruef's for <neu>: five points, no hint
+    EXPECT_NE(s.find("\nHinweise: 0\nDie KDL-Liste ist fehlerfrei.</pre>"), std::string::npos);
     // every link has its target
     for (std::size_t i = s.find("href=\"#"); i != std::string::npos; i = s.find("href=\"#", i + 1)) {
         const std::string ziel = s.substr(i + 7, s.find('"', i + 7) - i - 7);
