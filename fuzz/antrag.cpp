@@ -1,6 +1,6 @@
 // The application number: all digits or error 9, at most six after leading
 // zeros or error 12, and then its decimal value.
-#include "pkwandl.h"
+#include "auftrag/auftrag.h"
 
 #include <cstdlib>
 #include <string>

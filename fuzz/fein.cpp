@@ -1,9 +1,9 @@
 // An EDBS line: skipped, short, or a point whose KDL line is byte for byte
 // what the literal reading of its columns and the printf layout give, also
 // when a plain record is copied straight from the read buffer.
-#include "edbs.h"
+#include "format/edbs.h"
 #include "gegenprobe.h"
-#include "kdl.h"
+#include "format/kdl.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,6 +1,6 @@
 // The INF file as a whole: it fails with error 5, 8, 13 or 14, or it gives
 // tables whose entries obey the rules of the INF format.
-#include "pkwandl.h"
+#include "auftrag/auftrag.h"
 
 #include <cstdlib>
 #include <sys/mman.h>

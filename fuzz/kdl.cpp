@@ -2,9 +2,9 @@
 // fit their FEIN columns, exactly as the literal reading gives them; a valid
 // point goes into a FEIN record and back unchanged but for ps. A plain line
 // gives the same record straight from its text.
-#include "edbs.h"
+#include "format/edbs.h"
 #include "gegenprobe.h"
-#include "kdl.h"
+#include "format/kdl.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The option pass and the resolution of -a -g -j -l, and the -i name, on
 // arguments cut from the input at NUL bytes: errors 6 and 7 only, and
 // results that lie inside the tables and ranges.
-#include "pkwandl.h"
+#include "auftrag/auftrag.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -3,10 +3,10 @@
 // reference from values the bytes choose, in every range pkwandl can write:
 // no fault at all; then one byte changed in a FEIN record's fixed text: a
 // fault at that line.
-#include "dostext.h"
-#include "edbs.h"
+#include "system/dostext.h"
+#include "format/edbs.h"
 #include "referenz.h"
-#include "saetze.h"
+#include "pruefung/saetze.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,8 +1,8 @@
 #include "punktleser.h"
 
-#include "dateiart.h"
-#include "edbs.h"
-#include "gruende.h"
+#include "format/dateiart.h"
+#include "format/edbs.h"
+#include "pruefung/gruende.h"
 
 #include <cpl_conv.h>
 #include <cpl_port.h>
@@ -25,7 +25,7 @@ Punktleser::Punktleser(VSILFILE* fp, Art art, std::string vorspann, pk::hinweise
     : fp_(fp),
       art_(art),
       vorspann_(std::move(vorspann), pk::Leser::Quelle{lies, fp}),
-      leser_(pk::Inhalt::grenze(art == Art::kdl ? pk::Dateiart::kdl : pk::Dateiart::edbs)),
+      leser_(pk::grenze(art == Art::kdl ? pk::Dateiart::kdl : pk::Dateiart::edbs)),
       inhalt_(art == Art::kdl ? pk::Dateiart::kdl : pk::Dateiart::edbs, pk::Inhalt::Weise::lesen, *this, sammlung) {
     if (vorspann_.leer()) VSIFSeekL(fp_, 0, SEEK_SET);
     leser_.uebernimm(vorspann_.quelle());

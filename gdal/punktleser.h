@@ -4,10 +4,11 @@
 // One line at a time, constant memory.
 #pragma once
 
-#include "dostext.h"
-#include "hinweise.h"
-#include "inhalt.h"
-#include "punkt.h"
+#include "system/dostext.h"
+#include "hinweise/hinweise.h"
+#include "format/nachart.h"
+#include "pruefung/inhalt.h"
+#include "format/punkt.h"
 
 #include <cpl_vsi.h>
 

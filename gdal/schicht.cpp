@@ -1,7 +1,7 @@
 #include "schicht.h"
 
-#include "hinweise.h"
-#include "kdl.h"
+#include "hinweise/hinweise.h"
+#include "format/kdl.h"
 
 #include <cpl_conv.h>
 #include <cpl_error.h>

@@ -2,7 +2,7 @@
 // the file before its features are read.
 #pragma once
 
-#include "lage.h"
+#include "hinweise/lage.h"
 #include "punktleser.h"
 
 #include <ogrsf_frmts.h>

@@ -17,17 +17,17 @@
 // The run, in this order: banner; arguments and names; opening both files;
 // the whole input; the names on the console; the hints; the page; the
 // closing lines.
-#include "bestand.h"
-#include "dostext.h"
-#include "edbs.h"
-#include "hinweise_anbindung.h"
-#include "konsole.h"
-#include "meldung.h"
-#include "oeffnen.h"
+#include "seite/bestand.h"
+#include "system/dostext.h"
+#include "format/edbs.h"
+#include "seite/hinweise_anbindung.h"
+#include "lauf/konsole.h"
+#include "lauf/meldung.h"
+#include "lauf/oeffnen.h"
 #include "pkplan.h"
-#include "plattform.h"
-#include "seite.h"
-#include "ziel.h"
+#include "system/plattform.h"
+#include "seite/seite.h"
+#include "seite/ziel.h"
 
 #include <cstdint>
 #include <string>

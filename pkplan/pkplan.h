@@ -3,7 +3,7 @@
 // meldungen.cpp.
 #pragma once
 
-#include "meldung.h"
+#include "lauf/meldung.h"
 
 #include <cstdint>
 #include <utility>

@@ -2,7 +2,7 @@
 // beside its text.
 #include "pkpruef.h"
 
-#include "inhalt.h"
+#include "pruefung/inhalt.h"
 
 namespace pkp {
 

@@ -17,18 +17,18 @@
 // arguments; then for a KDL list what the run is asked to do, the INF file
 // and the summary, the lines, the hints, the counts and closing lines; for
 // an EDBS file its lines, the hints, the counts and closing lines.
-#include "dostext.h"
-#include "edbs.h"
-#include "gruende.h"
-#include "hinweise.h"
-#include "inhalt.h"
-#include "kdl.h"
-#include "konsole.h"
-#include "meldung.h"
-#include "nachart.h"
+#include "system/dostext.h"
+#include "format/edbs.h"
+#include "pruefung/gruende.h"
+#include "hinweise/hinweise.h"
+#include "pruefung/inhalt.h"
+#include "format/kdl.h"
+#include "lauf/konsole.h"
+#include "lauf/meldung.h"
+#include "format/nachart.h"
 #include "pkpruef.h"
-#include "pkwandl.h"
-#include "plattform.h"
+#include "auftrag/auftrag.h"
+#include "system/plattform.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -55,11 +55,11 @@ class Ausgabe final : public pk::Inhalt::Empfaenger {
 public:
     explicit Ausgabe(Konsole& kon) : kon_(kon) {}
     void ungueltig(const pk::Zeile& z, std::int64_t nr, const pk::kdl::Grund& g) override {
-        pk::kdl::melde(kon_, z, nr, g);
+        for (const pk::Meldezeile& m : pk::kdl::bericht(z, nr, g)) kon_.zeile(m);
         ++gemeldet_;
     }
     void befund(std::int64_t nr, const pk::edbs::Befund& b) override {
-        b.melde(kon_, nr);
+        kon_.zeile(b.bericht(nr));
         ++gemeldet_;
     }
     // A blank line after the lines reported, when there was any.
@@ -86,12 +86,12 @@ std::size_t zeilen(const std::string& name, int laenge) {
 void schluss(Konsole& kon, const pk::Inhalt& inhalt, pk::hinweise::Sammlung& s, bool& hinweis) {
     std::int64_t zeilen = 0;
     const pk::hinweise::Abschluss a = s.ende([&](const pk::hinweise::Hinweis& h) {
-        pk::hinweise::melde(kon, h);
+        kon.zeile(pk::hinweise::bericht(h));
         ++zeilen;
     });
     if (zeilen != 0) kon.nl();
     kon.text(inhalt.zaehler()).nl();
-    pk::hinweise::meldeAbschluss(kon, a);
+    for (const std::string& z : pk::hinweise::abschluss(a)) kon.text(z).nl();
     hinweis = a.hinweise != 0;
     if (inhalt.edbs() && inhalt.fehlerhafteZeilen() != 0) fehler(Fehler::fehlerhaft, {{}, inhalt.fehlerhafteZeilen()});
     kon.text(inhalt.urteil(a.hinweise)).nl();

@@ -5,7 +5,7 @@
 // pkwandl's).
 #pragma once
 
-#include "meldung.h"
+#include "lauf/meldung.h"
 
 #include <cstdint>
 

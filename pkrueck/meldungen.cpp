@@ -2,7 +2,7 @@
 // its text.
 #include "pkrueck.h"
 
-#include "gruende.h"
+#include "pruefung/gruende.h"
 
 namespace pkr {
 

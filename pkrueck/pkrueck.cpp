@@ -10,15 +10,15 @@
 // The run, in this order: banner; arguments and file names; opening both
 // files; the two names on the console; one KDL line per record; the closing
 // line break.
-#include "dostext.h"
-#include "edbs.h"
-#include "kdl.h"
-#include "konsole.h"
-#include "meldung.h"
-#include "oeffnen.h"
+#include "system/dostext.h"
+#include "format/edbs.h"
+#include "format/kdl.h"
+#include "lauf/konsole.h"
+#include "lauf/meldung.h"
+#include "lauf/oeffnen.h"
 #include "pkrueck.h"
-#include "plattform.h"
-#include "zeilen.h"
+#include "system/plattform.h"
+#include "system/zeilen.h"
 
 #include <cstdint>
 #include <string>

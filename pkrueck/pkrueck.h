@@ -2,7 +2,7 @@
 // pkrueck.cpp, its failures' statuses and messages in meldungen.cpp.
 #pragma once
 
-#include "meldung.h"
+#include "lauf/meldung.h"
 
 #include <cstdint>
 

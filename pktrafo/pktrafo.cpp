@@ -17,21 +17,21 @@
 // The run, in this order: banner; arguments; the input and its first line
 // that is not blank (the kind); the pipelines and the grid; the output; the
 // header; the points in blocks; the count; the note on BETA2007.
-#include "dateiart.h"
-#include "dostext.h"
-#include "edbs.h"
-#include "gruende.h"
-#include "kdl.h"
-#include "konsole.h"
-#include "meldung.h"
-#include "nachart.h"
-#include "oeffnen.h"
+#include "format/dateiart.h"
+#include "system/dostext.h"
+#include "format/edbs.h"
+#include "pruefung/gruende.h"
+#include "format/kdl.h"
+#include "lauf/konsole.h"
+#include "lauf/meldung.h"
+#include "format/nachart.h"
+#include "lauf/oeffnen.h"
 #include "pktrafo.h"
-#include "plattform.h"
-#include "saetze.h"
+#include "system/plattform.h"
+#include "pruefung/saetze.h"
 #include "umrechnung.h"
-#include "zahl.h"
-#include "zeilen.h"
+#include "system/zahl.h"
+#include "system/zeilen.h"
 
 #include <cmath>
 #include <cstdint>
@@ -295,7 +295,7 @@ std::int64_t edbsDatei(Konsole& kon, pk::Leser& in, const std::string& name, Ums
     bool gestoert = false;  // the line has a fault
     pk::edbs::Pruefung pruefung([&](std::int64_t zeile, const pk::edbs::Befund& b) {
         um.meldungFolgt();
-        b.melde(kon, zeile);
+        kon.zeile(b.bericht(zeile));
         gestoert = true;
     });
     pk::kdl::Felder f;
@@ -333,7 +333,7 @@ std::int64_t kdlListe(Konsole& kon, pk::Leser& in, const std::string& name, Umse
                 case pk::kdl::Ergebnis::leer: um.zeile({}); return;
                 case pk::kdl::Ergebnis::ungueltig:
                     um.meldungFolgt();
-                    pk::kdl::melde(kon, z, nr, g);
+                    for (const pk::Meldezeile& m : pk::kdl::bericht(z, nr, g)) kon.zeile(m);
                     ++ungueltig;
                     return;
                 case pk::kdl::Ergebnis::punkt: um.punkt(f, nr); return;

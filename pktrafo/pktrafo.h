@@ -5,7 +5,7 @@
 // messages in meldungen.cpp.
 #pragma once
 
-#include "meldung.h"
+#include "lauf/meldung.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "umrechnung.h"
 
-#include "plattform.h"
+#include "system/plattform.h"
 
 #include <proj.h>
 

@@ -12,18 +12,18 @@
 // reading them; the page, when asked for, opened as pkplan opens its page;
 // the header; the lines of the comparison; the counts and the verdict; the
 // page written.
-#include "dostext.h"
-#include "edbs.h"
-#include "hinweise_anbindung.h"
-#include "konsole.h"
-#include "meldung.h"
-#include "oeffnen.h"
+#include "system/dostext.h"
+#include "format/edbs.h"
+#include "seite/hinweise_anbindung.h"
+#include "lauf/konsole.h"
+#include "lauf/meldung.h"
+#include "lauf/oeffnen.h"
 #include "pkvergl.h"
 #include "plan.h"
-#include "plattform.h"
-#include "seite.h"
+#include "system/plattform.h"
+#include "seite/seite.h"
 #include "vergleich.h"
-#include "ziel.h"
+#include "seite/ziel.h"
 
 #include <cstdint>
 #include <string>

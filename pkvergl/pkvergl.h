@@ -4,7 +4,7 @@
 // and messages in meldungen.cpp.
 #pragma once
 
-#include "meldung.h"
+#include "lauf/meldung.h"
 
 #include <cstdint>
 #include <string>

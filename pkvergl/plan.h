@@ -6,7 +6,7 @@
 // linked to its point.
 #pragma once
 
-#include "seite.h"
+#include "seite/seite.h"
 #include "vergleich.h"
 
 #include <cstddef>

@@ -1,13 +1,13 @@
 #include "vergleich.h"
 
-#include "dateiart.h"
-#include "edbs.h"
-#include "gruende.h"
-#include "hinweise.h"
-#include "inhalt.h"
-#include "lage.h"
-#include "nachart.h"
-#include "plattform.h"
+#include "format/dateiart.h"
+#include "format/edbs.h"
+#include "pruefung/gruende.h"
+#include "hinweise/hinweise.h"
+#include "pruefung/inhalt.h"
+#include "hinweise/lage.h"
+#include "format/nachart.h"
+#include "system/plattform.h"
 
 #include <charconv>
 #include <cmath>

@@ -4,9 +4,9 @@
 // (40 bytes each) a list costs about 21 bytes a point while it is compared.
 #pragma once
 
-#include "bestand.h"
-#include "dostext.h"
-#include "punkt.h"
+#include "seite/bestand.h"
+#include "system/dostext.h"
+#include "format/punkt.h"
 
 #include <cstdint>
 #include <functional>

@@ -13,14 +13,14 @@
 // Every failure is a Meldung that ends the run with its own status; nothing
 // reaches the EDBS file before the summary is printed, and a run that fails
 // after the file was opened leaves it empty, never partial.
-#include "pkwandl.h"
+#include "auftrag/auftrag.h"
 
-#include "edbs.h"
-#include "konsole.h"
-#include "plattform.h"
+#include "format/edbs.h"
+#include "lauf/konsole.h"
+#include "system/plattform.h"
 #include "zaehler.h"
-#include "zahl.h"
-#include "zeilen.h"
+#include "system/zahl.h"
+#include "system/zeilen.h"
 
 #include <cstring>
 #include <memory>

@@ -2,8 +2,8 @@
 // progress text "%5i Punkte bearbeitet", counted in their own texts.
 #pragma once
 
-#include "edbs.h"
-#include "pkwandl.h"
+#include "format/edbs.h"
+#include "auftrag/auftrag.h"
 
 #include <bit>
 #include <cstdint>

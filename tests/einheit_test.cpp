@@ -1,18 +1,18 @@
 // The helpers where a black-box case would be clumsy: line reading across
 // buffer boundaries, number reading and writing, field cutting.
-#include "dateiart.h"
-#include "dostext.h"
-#include "edbs.h"
-#include "kdl.h"
-#include "konsole.h"
+#include "format/dateiart.h"
+#include "system/dostext.h"
+#include "format/edbs.h"
+#include "format/kdl.h"
+#include "lauf/konsole.h"
 #include "lauf.h"
 #include "pkpruef.h"
 #include "pkrueck.h"
-#include "pkwandl.h"
+#include "auftrag/auftrag.h"
 #include "referenz.h"
 #include "tabelle.h"
 #include "zaehler.h"
-#include "zahl.h"
+#include "system/zahl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The fast readers and writers against the literal ones, on many generated
 // and mutated lines: every byte and every value must agree.
-#include "edbs.h"
+#include "format/edbs.h"
 #include "gegenprobe.h"
-#include "kdl.h"
+#include "format/kdl.h"
 #include "referenz.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // sort), on random lists drawn from few values so that every rule meets its
 // ties and repeats; and the fields of a plain KDL line read by their columns
 // against the literal reader.
-#include "hinweise.h"
-#include "kdl.h"
+#include "hinweise/hinweise.h"
+#include "format/kdl.h"
 #include "referenz.h"
 
 #include <gtest/gtest.h>

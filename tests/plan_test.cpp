@@ -1,11 +1,11 @@
 // pkplan's geometry and texts, where a page would show a fault only as a
 // picture slightly off: the grid spacing, the view, the scale bar, the
 // conversion of code page 437, the page's elements.
-#include "html.h"
+#include "seite/html.h"
 #include "pkplan.h"
-#include "plan.h"
+#include "seite/plan.h"
 #include "referenz.h"
-#include "seite.h"
+#include "seite/seite.h"
 #include "tabelle.h"
 
 #include <gtest/gtest.h>

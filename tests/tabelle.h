@@ -2,9 +2,9 @@
 // test expects.
 #pragma once
 
-#include "konsole.h"
+#include "lauf/konsole.h"
 #include "lauf.h"
-#include "meldung.h"
+#include "lauf/meldung.h"
 
 #include <gtest/gtest.h>
 

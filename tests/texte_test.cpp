@@ -2,13 +2,13 @@
 // statuses the programs' message tables give, no more and no fewer: a
 // status added to a program and not to its texts, or the other way round,
 // fails here.
-#include "meldung.h"
+#include "lauf/meldung.h"
 #include "pkplan.h"
 #include "pkpruef.h"
 #include "pkrueck.h"
 #include "pktrafo.h"
 #include "pkvergl.h"
-#include "pkwandl.h"
+#include "auftrag/auftrag.h"
 
 #include <gtest/gtest.h>
 

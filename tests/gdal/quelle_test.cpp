@@ -1,7 +1,7 @@
 // The line reader over a callback, as the plugin reads through GDAL's file
 // layer: the same lines as over a descriptor, whatever amounts each call
 // hands over; a failed read is never taken for the end.
-#include "dostext.h"
+#include "system/dostext.h"
 
 #include <gtest/gtest.h>
 

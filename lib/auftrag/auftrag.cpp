@@ -1,0 +1,105 @@
+// The first steps of a run, up to its summary: what pkwandl converts and
+// pkpruef checks is read by this one code.
+#include "auftrag/auftrag.h"
+
+#include "system/plattform.h"
+
+namespace pkw {
+
+namespace {
+
+// The INF file's name as the run will take it, told before its turn (""
+// when the run will fail on it).
+std::string vorausInf(const Auftrag& a) {
+    if (a.o[optI].i == 0) {
+        const char* env = pk::os::umgebung("PKWANDL");
+        return env != nullptr ? env : "";
+    }
+    try {
+        return infWert(a.o, a.arg, a.getippt);
+    } catch (const Meldung&) {
+        return {};
+    }
+}
+
+}  // namespace
+
+Auftrag auftrag(int argc, char** argv, const Oeffner& oeffner, bool mitAusgabe) {
+    Auftrag a;
+    // the positional arguments, then only options
+    if (argc < 3 || argv[1][0] == '-' || argv[2][0] == '-') fehler(Fehler::aufruf);
+    for (int i = 3; i < argc; ++i)
+        if (argv[i][0] != '-') fehler(Fehler::keineOption, {argv[i], i});
+
+    // the option pass, on copies: the -i name is taken as typed
+    a.getippt.assign(argv, argv + argc);
+    a.arg = a.getippt;
+    initOptionen(a.o);
+    optionen(a.arg, a.o);
+
+    // file names; a line feed in the project name would split the AKND
+    // record, a 0x1A end every reader there
+    a.projekt = argv[1];
+    if (a.projekt.size() > 8) fehler(Fehler::projektLang, {argv[1]});
+    for (char c : a.projekt)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) fehler(Fehler::steuerzeichen, {argv[1]});
+    if (pk::os::geraetenamen && pk::os::istGeraetename(a.projekt)) fehler(Fehler::geraetename, {argv[1]});
+    a.inName = a.projekt + ".KDL";
+    a.outName = a.projekt + ".EDB";
+    oeffner.auch(vorausInf(a));
+    oeffner.vorab(a.inName);
+    if (mitAusgabe) oeffner.vorab(a.outName);
+
+    a.p.aNr = antragsnummer(argv[2]);
+    a.daYear = pk::os::jahr();
+    a.p.jDb = static_cast<std::int16_t>(a.daYear % 1000);
+
+    if (a.o[optI].i != 0) {
+        a.infName = infWert(a.o, a.arg, a.getippt);
+    } else {
+        const char* env = pk::os::umgebung("PKWANDL");
+        if (env == nullptr) fehler(Fehler::ohneInf);
+        a.infName = env;
+    }
+    oeffner.vorab(a.infName);
+    return a;
+}
+
+void einlesen(Auftrag& a, pk::Leser& infFile) {
+    liesInf(infFile, a.infName, *a.tab);
+    a.p.zSt = 0;
+    a.p.gSl = 0;
+    aufloesen(a.o, a.arg, *a.tab, a.p);
+    // an empty or half-copied INF file, or a KDL list given as -i, would
+    // give office 0000000 and an empty district
+    if (a.tab->amtA == 0) fehler(Fehler::infLeer, {"[AMT]"});
+    if (a.tab->gemA == 0) fehler(Fehler::infLeer, {"[GEMARKUNG]"});
+}
+
+void zusammenfassung(pk::Konsole& kon, const Auftrag& a, bool mitAusgabe) {
+    // the full year of computation, and a warning unless it is this year or
+    // the year before
+    const int ibuf = a.p.jDb > 900 ? a.p.jDb + 1000 : a.p.jDb + 2000;
+    const int abstand = a.daYear - ibuf;
+    if (abstand > 1 || abstand < 0) {
+        kon.text("Warnung!").nl();
+        kon.text("Jahr der Berechnung: ").zahl(ibuf).text(" korrekt?").nl().nl();
+    }
+
+    const Sl& amt = a.amt();
+    const Sl& gem = a.gem();
+    kon.text("Eingabedatei: ").roh(a.inName).nl();
+    if (mitAusgabe) kon.text("Ausgabedatei: ").roh(a.outName).nl();
+    kon.text("Inf-Datei   : ").roh(a.infName).nl();
+    kon.nl();
+    kon.text("Antragsnummer      :          ").zahl(a.p.aNr, 6, '0').nl();
+    kon.text("zust\x84ndige Stelle  : ").rohRechts(amt.name, 8).roh(" ").zahl(amt.nr, 7).nl();
+    kon.text("Gemarkung          : ").rohRechts(gem.name, 8).roh(" ").zahl(gem.nr, 6).nl();
+    kon.text("Jahr der Berechnung:          ").zahl(ibuf, 4).nl();
+    kon.text("Lagegenauigkeit    :          ").zahl(gem.lga, 1).roh("       ");
+    if (gem.lga == 1) kon.text("(AP-Feld)").nl();
+    if (gem.lga == 3) kon.text("(PP-Feld)").nl();
+    kon.nl();
+}
+
+}  // namespace pkw

@@ -1,0 +1,170 @@
+// pkwandl: the KDL point list of a project into an EDBS file.
+// The run lives in pkwandl.cpp, its first steps up to the summary (shared with
+// pkpruef) in auftrag.cpp, the failures' statuses and messages in
+// meldungen.cpp, the INF file in inf.cpp, the command-line options in
+// optionen.cpp, the application number in antrag.cpp, the record counter in
+// zaehler.h.
+#pragma once
+
+#include "system/dostext.h"
+#include "format/kdl.h"
+#include "lauf/meldung.h"
+#include "lauf/oeffnen.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pkw {
+
+// One entry of the office or district table.
+struct Sl {
+    char name[9] = {};  // abbreviation, at most 8 bytes, upper case
+    std::int32_t nr = 0;  // office or district number
+    std::int16_t lga = 0;  // district: accuracy class 1 or 3; office: 0
+};
+
+inline constexpr int maxAmt = 20;
+inline constexpr int maxGem = 200;
+
+struct Tabellen {
+    Sl amt[maxAmt];
+    Sl gem[maxGem];
+    std::int16_t amtA = 0;  // entries in use
+    std::int16_t gemA = 0;
+};
+
+// The point record: the ten fields of the KDL point line, the fields derived
+// for each FEIN record, and the run's own fields.
+struct Punkt : pk::kdl::Felder {
+    std::int16_t ny = 0, nx = 0;  // yVk and xVk divided by 100000
+    std::int16_t lga = 0;  // the point's accuracy class
+    std::int16_t jDb = 0;  // year of computation modulo 1000
+    std::int16_t zSt = 0;  // index of the chosen office
+    std::int16_t gSl = 0;  // index of the chosen district
+    std::int32_t aNr = 0;  // application number
+};
+
+// One command-line option: its name and the position of the argument that
+// gave it (0: not given).
+struct Option {
+    char name[3];
+    int i;
+};
+enum { optI, optA, optG, optJ, optL, optAnzahl };
+
+// Every way a run can fail, each with its exit status and message in the
+// one table of meldungen.cpp (the status is in the comment). What a failure
+// repeats is in its Angaben: text, zahl, text2.
+enum class Fehler : std::uint8_t {
+    aufruf,  // 1: the usage text
+    nichtLesbar,  // 2: text the file's name
+    nichtSchreibbar,  // 3: text the EDBS file's name
+    ohneInf,  // 4
+    infZeile,  // 5: zahl the INF line's number, text the line
+    unbekanntesAmt,  // 6: text the option argument
+    unbekannteGemarkung,  // 6: as unbekanntesAmt
+    wert,  // 7: text the option argument, text2 the option's name
+    infKlasse,  // 8: as 5
+    antragZiffern,  // 9: text argument 2
+    keineOption,  // 10: zahl the argument's position, text the argument
+    projektLang,  // 11: text argument 1
+    antragLang,  // 12: text argument 2
+    infNummer,  // 13: as 5
+    infVoll,  // 14: as 5
+    punktzeile,  // 15: zahl the KDL line's number, text the line
+    zuVielePunkte,  // 16
+    schreibfehler,  // 17: text the EDBS file's name
+    belegt,  // 18: text the file's name
+    steuerzeichen,  // 19: text argument 1
+    geraetename,  // 19: text argument 1
+    infLeer,  // 20: text the section without an entry, "[AMT]" or "[GEMARKUNG]"
+    konsole,  // 21: text the name of the file standard output goes into
+    speicher,  // 22
+    istEingabe,  // 3: text the EDBS file's name
+    anzahl
+};
+using Meldung = pk::Meldung<Fehler>;
+
+// Opening the files, each failure as its own kind.
+using Oeffner = pk::Oeffner<Fehler>;
+inline Oeffner oeffner(pk::Konsole& kon) { return Oeffner(kon); }
+
+using pk::fehler;
+// Each failure's status and message (meldungen.cpp).
+extern const pk::Tabelle<Fehler> meldungen;
+inline int status(Fehler f) { return meldungen[f].status; }
+inline void melde(pk::Konsole& k, const Meldung& m) { meldungen.melde(k, m); }
+
+// --- the application number -------------------------------------------------
+
+// 1 when every character is one of the digits 0 to 9 (an empty text too).
+int testANr(std::string_view t);
+
+// Argument 2: all digits (antragZiffern), at most six after leading zeros
+// (antragLang, its AKND field has six columns); gives its value, 0 when empty.
+std::int32_t antragsnummer(std::string_view antrag);
+
+// --- the INF file -----------------------------------------------------------
+
+// Reads the whole INF file into t (nichtLesbar for a failed read,
+// infZeile, infKlasse, infNummer, infVoll).
+void liesInf(pk::Leser& inf, std::string_view infName, Tabellen& t);
+
+int ssuchSl(const Sl* s, int se, std::string_view st);  // by abbreviation prefix
+int lsuchSl(const Sl* s, int se, std::int64_t nr);  // by number
+int testLga(std::int64_t lga);  // 1 for the classes 1 and 3
+
+// --- the options ------------------------------------------------------------
+
+void initOptionen(Option o[optAnzahl]);
+
+// The option pass over arguments 3 and on: upper-cases each, notes which
+// option it gives, blanks its first three characters.
+void optionen(std::vector<std::string>& arg, Option o[optAnzahl]);
+
+// The INF file name of -i, taken from the argument as typed (wert).
+std::string infWert(const Option o[optAnzahl], const std::vector<std::string>& arg,
+                    const std::vector<std::string>& getippt);
+
+// -a, -g, -j and -l, in this order (unbekanntesAmt, unbekannteGemarkung,
+// wert).
+void aufloesen(const Option o[optAnzahl], const std::vector<std::string>& arg, Tabellen& t, Punkt& p);
+
+}  // namespace pkw
+
+// --- what a run is asked to do -------------------------------------------------
+
+namespace pkw {
+
+// What the command line, the environment, the date and the INF file give a
+// run: pkwandl's, and pkpruef's check of the same inputs.
+struct Auftrag {
+    std::vector<std::string> getippt;  // the arguments as typed
+    std::vector<std::string> arg;  // after the option pass
+    Option o[optAnzahl];
+    std::string projekt, inName, outName, infName;
+    Punkt p;
+    int daYear = 0;
+    std::unique_ptr<Tabellen> tab = std::make_unique<Tabellen>();
+    const Sl& amt() const { return tab->amt[p.zSt]; }
+    const Sl& gem() const { return tab->gem[p.gSl]; }
+};
+
+// The arguments, the option pass, the file names, the application number,
+// the date and the INF file's name, in this order; no file is touched. Each
+// name is compared with standard output's file as soon as it is known (the
+// EDBS file's only when mitAusgabe: pkpruef never opens it).
+Auftrag auftrag(int argc, char** argv, const Oeffner& oeffner, bool mitAusgabe);
+
+// The open INF file into the tables, then the defaults and the options: the
+// office, the district, the year and the class of the run.
+void einlesen(Auftrag& a, pk::Leser& infFile);
+
+// The year warning and the summary (with the line of the EDBS file's name
+// when mitAusgabe).
+void zusammenfassung(pk::Konsole& kon, const Auftrag& a, bool mitAusgabe);
+
+}  // namespace pkw

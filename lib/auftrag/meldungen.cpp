@@ -1,0 +1,110 @@
+// pkwandl's messages: one row per kind of failure, its exit status beside
+// its text.
+#include "format/edbs.h"
+#include "auftrag/auftrag.h"
+
+#include <iterator>
+
+namespace pkw {
+
+namespace {
+
+using pk::Angaben;
+using pk::Konsole;
+
+void usage(Konsole& k, const Angaben&) {
+    pk::texte::aufruf(k,
+                      {"Version " PK_SCHNITTSTELLE_PKWANDL, "Aufruf: PKWANDL <Projekt> <AntrNr> [-optionen]",
+                       "        <Projekt>        Projektname", "        <AntrNr>         Antragsnummer", "",
+                       "Optionen: -i=<inf-datei> Inf-Datei", "          -a=<amt>       Amt-K\x81rzel",
+                       "                         oder Nummer", "          -g=<gemarkung> Gemarkungs-K\x81rzel",
+                       "                         oder Nummer", "          -j=<jahr>      Jahr der Berechnung",
+                       "          -l=<lga>       Lagegenauigkeit", "                         der Festpunkte",
+                       "                         1 = AP-Feld", "                         3 = PP-Feld"},
+                      46);
+}
+
+// -a or -g naming no entry: the option's argument as typed.
+void unbekannt(Konsole& k, const Angaben& a, const char* was) {
+    k.text(was).roh(a.text).nl();
+    k.text("Bitte erg\x84nzen Sie die INF-Datei!").nl();
+}
+
+// An INF line that ends the run: its number after the words, the line below.
+void infZeile(Konsole& k, const Angaben& a, const char* was) {
+    k.text("Fehler in INF-Datei").nl();
+    k.text(was).zahl(a.zahl).nl();
+    pk::texte::zeile(k, a.text);
+    k.nl();
+}
+
+constexpr pk::Ausgang<Fehler> tabelle[] = {
+    {Fehler::aufruf, 1, usage},
+    {Fehler::nichtLesbar, 2, pk::texte::nichtLesbar},
+    {Fehler::nichtSchreibbar, 3, pk::texte::nichtSchreibbar},
+    {Fehler::ohneInf, 4,
+     [](Konsole& k, const Angaben&) {
+         k.text("Umgebungsvariable PKWANDL nicht gesetzt!").nl();
+         k.text("Geben Sie mit der Option -i=<infdatei> die INF-Datei an,").nl();
+         k.text("oder sprechen Sie mit Ihrem Systembetreuer!").nl();
+     }},
+    {Fehler::infZeile, 5,
+     [](Konsole& k, const Angaben& a) { pk::texte::zeilenfehler(k, "INF-Datei", "Unbekannte Variable in Zeile", a); }},
+    {Fehler::unbekanntesAmt, 6, [](Konsole& k, const Angaben& a) { unbekannt(k, a, "Unbekanntes Amt: "); }},
+    {Fehler::unbekannteGemarkung, 6, [](Konsole& k, const Angaben& a) { unbekannt(k, a, "Unbekannte Gemarkung: "); }},
+    {Fehler::wert, 7,
+     [](Konsole& k, const Angaben& a) {
+         k.text("Ung\x81ltiger Wert: ").roh(a.text).text(" in Option: ").text(a.text2).text(" !").nl();
+     }},
+    {Fehler::infKlasse, 8,
+     [](Konsole& k, const Angaben& a) { infZeile(k, a, "Unbekannte Lagegenauigkeit in Zeile "); }},
+    {Fehler::antragZiffern, 9,
+     [](Konsole& k, const Angaben& a) { k.text("Antragsnummer nicht numerisch: ").roh(a.text).nl(); }},
+    {Fehler::keineOption, 10,
+     [](Konsole& k, const Angaben& a) {
+         k.text("Argument ").zahl(a.zahl).text(" ist keine Option: ").roh(a.text).nl();
+     }},
+    {Fehler::projektLang, 11,
+     [](Konsole& k, const Angaben& a) {
+         k.text(
+              "Projektname zu lang (h\x94"
+              "chstens 8 Zeichen): ")
+             .roh(a.text)
+             .nl();
+     }},
+    {Fehler::antragLang, 12,
+     [](Konsole& k, const Angaben& a) {
+         k.text(
+              "Antragsnummer zu gro\xE1 (h\x94"
+              "chstens 6 Stellen): ")
+             .roh(a.text)
+             .nl();
+     }},
+    {Fehler::infNummer, 13, [](Konsole& k, const Angaben& a) { infZeile(k, a, "Ung\x81ltige Nummer in Zeile "); }},
+    {Fehler::infVoll, 14, [](Konsole& k, const Angaben& a) { infZeile(k, a, "Zu viele Eintr\x84ge in Zeile "); }},
+    {Fehler::punktzeile, 15,
+     [](Konsole& k, const Angaben& a) {
+         pk::texte::zeilenfehler(k, "KDL-Datei", "Ung\x81ltige Punktzeile in Zeile", a);
+     }},
+    {Fehler::zuVielePunkte, 16, [](Konsole& k, const Angaben&) { k.text(pk::edbs::zuVielePunkte()).nl(); }},
+    {Fehler::schreibfehler, 17, pk::texte::schreibfehler},
+    {Fehler::belegt, 18, pk::texte::belegt},
+    {Fehler::steuerzeichen, 19,
+     [](Konsole& k, const Angaben& a) { k.text("Ung\x81ltiges Zeichen im Projektnamen: ").roh(a.text).nl(); }},
+    {Fehler::geraetename, 19,
+     [](Konsole& k, const Angaben& a) { k.text("Projektname ist ein Ger\x84tename: ").roh(a.text).nl(); }},
+    {Fehler::infLeer, 20,
+     [](Konsole& k, const Angaben& a) {
+         k.text("Fehler in INF-Datei").nl();
+         k.text("Kein Eintrag im Abschnitt ").text(a.text).nl();
+     }},
+    {Fehler::konsole, 21, pk::texte::konsoleInDatei},
+    {Fehler::speicher, 22, pk::texte::speicher},
+    {Fehler::istEingabe, 3, pk::texte::istEingabe},
+};
+
+}  // namespace
+
+const pk::Tabelle<Fehler> meldungen(tabelle);
+
+}  // namespace pkw

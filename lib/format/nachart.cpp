@@ -1,0 +1,33 @@
+#include "format/nachart.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pk {
+
+bool liesKopf(int fd, std::string& kopf, Dateiart& art) {
+    kopf.assign(kopfBytes, '\0');
+    std::size_t n = 0;
+    long r = 1;
+    while (n < kopf.size() && (r = os::lies(fd, kopf.data() + n, kopf.size() - n)) > 0)
+        n += static_cast<std::size_t>(r);
+    if (r < 0) return false;
+    kopf.resize(n);
+    art = dateiart(kopf, r == 0);
+    return true;
+}
+
+long ausDatei(void* fd, void* buf, std::size_t n) { return os::lies(*static_cast<int*>(fd), buf, n); }
+
+long Vorspann::lies(void* selbst, void* buf, std::size_t n) {
+    auto* v = static_cast<Vorspann*>(selbst);
+    if (v->genommen_ < v->bytes_.size()) {
+        const std::size_t k = std::min(n, v->bytes_.size() - v->genommen_);
+        std::memcpy(buf, v->bytes_.data() + v->genommen_, k);
+        v->genommen_ += k;
+        return static_cast<long>(k);
+    }
+    return v->datei_.lies(v->datei_.datei, buf, n);
+}
+
+}  // namespace pk

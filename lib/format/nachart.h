@@ -1,0 +1,76 @@
+// A file read by its kind: its first bytes tell whether it is a KDL list or
+// an EDBS file (dateiart.h), and then a line reader with that kind's own
+// line limit takes the file from its start, those bytes first. So a file is
+// read once, also from a pipe, and no line is cut again to another limit.
+#pragma once
+
+#include "format/dateiart.h"
+#include "system/dostext.h"
+#include "format/edbs.h"
+#include "format/kdl.h"
+#include "system/plattform.h"
+
+#include <string>
+#include <utility>
+
+namespace pk {
+
+// The characters a reader keeps of a line of this kind of file.
+constexpr std::size_t grenze(Dateiart art) { return art == Dateiart::edbs ? edbs::grenze : kdl::grenze; }
+
+// The first bytes of the file fd has open, as many as tell its kind (the
+// whole file when it is shorter; a pipe delivers them in pieces), into
+// `kopf`, and the kind they give: false when a read fails. The bytes then go
+// to the reader through a Vorspann.
+bool liesKopf(int fd, std::string& kopf, Dateiart& art);
+
+// One read of a descriptor as the line reader takes it (`fd` an int*), for
+// a Vorspann.
+long ausDatei(void* fd, void* buf, std::size_t n);
+
+// The first bytes of a file, taken before its reader (to tell its kind, or
+// as GDAL has read them): handed to the reader first, then the file's own.
+class Vorspann {
+public:
+    Vorspann(std::string bytes, Leser::Quelle datei) : bytes_(std::move(bytes)), datei_(datei) {}
+    Vorspann(const Vorspann&) = delete;
+    Vorspann& operator=(const Vorspann&) = delete;
+    // For Leser::uebernimm; lives as long as the reading.
+    Leser::Quelle quelle() { return {lies, this}; }
+    bool leer() const { return bytes_.empty(); }
+
+private:
+    static long lies(void* selbst, void* buf, std::size_t n);
+    std::string bytes_;
+    std::size_t genommen_ = 0;
+    Leser::Quelle datei_;
+};
+
+class NachArt {
+public:
+    // fd: the open file, read from its current place, which stays its
+    // owner's. False from gelesen() when its first read failed.
+    explicit NachArt(int fd)
+        : fd_(fd),
+          gelesen_(liesKopf(fd_, kopf_, art_)),
+          vorspann_(std::move(kopf_), {ausDatei, &fd_}),
+          leser_(grenze(art_)) {
+        leser_.uebernimm(vorspann_.quelle());
+    }
+    NachArt(const NachArt&) = delete;
+    NachArt& operator=(const NachArt&) = delete;
+
+    bool gelesen() const { return gelesen_; }
+    Dateiart art() const { return art_; }
+    Leser& leser() { return leser_; }
+
+private:
+    int fd_;
+    std::string kopf_;
+    Dateiart art_ = Dateiart::leer;
+    bool gelesen_;
+    Vorspann vorspann_;
+    Leser leser_;
+};
+
+}  // namespace pk

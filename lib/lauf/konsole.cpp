@@ -1,0 +1,199 @@
+#include "lauf/konsole.h"
+
+#include "system/plattform.h"
+#include "system/zahl.h"
+
+#include <cstring>
+
+namespace pk {
+
+Konsole::Konsole(int fd, bool utf8) : fd_(fd), utf8_(utf8), interaktiv_(fd >= 0 && os::istTerminal(fd)) {
+    if (fd == 1) {
+        wacht_ = true;
+        zurueck_ = os::idVon(1).art == os::DateiId::Art::regulaer;
+    }
+}
+
+Konsole::~Konsole() { freigeben(); }
+
+bool Konsole::utf8Fuer(int fd) { return os::utf8Terminal(fd); }
+
+void Konsole::merke(const os::DateiId& id) {
+    if (id.gueltig && laufN_ < maxLauf) lauf_[laufN_++] = id;
+}
+
+namespace {
+
+// A file of the run is standard output's or standard error's: a regular
+// file of either always; the output also the pipe, socket or terminal
+// either is (a device such as the null device mixes nothing).
+bool trifft(const os::DateiId& id, bool ausgabe) {
+    for (int k = 1; k <= 2; ++k) {
+        const os::DateiId kanal = os::idVon(k);
+        const bool zaehlt =
+            kanal.art == os::DateiId::Art::regulaer || (ausgabe && kanal.art != os::DateiId::Art::sonst);
+        if (zaehlt && id == kanal) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Konsole::gehtIn(const char* name) {
+    if (!wacht_) return false;
+    const os::DateiId id = os::idVon(name);
+    merke(id);
+    return trifft(id, false);
+}
+
+bool Konsole::gehtIn(int fd, bool ausgabe) {
+    if (!wacht_) return false;
+    const os::DateiId id = os::idVon(fd);
+    merke(id);
+    return trifft(id, ausgabe);
+}
+
+void Konsole::gehoertZumLauf(const char* name) {
+    if (wacht_) merke(os::idVon(name));
+}
+
+void Konsole::freigeben() {
+    zurueck_ = false;
+    schreibeAus();
+}
+
+void Konsole::aufFehlerkanal() {
+    belegt_ = 0;
+    zurueck_ = false;
+    fd_ = 2;
+    const os::DateiId fehler = os::idVon(2);
+    for (std::size_t i = 0; i < laufN_; ++i)
+        if (fehler == lauf_[i]) fd_ = -1;
+    utf8_ = fd_ >= 0 && os::utf8Terminal(fd_);
+    interaktiv_ = fd_ >= 0 && os::istTerminal(fd_);
+}
+
+void Konsole::flush() {
+    if (!zurueck_) schreibeAus();
+}
+
+void Konsole::schreibeAus() {
+    const char* p = puffer_;
+    std::size_t rest = belegt_;
+    while (fd_ >= 0 && rest > 0) {
+        long n = os::schreibe(fd_, p, rest);
+        if (n <= 0) break;  // console failures are ignored
+        p += n;
+        rest -= static_cast<std::size_t>(n);
+    }
+    belegt_ = 0;
+}
+
+void Konsole::put(const char* p, std::size_t n) {
+    while (n > 0) {
+        // a run holds back far less than its buffer before its files are
+        // open; should it ever hold more, the texts go out rather than wait
+        if (belegt_ == groesse) freigeben();
+        std::size_t k = groesse - belegt_;
+        if (k > n) k = n;
+        std::memcpy(puffer_ + belegt_, p, k);
+        belegt_ += k;
+        p += k;
+        n -= k;
+    }
+}
+
+// UTF-8 for the code page 437 characters that the programs' texts use.
+static std::string_view alsUtf8(unsigned char c) {
+    switch (c) {
+        case 0x84: return "\xC3\xA4";  // ä
+        case 0x94: return "\xC3\xB6";  // ö
+        case 0x81: return "\xC3\xBC";  // ü
+        case 0x8E: return "\xC3\x84";  // Ä
+        case 0x99: return "\xC3\x96";  // Ö
+        case 0x9A: return "\xC3\x9C";  // Ü
+        case 0xE1: return "\xC3\x9F";  // ß
+        default: return {};
+    }
+}
+
+Konsole& Konsole::text(std::string_view s) {
+    if (!utf8_) {
+        put(s.data(), s.size());
+        return *this;
+    }
+    std::size_t von = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        std::string_view u = alsUtf8(static_cast<unsigned char>(s[i]));
+        if (u.empty()) continue;
+        put(s.data() + von, i - von);
+        put(u.data(), u.size());
+        von = i + 1;
+    }
+    put(s.data() + von, s.size() - von);
+    return *this;
+}
+
+Konsole& Konsole::textBreit(std::string_view s, int breite) {
+    text(s);
+    for (int i = static_cast<int>(s.size()); i < breite; ++i) put(" ", 1);
+    return *this;
+}
+
+// On a terminal, a control byte but the tab as "^" and the letter that
+// gives it ("^[" for ESC), 0x7F as "^?".
+Konsole& Konsole::roh(std::string_view s) {
+    if (!interaktiv_) {
+        put(s.data(), s.size());
+        return *this;
+    }
+    std::size_t von = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if ((c >= 0x20 && c != 0x7F) || c == '\t') continue;
+        put(s.data() + von, i - von);
+        const char caret[2] = {'^', static_cast<char>(c == 0x7F ? '?' : c + 0x40)};
+        put(caret, 2);
+        von = i + 1;
+    }
+    put(s.data() + von, s.size() - von);
+    return *this;
+}
+
+Konsole& Konsole::rohRechts(std::string_view s, int breite) {
+    for (int i = static_cast<int>(s.size()); i < breite; ++i) put(" ", 1);
+    return roh(s);
+}
+
+Konsole& Konsole::zahl(std::int64_t v, int breite, char fuell) {
+    char b[maxZahlLaenge + 32];
+    char* e = schreibeZahl(b, v, breite, fuell);
+    put(b, static_cast<std::size_t>(e - b));
+    return *this;
+}
+
+Konsole& Konsole::zeile(const Meldezeile& z) {
+    for (const Meldezeile::Teil& t : z.teile()) t.zitat ? roh(t.bytes) : text(t.bytes);
+    return nl();
+}
+
+Konsole& Konsole::nl() {
+    std::string_view z = os::zeilenumbruch;
+    put(z.data(), z.size());
+    if (offen_) {
+        offen_ = false;
+        os::fortschrittSteht(false);  // a signal now writes no line break of its own
+    }
+    if (interaktiv_) flush();
+    return *this;
+}
+
+// To a file or a pipe the console is flushed when its buffer is full; a
+// terminal sees every 64th progress text at once, not a burst at the end.
+Konsole& Konsole::fortschrittLangsam(std::string_view text) {
+    put(text.data(), text.size());
+    if (interaktiv_ && ++fortschritte_ % 64 == 0) flush();
+    return *this;
+}
+
+}  // namespace pk

@@ -1,0 +1,92 @@
+#include "lauf/meldung.h"
+
+#include "system/dostext.h"
+#include "system/plattform.h"
+
+namespace pk::texte {
+
+void aufruf(Konsole& k, std::initializer_list<const char*> zeilen, int breite) {
+    for (std::string_view z : zeilen) k.textBreit(z, z.empty() ? 0 : breite).nl();
+}
+
+void nichtLesbar(Konsole& k, const Angaben& a) {
+    k.text("Kann Datei ")
+        .roh(a.text)
+        .text(
+            " nicht zum Lesen \x94"
+            "ffnen!")
+        .nl();
+}
+
+void nichtSchreibbar(Konsole& k, const Angaben& a) {
+    k.text("Kann Datei ")
+        .roh(a.text)
+        .text(
+            " nicht zum Schreiben \x94"
+            "ffnen!")
+        .nl();
+}
+
+void schreibfehler(Konsole& k, const Angaben& a) {
+    k.text("Fehler beim Schreiben der Datei ").roh(a.text).text("!").nl();
+}
+
+void belegt(Konsole& k, const Angaben& a) {
+    k.text("Datei ").roh(a.text).text(" wird gerade von einem anderen Programm benutzt!").nl();
+}
+
+void konsoleInDatei(Konsole& k, const Angaben& a) {
+    k.aufFehlerkanal();
+    k.text("Die Konsolenausgabe geht in die Datei ").roh(a.text).text("!").nl();
+}
+
+void speicher(Konsole& k, const Angaben&) { k.text("Nicht genug Arbeitsspeicher!").nl(); }
+
+void fremdeArt(Konsole& k, std::string_view name, std::string_view art, std::string_view programm) {
+    k.text("Datei ").roh(name).text(" ist keine ").text(art).text(": ").text(programm);
+    k.text(
+         " \x81"
+         "berschreibt sie nicht!")
+        .nl();
+}
+
+void istEingabe(Konsole& k, const Angaben& a) { k.text("Datei ").roh(a.text).text(" ist die Eingabedatei!").nl(); }
+
+void jetztLeer(Konsole& kon) {
+    Geleert& g = geleert();
+    if (g.name.empty()) return;
+    kon.freigeben();
+    static Konsole fehler(2, Konsole::utf8Fuer(2));  // not on the heap, as the console
+    fehler.text("Die Datei ").roh(g.name).text(" ist jetzt leer; vorher hielt sie ").zahl(g.bytes).text(" Bytes.").nl();
+    fehler.freigeben();
+    g.name.clear();
+}
+
+void zeile(Konsole& k, std::string_view t) {
+    bool umbruch = !t.empty() && t.back() == '\n';
+    if (umbruch) t.remove_suffix(1);
+    k.roh(t);
+    if (umbruch) k.nl();
+}
+
+void zeilenfehler(Konsole& k, const char* datei, const char* was, const Angaben& a) {
+    k.text("Fehler in ").text(datei).nl();
+    k.text(was).text(" ").zahl(a.zahl).text(": ");
+    zeile(k, a.text);
+    k.nl();
+}
+
+}  // namespace pk::texte
+
+namespace pk {
+
+Konsole& anfang() {
+    os::standardKanaele();
+    os::signaleEinrichten();
+    os::konsoleRoh();
+    // not on the heap: a run that finds no memory still reports it
+    static Konsole kon(1, Konsole::utf8Fuer(1));
+    return kon;
+}
+
+}  // namespace pk

@@ -1,0 +1,151 @@
+// The error reporting the programs share. A failure is thrown where it is
+// found, as a Meldung of the program's own kind of Fehler with its Angaben;
+// the run catches it, prints its message from the program's one table and
+// ends with the status the table gives it. Owned objects clean up on the way
+// (an output file empties itself), so nothing global is needed.
+#pragma once
+
+#include "lauf/konsole.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <new>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace pk {
+
+// What a message repeats: a name or text, a number (a line number, an
+// argument's position), a second text.
+struct Angaben {
+    std::string text;
+    std::int64_t zahl = 0;
+    std::string text2;
+    Angaben() = default;
+    Angaben(std::string t, std::int64_t z = 0, std::string t2 = {})
+        : text(std::move(t)), zahl(z), text2(std::move(t2)) {}
+};
+
+template <typename Fehler>
+struct Meldung {
+    Fehler fehler;
+    Angaben a;
+};
+
+// Ends the run with the program's own failure f: the run's report prints
+// its message from the program's table.
+template <typename Fehler>
+[[noreturn]] void fehler(Fehler f, Angaben a = {}) {
+    throw Meldung<Fehler>{f, std::move(a)};
+}
+
+// One row of a program's table: the failure it is for, the status the run
+// ends with, and how its message is printed.
+template <typename Fehler>
+struct Ausgang {
+    Fehler fehler;
+    int status;
+    void (*melde)(Konsole&, const Angaben&);
+};
+
+// A table has one row per kind of failure, in the order of the kinds, each
+// naming its kind, so that no kind can be without its message or take
+// another's (checked at compile time; a row without its message function is
+// a missing initializer, which the build warns of).
+template <typename Fehler, std::size_t n>
+constexpr bool vollstaendig(const Ausgang<Fehler> (&t)[n]) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (static_cast<std::size_t>(t[i].fehler) != i || t[i].status <= 0) return false;
+    return n == static_cast<std::size_t>(Fehler::anzahl);
+}
+
+// A program's table, for its run and for the test that walks every table;
+// one that is not complete does not compile.
+template <typename Fehler>
+struct Tabelle {
+    const Ausgang<Fehler>* zeilen;
+    std::size_t n;
+    template <std::size_t k>
+    consteval Tabelle(const Ausgang<Fehler> (&t)[k]) : zeilen(t), n(k) {
+        if (!vollstaendig(t)) throw "a row missing, out of order, or without its status";
+    }
+    const Ausgang<Fehler>& operator[](Fehler f) const { return zeilen[static_cast<std::size_t>(f)]; }
+    // Prints the message, gives the status.
+    int melde(Konsole& k, const Meldung<Fehler>& m) const {
+        const Ausgang<Fehler>& a = (*this)[m.fehler];
+        a.melde(k, m.a);
+        return a.status;
+    }
+};
+
+namespace texte {
+// After a failed run's message, when it emptied an output that held data:
+// "Die Datei ... ist jetzt leer; vorher hielt sie ... Bytes." on standard
+// error only, after what the console has written so far.
+void jetztLeer(Konsole& kon);
+}  // namespace texte
+
+// A run and its report: a failure the run throws is printed from the table,
+// memory that runs out is the program's own failure `speicher`; either way
+// the status is the table's, and a progress line still open is ended first. (Owned files have emptied themselves on the
+// way here.)
+template <typename Fehler, typename Lauf>
+int berichte(Konsole& k, const Tabelle<Fehler>& t, Fehler speicher, Lauf lauf) {
+    int status;
+    try {
+        return lauf();
+    } catch (const Meldung<Fehler>& m) {
+        k.zeileBeenden();
+        status = t.melde(k, m);
+    } catch (const std::bad_alloc&) {
+        k.zeileBeenden();
+        status = t.melde(k, Meldung<Fehler>{speicher, {}});
+    }
+    texte::jetztLeer(k);
+    return status;
+}
+
+// A lone "-h", "--help", "-?" or "/?": the usage text.
+inline bool hilfe(std::string_view a) { return a == "-h" || a == "--help" || a == "-?" || a == "/?"; }
+
+// The texts the programs print alike; those with a file name (a.text) stand
+// in the tables as they are.
+namespace texte {
+// A usage text, each line but an empty one filled with blanks to `breite`.
+void aufruf(Konsole& k, std::initializer_list<const char*> zeilen, int breite = 0);
+void nichtLesbar(Konsole& k, const Angaben& a);  // "Kann Datei ... nicht zum Lesen öffnen!"
+void nichtSchreibbar(Konsole& k, const Angaben& a);  // "... nicht zum Schreiben öffnen!"
+void schreibfehler(Konsole& k, const Angaben& a);  // "Fehler beim Schreiben der Datei ...!"
+void belegt(Konsole& k, const Angaben& a);  // "Datei ... wird gerade ... benutzt!"
+// "Die Konsolenausgabe geht in die Datei ...!", on standard error: the held
+// console texts are dropped.
+void konsoleInDatei(Konsole& k, const Angaben& a);
+void speicher(Konsole& k, const Angaben& a);  // "Nicht genug Arbeitsspeicher!"
+void istEingabe(Konsole& k, const Angaben& a);  // "Datei ... ist die Eingabedatei!"
+// "Datei <name> ist keine <art>: <programm> überschreibt sie nicht!": an
+// existing output of another kind, left as it is.
+void fremdeArt(Konsole& k, std::string_view name, std::string_view art, std::string_view programm);
+// A line of an input as a message repeats it: its own line break (the
+// reader's "\n") becomes the console's.
+void zeile(Konsole& k, std::string_view text);
+// "Fehler in <datei>", then "<was> <zahl>: " and the line (a.zahl, a.text),
+// then a line break.
+void zeilenfehler(Konsole& k, const char* datei, const char* was, const Angaben& a);
+}  // namespace texte
+
+// Standard descriptors and signals set up, the console on standard output.
+Konsole& anfang();
+
+// main of every program: its start, then its run with the program's report
+// (berichte); the result is the exit status, once the console is out.
+template <typename Fehler>
+int rahmen(int argc, char** argv, const Tabelle<Fehler>& t, Fehler speicher, int (*lauf)(Konsole&, int, char**)) {
+    Konsole& kon = anfang();
+    const int status = berichte(kon, t, speicher, [&] { return lauf(kon, argc, argv); });
+    kon.freigeben();
+    return status;
+}
+
+}  // namespace pk

@@ -1,0 +1,259 @@
+#include "system/plattform.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pk::os {
+
+int oeffneLesen(const char* name) {
+    int fd;
+    do fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int oeffneSchreiben(const char* name) {
+    int fd;
+    do fd = ::open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+long lies(int fd, void* buf, std::size_t n) {
+    ssize_t r;
+    do r = ::read(fd, buf, n);
+    while (r < 0 && errno == EINTR);
+    return static_cast<long>(r);
+}
+
+long schreibe(int fd, const void* buf, std::size_t n) {
+    ssize_t r;
+    do r = ::write(fd, buf, n);
+    while (r < 0 && errno == EINTR);
+    return static_cast<long>(r);
+}
+
+bool istRegulaer(int fd) {
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool kuerze(int fd) {
+    if (!istRegulaer(fd)) return false;
+    int r;
+    do r = ::ftruncate(fd, 0);
+    while (r != 0 && errno == EINTR);
+    return r == 0;
+}
+
+int dupliziere(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 3); }
+
+// A close that is interrupted has closed the descriptor all the same on
+// Linux: it is never repeated.
+bool schliesse(int fd) { return ::close(fd) == 0; }
+
+Sperre sperre(int fd, bool exklusiv) {
+    if (!istRegulaer(fd)) return Sperre::ohne;
+    int r;
+    do r = ::flock(fd, (exklusiv ? LOCK_EX : LOCK_SH) | LOCK_NB);
+    while (r != 0 && errno == EINTR);
+    if (r == 0) return Sperre::gesetzt;
+    return errno == EWOULDBLOCK ? Sperre::gehalten : Sperre::ohne;
+}
+
+void standardKanaele() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        int n = ::open("/dev/null", O_RDWR);  // the lowest free descriptor: fd itself
+        if (n >= 0 && n != fd) {
+            ::dup2(n, fd);
+            ::close(n);
+        }
+    }
+}
+
+namespace {
+
+// What the signal handler reads: only lock-free atomics.
+std::atomic<int> geschuetzt{-1};
+std::atomic<bool> fortschritt{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
+// Every signal whose default action ends the process and that can be caught,
+// but SIGPIPE and SIGXFSZ (ignored: a failed write is reported as such). The
+// real-time signals are added at run time.
+constexpr int abbrechende[] = {
+    SIGINT,    SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU,
+#ifdef SIGIO
+    SIGIO,
+#elif defined(SIGPOLL)
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+    SIGSEGV,   SIGBUS,  SIGFPE, SIGILL,  SIGABRT, SIGTRAP, SIGSYS,
+};
+
+void alleAbbrechenden(sigset_t& s) {
+    sigemptyset(&s);
+    for (int sig : abbrechende) sigaddset(&s, sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&s, sig);
+}
+
+// Only async-signal-safe calls: ftruncate, poll, write, sigaction,
+// sigprocmask, raise. The program never returns from here. The console's
+// line break is written only when standard output takes it at once: a run
+// whose console nobody reads must still end and free its locks.
+extern "C" void beiSignal(int sig) {
+    int fd = geschuetzt.load();
+    if (fd >= 0) {
+        (void)!::ftruncate(fd, 0);
+        if (fortschritt.load()) {
+            pollfd p{1, POLLOUT, 0};
+            if (::poll(&p, 1, 0) == 1 && (p.revents & POLLOUT) != 0)
+                (void)!::write(1, zeilenumbruch, std::strlen(zeilenumbruch));
+        }
+    }
+    struct sigaction sa {};
+    sa.sa_handler = SIG_DFL;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(sig, &sa, nullptr);
+    sigset_t s;
+    sigemptyset(&s);
+    sigaddset(&s, sig);
+    ::sigprocmask(SIG_UNBLOCK, &s, nullptr);
+    ::raise(sig);  // the default action: ended by this signal
+    ::_exit(128 + sig);  // not reached
+}
+
+// The handler's own stack: a stack overflow still empties the file.
+alignas(16) char signalStapel[1 << 16];
+
+}  // namespace
+
+void signaleEinrichten() {
+    ::signal(SIGPIPE, SIG_IGN);
+    ::signal(SIGXFSZ, SIG_IGN);
+    stack_t st{};
+    st.ss_sp = signalStapel;
+    st.ss_size = sizeof signalStapel;
+    bool stapel = ::sigaltstack(&st, nullptr) == 0;
+    struct sigaction sa {};
+    sa.sa_handler = beiSignal;
+    sa.sa_flags = stapel ? SA_ONSTACK : 0;
+    alleAbbrechenden(sa.sa_mask);
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (sigismember(&sa.sa_mask, sig) != 1) continue;
+        struct sigaction alt {};
+        if (::sigaction(sig, nullptr, &alt) != 0 || alt.sa_handler == SIG_IGN) continue;  // nohup stays
+        ::sigaction(sig, &sa, nullptr);
+    }
+}
+
+void schuetze(int fd) { geschuetzt.store(fd); }
+
+void fortschrittSteht(bool ja) { fortschritt.store(ja, std::memory_order_relaxed); }
+
+static DateiId ausStat(const struct stat& st) {
+    DateiId id;
+    id.geraet = static_cast<std::uint64_t>(st.st_dev);
+    id.knoten = static_cast<std::uint64_t>(st.st_ino);
+    id.groesse = static_cast<std::uint64_t>(st.st_size);
+    id.zeit = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    id.art = S_ISREG(st.st_mode)                            ? DateiId::Art::regulaer
+             : S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ? DateiId::Art::strom
+                                                            : DateiId::Art::sonst;
+    id.gueltig = true;
+    return id;
+}
+
+DateiId idVon(int fd) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return {};
+    DateiId id = ausStat(st);
+    if (S_ISCHR(st.st_mode) && ::isatty(fd)) id.art = DateiId::Art::terminal;
+    return id;
+}
+
+DateiId idVon(const char* name) {
+    struct stat st;
+    if (::stat(name, &st) != 0) return {};
+    return ausStat(st);
+}
+
+int jahr() {
+    std::time_t t = std::time(nullptr);
+    struct tm lokal;
+    if (::localtime_r(&t, &lokal) == nullptr) return 1970;
+    return lokal.tm_year + 1900;
+}
+
+const char* umgebung(const char* name) { return std::getenv(name); }
+
+bool istTerminal(int fd) { return ::isatty(fd) != 0; }
+
+// The code set of the user's locale, read the way setlocale would find it
+// (LC_ALL, then LC_CTYPE, then LANG) without changing the C locale, so that
+// the programs' own character classes stay as they are.
+bool utf8Terminal(int fd) {
+    if (!::isatty(fd)) return false;
+    const char* namen[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+    const char* wert = nullptr;
+    for (const char* n : namen) {
+        const char* w = std::getenv(n);
+        if (w != nullptr && *w != '\0') {
+            wert = w;
+            break;
+        }
+    }
+    if (wert == nullptr) return false;
+    const char* punkt = std::strchr(wert, '.');
+    if (punkt == nullptr) return false;
+    const char* cs = punkt + 1;
+    // "UTF-8", "utf8", "UTF8@euro" and the like
+    char norm[8];
+    std::size_t k = 0;
+    for (const char* c = cs; *c != '\0' && *c != '@' && k < sizeof norm - 1; ++c) {
+        if (*c == '-' || *c == '_') continue;
+        char z = *c;
+        if (z >= 'a' && z <= 'z') z = static_cast<char>(z - 'a' + 'A');
+        norm[k++] = z;
+    }
+    norm[k] = '\0';
+    return std::strcmp(norm, "UTF8") == 0;
+}
+
+void konsoleRoh() {}
+
+void grosseSeiten(void* p, std::size_t n) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t seite = std::uintptr_t{1} << 21;
+    const std::uintptr_t a = (reinterpret_cast<std::uintptr_t>(p) + seite - 1) & ~(seite - 1);
+    const std::uintptr_t e = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(seite - 1);
+    if (e > a) ::madvise(reinterpret_cast<void*>(a), e - a, MADV_HUGEPAGE);
+#else
+    (void)p, (void)n;
+#endif
+}
+
+}  // namespace pk::os
