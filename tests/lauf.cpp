@@ -46,12 +46,9 @@ Programm pkwandl() { return aus("PK_PKWANDL", PK_PKWANDL, ref::bannerW); }
 Programm pkrueck() { return aus("PK_PKRUECK", PK_PKRUECK, ref::bannerR); }
 Programm pkpruef() { return aus("PK_PKPRUEF", PK_PKPRUEF, ref::bannerP); }
 Programm pkplan() { return aus("PK_PKPLAN", PK_PKPLAN, ref::bannerL); }
-// (built only with PROJ: the other tests' binaries know no path)
+// (built only with PROJ: without it, no path)
 #ifndef PK_PKTRAFO
 #define PK_PKTRAFO ""
-#endif
-#ifndef PK_PKVERGL
-#define PK_PKVERGL ""
 #endif
 Programm pkvergl() {
     return aus("PK_PKVERGL", PK_PKVERGL, "PKVERGL Vergleich zweier KDL-Listen oder EDBS-Dateien\n\n");
