@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ostream>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -144,7 +143,7 @@ TEST(Saetze, Befunde) {
          1,
          1},
         {"a record cut short, one a character too long",
-         aknd() + fein(1) + fein(2).substr(0, 139) + "\r\n" + fein(3).insert(212, "0") + fein(4) + aend,
+         aknd() + fein(1) + fein(2).substr(0, 139) + "\r\n" + fein(3).substr(0, 212) + "0\r\n" + fein(4) + aend,
          {{3, cp437(u8"FEIN-Satz mit 139 statt 212 Zeichen: unvollständig, die Punktfelder reichen bis Spalte 140")},
           {4, "FEIN-Satz mit 213 statt 212 Zeichen"}},
          4,
@@ -200,7 +199,6 @@ TEST(Saetze, JedeSpalte) {
         ASSERT_LE(b.zeile, n + 1);
         je[static_cast<std::size_t>(b.zeile - 2)].push_back(b);
     }
-    const std::regex spalte("Spalte (\\d+)[:)]"), spalten("Spalten (\\d+)-(\\d+)\\)");
     for (int i = 0; i < n; ++i) {
         SCOPED_TRACE("column " + std::to_string(i + 1));
         const auto& b = je[static_cast<std::size_t>(i)];
@@ -213,15 +211,12 @@ TEST(Saetze, JedeSpalte) {
             EXPECT_EQ(b[0].vorn, "Kein AKND-, FEIN- oder AEND-Satz");
             continue;
         }
-        EXPECT_EQ(b[0].zitat.find('X') != std::string::npos, true) << b[0];
-        std::smatch m;
+        EXPECT_NE(b[0].zitat.find('X'), std::string::npos) << b[0];
         int von = -1, bis = -1;
-        if (std::regex_search(b[0].vorn, m, spalten)) {
-            von = std::stoi(m[1]);
-            bis = std::stoi(m[2]);
-        } else if (std::regex_search(b[0].vorn, m, spalte)) {
-            von = bis = std::stoi(m[1]);
-        }
+        const std::size_t p = b[0].vorn.find("Spalte");
+        if (p != std::string::npos && std::sscanf(b[0].vorn.c_str() + p, "Spalten %d-%d", &von, &bis) != 2 &&
+            std::sscanf(b[0].vorn.c_str() + p, "Spalte %d", &von) == 1)
+            bis = von;
         EXPECT_TRUE(von <= i + 1 && i + 1 <= bis) << b[0];
     }
 }
