@@ -26,7 +26,8 @@ Punktleser::Punktleser(VSILFILE* fp, Art art, std::string vorspann, pk::hinweise
       art_(art),
       vorspann_(std::move(vorspann), pk::Leser::Quelle{lies, fp}),
       leser_(pk::grenze(art == Art::kdl ? pk::Dateiart::kdl : pk::Dateiart::edbs)),
-      inhalt_(art == Art::kdl ? pk::Dateiart::kdl : pk::Dateiart::edbs, pk::Inhalt::Weise::lesen, *this, sammlung) {
+      inhalt_(art == Art::kdl ? pk::Dateiart::kdl : pk::Dateiart::edbs, pk::Inhalt::EdbsLesart::wiePkrueck, *this,
+              sammlung) {
     if (vorspann_.leer()) VSIFSeekL(fp_, 0, SEEK_SET);
     leser_.uebernimm(vorspann_.quelle());
 }
@@ -41,7 +42,7 @@ long Punktleser::lies(void* fp, void* buf, std::size_t n) {
     return static_cast<long>(r);
 }
 
-void Punktleser::punkt(const Punkt& p, bool) {
+void Punktleser::punkt(const Punkt& p, bool, const pk::Zeile&) {
     *p_ = p;
     schritt_ = Schritt::punkt;
 }

@@ -60,7 +60,7 @@ public:
     const std::optional<Kopf>& kopf() const { return kopf_; }
 
 private:
-    void punkt(const Punkt& p, bool behalten) override;
+    void punkt(const Punkt& p, bool behalten, const pk::Zeile& z) override;
     void ungueltig(const pk::Zeile& z, std::int64_t nr, const pk::kdl::Grund& g) override;
     void befund(std::int64_t nr, const pk::edbs::Befund& b) override;
 

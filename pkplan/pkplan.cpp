@@ -19,7 +19,7 @@
 // closing lines.
 #include "seite/bestand.h"
 #include "system/dostext.h"
-#include "format/edbs.h"
+#include "format/nachart.h"
 #include "seite/hinweise_anbindung.h"
 #include "lauf/konsole.h"
 #include "lauf/meldung.h"
@@ -61,12 +61,12 @@ int planen(Konsole& kon, int argc, char** argv) {
     const std::string inName = argv[1];
     const std::string outName = argc == 3 ? std::string(argv[2]) : seitenName(inName);
 
-    // the input (read by lies with the line limit of its kind) and the
-    // page, which may be neither the input nor standard output's file
+    // the input (read by its kind) and the page, which may be neither the
+    // input nor standard output's file
     pk::Oeffner<Fehler> dateien(kon);
     dateien.vorab(inName);
     dateien.vorab(outName);
-    pk::Leser inFile(pk::edbs::grenze);
+    pk::Eingabedatei inFile;
     dateien.lies(inFile, inName);
     pk::Schreiber outFile;
     dateien.schreibe(outFile, outName, {}, nurSeite);

@@ -8,10 +8,11 @@
 // the status pkwandl would end with on the same inputs (but for pkwandl's
 // own output: its EDBS file is never opened). With one argument it checks
 // an EDBS file record by record against the records pkwandl writes
-// (lib/saetze.h) and reports every fault. Either file is read through lib's
-// reading of what a file holds (inhalt.h), as pkplan reads it. Both then hint at what is valid but
-// probably wrong in the points as a whole (hinweise.h); -w, anywhere, lets
-// a hint end an otherwise sound run with its own status.
+// (pruefung/saetze.h) and reports every fault. Either file is read through
+// the one reading of an input (pruefung/lesen.h), as pkplan reads it. Both
+// then hint at what is valid but probably wrong in the points as a whole
+// (hinweise.h); -w, anywhere, lets a hint end an otherwise sound run with
+// its own status.
 //
 // The run, in this order: banner; -w taken out; the mode by the number of
 // arguments; then for a KDL list what the run is asked to do, the INF file
@@ -22,10 +23,11 @@
 #include "pruefung/gruende.h"
 #include "hinweise/hinweise.h"
 #include "pruefung/inhalt.h"
+#include "pruefung/lesen.h"
 #include "format/kdl.h"
+#include "format/nachart.h"
 #include "lauf/konsole.h"
 #include "lauf/meldung.h"
-#include "format/nachart.h"
 #include "pkpruef.h"
 #include "auftrag/auftrag.h"
 #include "system/plattform.h"
@@ -33,7 +35,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,7 +65,7 @@ public:
         ++gemeldet_;
     }
     // A blank line after the lines reported, when there was any.
-    void abschliessen() {
+    void ende(const pk::Inhalt::Stand&) override {
         if (gemeldet_ != 0) kon_.nl();
     }
 
@@ -72,29 +74,21 @@ private:
     std::int64_t gemeldet_ = 0;
 };
 
-// About how many lines of this length with CR LF a file of this name holds
-// (0 when it cannot be told): room for the points is made once.
-std::size_t zeilen(const std::string& name, int laenge) {
-    std::error_code fehler;
-    std::uintmax_t groesse = std::filesystem::file_size(name, fehler);
-    return fehler ? 0 : static_cast<std::size_t>(groesse / static_cast<std::uintmax_t>(laenge + 2) + 1);
-}
-
 // After the lines: the hints on the points as they are found, a blank line
 // after them when there was any, the counts, the closing figures and the
 // verdict, which names the hints.
-void schluss(Konsole& kon, const pk::Inhalt& inhalt, pk::hinweise::Sammlung& s, bool& hinweis) {
+void schluss(Konsole& kon, const pk::Inhalt::Stand& stand, pk::hinweise::Sammlung& s, bool& hinweis) {
     std::int64_t zeilen = 0;
     const pk::hinweise::Abschluss a = s.ende([&](const pk::hinweise::Hinweis& h) {
         kon.zeile(pk::hinweise::bericht(h));
         ++zeilen;
     });
     if (zeilen != 0) kon.nl();
-    kon.text(inhalt.zaehler()).nl();
+    kon.text(stand.zaehler()).nl();
     for (const std::string& z : pk::hinweise::abschluss(a)) kon.text(z).nl();
     hinweis = a.hinweise != 0;
-    if (inhalt.edbs() && inhalt.fehlerhafteZeilen() != 0) fehler(Fehler::fehlerhaft, {{}, inhalt.fehlerhafteZeilen()});
-    kon.text(inhalt.urteil(a.hinweise)).nl();
+    if (stand.edbs && stand.fehlerhafteZeilen != 0) fehler(Fehler::fehlerhaft, {{}, stand.fehlerhafteZeilen});
+    kon.text(stand.urteil(a.hinweise)).nl();
 }
 
 // The arguments behind the two positional ones that give no option pkwandl
@@ -117,8 +111,9 @@ std::vector<int> unbekannte(const std::vector<std::string>& getippt) {
 int kdlListe(Konsole& kon, int argc, char** argv, bool& hinweis) {
     pkw::Oeffner dateien = pkw::oeffner(kon);
     pkw::Auftrag a = pkw::auftrag(argc, argv, dateien, false);
-    pk::Leser inFile(pk::kdl::grenze);
+    pk::Eingabedatei inFile;
     dateien.lies(inFile, a.inName);
+    inFile.als(pk::Dateiart::kdl);  // whatever its first bytes, as pkwandl reads it
     pk::Leser infFile(pk::kdl::grenze);
     dateien.lies(infFile, a.infName);
     dateien.fertig();
@@ -127,15 +122,12 @@ int kdlListe(Konsole& kon, int argc, char** argv, bool& hinweis) {
     pk::hinweise::Sammlung sammlung;
     const int letztesI = a.o[pkw::optI].i;
     sammlung.argumente(a.getippt, unbekannte(a.getippt), letztesI, letztesI != 0 ? std::string_view(a.infName) : "");
-    sammlung.erwarte(zeilen(a.inName, pk::kdl::laenge));
 
     Ausgabe aus(kon);
-    pk::Inhalt inhalt(pk::Dateiart::kdl, pk::Inhalt::Weise::pruefen, aus, &sammlung);
-    if (!inhalt.lies(inFile)) pkw::fehler(pkw::Fehler::nichtLesbar, {a.inName});
-    inhalt.ende();
-    aus.abschliessen();
-    schluss(kon, inhalt, sammlung, hinweis);
-    switch (inhalt.abbruch()) {
+    const std::optional<pk::Inhalt::Stand> stand = pk::lies(inFile, aus, &sammlung);
+    if (!stand) pkw::fehler(pkw::Fehler::nichtLesbar, {a.inName});
+    schluss(kon, *stand, sammlung, hinweis);
+    switch (stand->abbruch) {
         case pk::Inhalt::Abbruch::keiner: break;
         case pk::Inhalt::Abbruch::punktzeile: return pkw::status(pkw::Fehler::punktzeile);
         case pk::Inhalt::Abbruch::zuVielePunkte: return pkw::status(pkw::Fehler::zuVielePunkte);
@@ -154,24 +146,20 @@ int edbsDatei(Konsole& kon, const char* arg, bool& hinweis) {
     pk::Oeffner<Fehler> dateien(
         kon, {Fehler::nichtLesbar, Fehler::nichtLesbar, Fehler::belegt, Fehler::konsole, Fehler::nichtLesbar});
     dateien.vorab(inName);
-    pk::Leser inFile(pk::edbs::grenze);
+    pk::Eingabedatei inFile;
     dateien.lies(inFile, inName);
     dateien.fertig();
-    // its first bytes tell the kind; then it is read with that kind's limit
-    pk::NachArt datei(inFile.fd());
-    if (!datei.gelesen()) fehler(Fehler::nichtLesbar, {inName});
-    if (datei.art() == pk::Dateiart::kdl) fehler(Fehler::kdlListe, {inName});
+    // its first bytes tell the kind, before anything is printed of it
+    if (!inFile.erkenne()) fehler(Fehler::nichtLesbar, {inName});
+    if (inFile.art() == pk::Dateiart::kdl) fehler(Fehler::kdlListe, {inName});
     kon.text("Eingabedatei: ").roh(inName).nl().nl();
-    if (datei.art() == pk::Dateiart::leer) fehler(Fehler::leer);
+    if (inFile.art() == pk::Dateiart::leer) fehler(Fehler::leer);
 
     pk::hinweise::Sammlung sammlung;
-    sammlung.erwarte(zeilen(inName, pk::edbs::fein::laenge));
     Ausgabe aus(kon);
-    pk::Inhalt inhalt(pk::Dateiart::edbs, pk::Inhalt::Weise::pruefen, aus, &sammlung);
-    if (!inhalt.lies(datei.leser())) fehler(Fehler::nichtLesbar, {inName});
-    inhalt.ende();
-    aus.abschliessen();
-    schluss(kon, inhalt, sammlung, hinweis);
+    const std::optional<pk::Inhalt::Stand> stand = pk::lies(inFile, aus, &sammlung);
+    if (!stand) fehler(Fehler::nichtLesbar, {inName});
+    schluss(kon, *stand, sammlung, hinweis);
     return 0;
 }
 

@@ -25,19 +25,21 @@
 #include "lauf/konsole.h"
 #include "lauf/meldung.h"
 #include "format/nachart.h"
+#include "pruefung/inhalt.h"
+#include "pruefung/lesen.h"
 #include "lauf/oeffnen.h"
 #include "pktrafo.h"
 #include "system/plattform.h"
 #include "pruefung/saetze.h"
 #include "umrechnung.h"
 #include "system/zahl.h"
-#include "system/zeilen.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -289,59 +291,37 @@ void kopfzeilen(Konsole& kon, const Auftrag& a, const Umrechnung& u, bool edbs, 
     kon.nl();
 }
 
-// Every line of an EDBS file through the record check, as pkpruef checks
-// it; a point is every record pkrueck converts. The lines with a fault.
-std::int64_t edbsDatei(Konsole& kon, pk::Leser& in, const std::string& name, Umsetzung& um) {
-    bool gestoert = false;  // the line has a fault
-    pk::edbs::Pruefung pruefung([&](std::int64_t zeile, const pk::edbs::Befund& b) {
-        um.meldungFolgt();
-        kon.zeile(b.bericht(zeile));
-        gestoert = true;
-    });
-    pk::kdl::Felder f;
-    std::int64_t nr = 0;
-    pk::Zeile z;
-    for (;;) {
-        const pk::Leser::Status s = in.lies(z);
-        if (s == pk::Leser::Status::fehler) fehler(Fehler::nichtLesbar, {name});
-        if (s == pk::Leser::Status::ende) break;
-        gestoert = false;
-        pruefung.zeile(z, ++nr);
-        const bool punkt = pk::edbs::liesFein(z, f) == pk::edbs::Satz::punkt;
-        if (gestoert && punkt)
-            um.gezaehlt();
-        else if (punkt)
-            um.punkt(f, nr, z.sicht());
-        else if (!gestoert)
-            um.zeile(z.sicht());
+// The lines as they are read (pruefung/lesen.h): an EDBS file checked as
+// pkpruef checks it, a point every record pkrueck converts. Each point and
+// each line that gives none goes into the blocks; each fault is reported
+// where it stands, and a point on a line with a fault is only counted.
+class Lesung final : public pk::Inhalt::Empfaenger {
+public:
+    Lesung(Konsole& kon, Umsetzung& um) : kon_(kon), um_(um) {}
+    void punkt(const pk::Punkt& p, bool, const pk::Zeile& z) override {
+        if (p.zeile == gestoert_)
+            um_.gezaehlt();
+        else
+            um_.punkt(p.f, p.zeile, z.sicht());
     }
-    pruefung.ende(nr);
-    return pruefung.fehlerhafteZeilen();
-}
+    void ohnePunkt(const pk::Zeile& z, std::int64_t nr) override {
+        if (nr != gestoert_) um_.zeile(z.sicht());
+    }
+    void meldungFolgt() override { um_.meldungFolgt(); }
+    void ungueltig(const pk::Zeile& z, std::int64_t nr, const pk::kdl::Grund& g) override {
+        for (const pk::Meldezeile& m : pk::kdl::bericht(z, nr, g)) kon_.zeile(m);
+    }
+    void befund(std::int64_t nr, const pk::edbs::Befund& b) override {
+        kon_.zeile(b.bericht(nr));
+        gestoert_ = nr;
+    }
+    void ende(const pk::Inhalt::Stand&) override { um_.ende(); }
 
-// Every line of a KDL list: the common line, plain and whole in the read
-// buffer, read by its columns where it stands; every other one field by
-// field. The invalid lines.
-std::int64_t kdlListe(Konsole& kon, pk::Leser& in, const std::string& name, Umsetzung& um) {
-    std::int64_t ungueltig = 0;
-    pk::kdl::Felder f;
-    const pk::Zeilen gelesen = pk::jedeZeile<pk::kdl::laenge + 2>(
-        in, pk::kdl::schlichteZeile, [&](const char* c, std::int64_t nr) { um.punkt(pk::kdl::liesSchlicht(c), nr); },
-        [&](const pk::Zeile& z, std::int64_t nr) {
-            pk::kdl::Grund g;
-            switch (pk::kdl::liesPunktzeile(z, f, &g)) {
-                case pk::kdl::Ergebnis::leer: um.zeile({}); return;
-                case pk::kdl::Ergebnis::ungueltig:
-                    um.meldungFolgt();
-                    for (const pk::Meldezeile& m : pk::kdl::bericht(z, nr, g)) kon.zeile(m);
-                    ++ungueltig;
-                    return;
-                case pk::kdl::Ergebnis::punkt: um.punkt(f, nr); return;
-            }
-        });
-    if (!gelesen.ganz) fehler(Fehler::nichtLesbar, {name});
-    return ungueltig;
-}
+private:
+    Konsole& kon_;
+    Umsetzung& um_;
+    std::int64_t gestoert_ = 0;  // the last line with a fault
+};
 
 int umrechnen(Konsole& kon, int argc, char** argv) {
     kon.text("PKTRAFO Umrechnung zwischen Gau\xE1-Kr\x81ger und ETRS89/UTM").nl().nl();
@@ -350,11 +330,10 @@ int umrechnen(Konsole& kon, int argc, char** argv) {
     pk::Oeffner<Fehler> dateien(kon);
     dateien.vorab(a.quelle);
     dateien.vorab(a.ziel);
-    pk::Leser inFile(pk::edbs::grenze);
-    dateien.lies(inFile, a.quelle);
-    // its first bytes tell the kind; then it is read with that kind's limit
-    pk::NachArt quelle(inFile.fd());
-    if (!quelle.gelesen()) fehler(Fehler::nichtLesbar, {a.quelle});
+    pk::Eingabedatei quelle;
+    dateien.lies(quelle, a.quelle);
+    // its first bytes tell the kind, which the output must have too
+    if (!quelle.erkenne()) fehler(Fehler::nichtLesbar, {a.quelle});
     const bool edbs = quelle.art() == pk::Dateiart::edbs;
 
     // the pipelines and the grid, before the output is touched; the grid is
@@ -376,9 +355,10 @@ int umrechnen(Konsole& kon, int argc, char** argv) {
 
     kon.fortschrittBeginnt();  // a message from here on first ends the line
     Umsetzung um(kon, u, outFile, a.ziel, ls, edbs);
-    const std::int64_t ungueltig =
-        edbs ? edbsDatei(kon, quelle.leser(), a.quelle, um) : kdlListe(kon, quelle.leser(), a.quelle, um);
-    um.ende();
+    Lesung lesung(kon, um);
+    const std::optional<pk::Inhalt::Stand> stand = pk::lies(quelle, lesung);
+    if (!stand) fehler(Fehler::nichtLesbar, {a.quelle});
+    const std::int64_t ungueltig = edbs ? stand->fehlerhafteZeilen : stand->ungueltige;
 
     kon.nl();
     kon.text("Punkte: ").zahl(um.punkte()).nl();

@@ -60,7 +60,7 @@ int vergleichen(Konsole& kon, int argc, char** argv) {
     dateien.vorab(auf.alt);
     dateien.vorab(auf.neu);
     if (mitSeite) dateien.vorab(auf.seite);
-    pk::Leser altDatei(pk::edbs::grenze), neuDatei(pk::edbs::grenze);
+    pk::Eingabedatei altDatei, neuDatei;
     dateien.lies(altDatei, auf.alt);
     dateien.lies(neuDatei, auf.neu);
     Liste alt, neu;

@@ -1,13 +1,7 @@
 #include "vergleich.h"
 
-#include "format/dateiart.h"
-#include "format/edbs.h"
-#include "pruefung/gruende.h"
 #include "hinweise/hinweise.h"
-#include "pruefung/inhalt.h"
 #include "hinweise/lage.h"
-#include "format/nachart.h"
-#include "system/plattform.h"
 
 #include <charconv>
 #include <cmath>
@@ -21,33 +15,6 @@ namespace pkv {
 namespace {
 
 __extension__ using u128 = unsigned __int128;
-
-// The points, and for the page what pkplan shows of the file: the rows of
-// its invalid lines or faults (the first pkl::maxZeilen), as pkpruef
-// reports them.
-class Aufnahme final : public pk::Inhalt::Empfaenger {
-public:
-    Aufnahme(Liste& l, bool seite) : l_(l), seite_(seite) {}
-    void punkt(const pk::Punkt& p, bool behalten) override {
-        if (!behalten) return;
-        l_.b.punkte.push_back(p);
-        lage_.punkt(p.f.yVk, p.f.xVk);
-    }
-    void ungueltig(const pk::Zeile& z, std::int64_t nr, const pk::kdl::Grund& g) override {
-        if (seite_ && ++l_.b.fehlerAnzahl <= static_cast<std::int64_t>(pkl::maxZeilen))
-            l_.b.fehler.push_back({nr, std::string(z.sicht()), pk::kdl::grundText(g, z.sicht(), nr == 1)});
-    }
-    void befund(std::int64_t nr, const pk::edbs::Befund& befund) override {
-        if (seite_ && ++l_.b.fehlerAnzahl <= static_cast<std::int64_t>(pkl::maxZeilen))
-            l_.b.fehler.push_back({nr, {}, befund.ganz()});
-    }
-    const pk::lage::Zaehlung& lage() const { return lage_; }
-
-private:
-    Liste& l_;
-    bool seite_;
-    pk::lage::Zaehlung lage_;
-};
 
 // A coordinate in whole millimetres, as pk::meter reads it.
 std::int64_t mm(std::int32_t vk, std::int16_t nk) { return static_cast<std::int64_t>(vk) * 1000 + (vk < 0 ? -nk : nk); }
@@ -120,33 +87,17 @@ u128 quadrat(std::int64_t v) {
 
 }  // namespace
 
-bool lies(pk::Leser& in, Liste& l, bool seite) {
-    // its first bytes tell the kind; then it is read with that kind's limit
-    const int fd = in.fd();
-    pk::NachArt datei(fd);
-    if (!datei.gelesen()) return false;
-    const pk::Dateiart art = datei.art();
-    pk::Leser& leser = datei.leser();
-
-    l.edbs = l.b.edbs = art == pk::Dateiart::edbs;
-    // room for about as many points as the file has lines of its kind, made once
-    if (const pk::os::DateiId id = pk::os::idVon(fd); id.gueltig && id.art == pk::os::DateiId::Art::regulaer) {
-        const int laenge = l.edbs ? pk::edbs::fein::laenge : pk::kdl::laenge;
-        const std::uint64_t z = id.groesse / static_cast<std::uint64_t>(laenge + 2) + 1;
-        l.b.punkte.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(z, pk::hinweise::maxPunkte)));
-        if (seite) l.b.sammlung.erwarte(static_cast<std::size_t>(z));
-    }
-    Aufnahme aufnahme(l, seite);
-    pk::Inhalt inhalt(art, pk::Inhalt::Weise::pruefen, aufnahme, seite ? &l.b.sammlung : nullptr);
-    if (!inhalt.lies(leser)) return false;
-    inhalt.ende();
-    l.punkte = l.b.punkteAnzahl = inhalt.punkte();
-    l.fehler = l.edbs ? inhalt.fehlerhafteZeilen() : inhalt.ungueltige();
-    l.zuViele = inhalt.punkte() > static_cast<std::int64_t>(pk::hinweise::maxPunkte);
-    if (!l.b.punkte.empty()) l.lage = pk::hinweise::lageText(aufnahme.lage());
-    if (seite) {
-        l.b.zaehler = inhalt.zaehler();
-        l.b.stand = inhalt.stand();  // the verdict, once the hints are counted
+bool lies(pk::Eingabedatei& in, Liste& l, bool seite) {
+    if (!pkl::lies(in, l.b, seite)) return false;
+    l.edbs = l.b.edbs;
+    l.punkte = l.b.punkteAnzahl;
+    l.fehler = l.edbs ? l.b.stand.fehlerhafteZeilen : l.b.stand.ungueltige;
+    l.zuViele = l.punkte > static_cast<std::int64_t>(pk::hinweise::maxPunkte);
+    // the list's position, from the kept points
+    if (!l.b.punkte.empty()) {
+        pk::lage::Zaehlung lage;
+        for (const Punkt& p : l.b.punkte) lage.punkt(p.f.yVk, p.f.xVk);
+        l.lage = pk::hinweise::lageText(lage);
     }
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include "seite/bestand.h"
 #include "system/dostext.h"
+#include "format/nachart.h"
 #include "format/punkt.h"
 
 #include <cstdint>
@@ -29,9 +30,9 @@ struct Liste {
     pkl::Bestand b;
 };
 
-// Reads the file `in` has open, not read yet, to its end into l: false when
-// a read fails. `seite`: l is drawn on the page.
-bool lies(pk::Leser& in, Liste& l, bool seite);
+// Reads the input `in`, opened and not read yet, to its end into l, as
+// pkplan reads it: false when a read fails. `seite`: l is drawn on the page.
+bool lies(pk::Eingabedatei& in, Liste& l, bool seite);
 
 // One line of the comparison: a point of neu with its pair in alt (or
 // none), or a point of alt alone (alt set, neu null).

@@ -30,4 +30,29 @@ long Vorspann::lies(void* selbst, void* buf, std::size_t n) {
     return v->datei_.lies(v->datei_.datei, buf, n);
 }
 
+Eingabedatei::~Eingabedatei() {
+    // the reader goes first: it reads through fd_
+    leser_.reset();
+    if (fd_ >= 0) os::schliesse(fd_);
+}
+
+bool Eingabedatei::oeffne(const char* name) {
+    fd_ = os::oeffneLesen(name);
+    return fd_ >= 0;
+}
+
+bool Eingabedatei::erkenne() {
+    if (leser_) return true;
+    std::string kopf;
+    if (!liesKopf(fd_, kopf, art_)) return false;
+    vorspann_.emplace(std::move(kopf), Leser::Quelle{ausDatei, &fd_});
+    leser_.emplace(grenze(art_)).uebernimm(vorspann_->quelle());
+    return true;
+}
+
+void Eingabedatei::als(Dateiart art) {
+    art_ = art;
+    leser_.emplace(grenze(art_)).uebernimm(Leser::Quelle{ausDatei, &fd_});
+}
+
 }  // namespace pk

@@ -1,7 +1,8 @@
-// A file read by its kind: its first bytes tell whether it is a KDL list or
-// an EDBS file (dateiart.h), and then a line reader with that kind's own
-// line limit takes the file from its start, those bytes first. So a file is
-// read once, also from a pipe, and no line is cut again to another limit.
+// An input file of either kind, read by its kind: its first bytes tell
+// whether it is a KDL list or an EDBS file (dateiart.h), and then a line
+// reader with that kind's own line limit takes the file from its start,
+// those bytes first. So a file is read once, also from a pipe, and no line
+// is cut again to another limit.
 #pragma once
 
 #include "format/dateiart.h"
@@ -10,6 +11,7 @@
 #include "format/kdl.h"
 #include "system/plattform.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -46,31 +48,36 @@ private:
     Leser::Quelle datei_;
 };
 
-class NachArt {
+// An input of a run: opened by the opening step (oeffnen.h) as a line
+// reader is, then its kind told, then read by the one reader of that kind.
+class Eingabedatei {
 public:
-    // fd: the open file, read from its current place, which stays its
-    // owner's. False from gelesen() when its first read failed.
-    explicit NachArt(int fd)
-        : fd_(fd),
-          gelesen_(liesKopf(fd_, kopf_, art_)),
-          vorspann_(std::move(kopf_), {ausDatei, &fd_}),
-          leser_(grenze(art_)) {
-        leser_.uebernimm(vorspann_.quelle());
-    }
-    NachArt(const NachArt&) = delete;
-    NachArt& operator=(const NachArt&) = delete;
+    Eingabedatei() = default;
+    ~Eingabedatei();
+    Eingabedatei(const Eingabedatei&) = delete;
+    Eingabedatei& operator=(const Eingabedatei&) = delete;
 
-    bool gelesen() const { return gelesen_; }
+    // For the opening step: false also for a directory; the descriptor,
+    // closed with the file; a shared lock while it is read.
+    bool oeffne(const char* name);
+    int fd() const { return fd_; }
+    os::Sperre sperre() const { return os::sperre(fd_, false); }
+
+    // Its kind by its first bytes, read at the first call: false when that
+    // read fails. Or read as a file of kind `art` whatever its bytes (a list
+    // pkwandl reads is a KDL list), nothing read ahead; before erkenne().
+    bool erkenne();
+    void als(Dateiart art);
     Dateiart art() const { return art_; }
-    Leser& leser() { return leser_; }
+
+    // Its lines, once the kind is known, from the start of the file.
+    Leser& leser() { return *leser_; }
 
 private:
-    int fd_;
-    std::string kopf_;
+    int fd_ = -1;
     Dateiart art_ = Dateiart::leer;
-    bool gelesen_;
-    Vorspann vorspann_;
-    Leser leser_;
+    std::optional<Vorspann> vorspann_;
+    std::optional<Leser> leser_;
 };
 
 }  // namespace pk

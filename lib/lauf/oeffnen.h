@@ -51,7 +51,10 @@ public:
     // that the console goes into a file of the run goes into none of them.
     void auch(const std::string& name) const { kon_.gehoertZumLauf(name.c_str()); }
 
-    void lies(Leser& l, const std::string& name) {
+    // `l`: a line reader, or another input that opens, gives its descriptor
+    // and locks as one does.
+    template <typename Eingabe>
+    void lies(Eingabe& l, const std::string& name) {
         if (!l.oeffne(name.c_str())) fehler(arten_.nichtLesbar, name);
         if (kon_.gehtIn(l.fd())) fehler(arten_.konsole, name);
         const os::DateiId id = os::idVon(l.fd());

@@ -1,27 +1,22 @@
 #include "pruefung/inhalt.h"
 
 #include "pruefung/gruende.h"
-#include "system/plattform.h"
-#include "system/zeilen.h"
-
-#include <algorithm>
-#include <cstring>
 
 namespace pk {
 
-Inhalt::Inhalt(Dateiart art, Weise weise, Empfaenger& e, hinweise::Sammlung* sammlung)
+Inhalt::Inhalt(Dateiart art, EdbsLesart lesart, Empfaenger& e, hinweise::Sammlung* sammlung)
     : edbs_(art == Dateiart::edbs),
-      weise_(weise),
+      lesart_(lesart),
       e_(e),
       sammlung_(sammlung),
-      pruefung_([this](std::int64_t nr, const edbs::Befund& b) { e_.befund(nr, b); }) {}
+      pruefung_([this](std::int64_t nr, const edbs::Befund& b) { befund(nr, b); }) {}
 
 // Every point is counted; a KDL list with more than an EDBS file holds is
 // one pkwandl does not convert, and the hints keep none of its points.
-void Inhalt::punkt(const kdl::Felder& f, std::int64_t nr, std::int16_t lga, std::string_view nach) {
+void Inhalt::punkt(const kdl::Felder& f, const Zeile& z, std::int16_t lga, std::string_view nach) {
     const bool behalten = ++punkte_ <= static_cast<std::int64_t>(hinweise::maxPunkte);
     if (!behalten && !edbs_ && abbruch_ == Abbruch::keiner) abbruch_ = Abbruch::zuVielePunkte;
-    const Punkt p{f, lga, nr};
+    const Punkt p{f, lga, zeilen_};
     if (sammlung_ != nullptr) {
         if (behalten) {
             sammlung_->punkt(hinweise::aus(p));
@@ -29,81 +24,92 @@ void Inhalt::punkt(const kdl::Felder& f, std::int64_t nr, std::int16_t lga, std:
         } else
             sammlung_->verwirf();
     }
-    e_.punkt(p, behalten);
+    e_.punkt(p, behalten, z);
 }
 
-void Inhalt::kdlZeile(const Zeile& z, std::int64_t nr) {
+void Inhalt::kdlZeile(const Zeile& z) {
     kdl::Felder f;
     kdl::Grund g;
     std::size_t ende = 0;
     switch (kdl::liesPunktzeile(z, f, &g, &ende)) {
-        case kdl::Ergebnis::leer: ++leer_; return;
+        case kdl::Ergebnis::leer:
+            ++leer_;
+            e_.ohnePunkt(z, zeilen_);
+            return;
         case kdl::Ergebnis::ungueltig:
             ++ungueltig_;
             if (abbruch_ == Abbruch::keiner) abbruch_ = Abbruch::punktzeile;
-            e_.ungueltig(z, nr, g);
+            e_.meldungFolgt();
+            e_.ungueltig(z, zeilen_, g);
             return;
-        case kdl::Ergebnis::punkt: punkt(f, nr, 0, kdl::nachText(z, ende)); return;
+        case kdl::Ergebnis::punkt: punkt(f, z, 0, sammlung_ != nullptr ? kdl::nachText(z, ende) : ""); return;
     }
 }
 
-void Inhalt::edbsZeile(const Zeile& z, std::int64_t nr) {
-    if (weise_ == Weise::pruefen) pruefung_.zeile(z, nr);
+void Inhalt::edbsZeile(const Zeile& z) {
+    const std::int64_t nr = zeilen_;
+    if (lesart_ == EdbsLesart::wiePkpruef) pruefung_.zeile(z, nr);
     kdl::Felder f;
     const edbs::Satz s = edbs::liesFein(z, f);
     aend_.satz(z, s);
     switch (s) {
-        case edbs::Satz::uebergehen: return;
+        case edbs::Satz::uebergehen: e_.ohnePunkt(z, nr); return;
         case edbs::Satz::kurz:
             // the check has told it as the record's fault
-            if (weise_ == Weise::lesen) {
+            if (lesart_ == EdbsLesart::wiePkrueck) {
                 const std::string t = edbs::kurzerSatz(z.laenge);
-                e_.befund(nr, edbs::Befund{t, {}, {}});
+                befund(nr, edbs::Befund{t, {}, {}});
             }
+            e_.ohnePunkt(z, nr);
             return;
-        case edbs::Satz::punkt: punkt(f, nr, static_cast<std::int16_t>(edbs::liesFeld(z, edbs::fein::lga))); return;
+        case edbs::Satz::punkt: punkt(f, z, static_cast<std::int16_t>(edbs::liesFeld(z, edbs::fein::lga))); return;
     }
 }
 
 void Inhalt::zeile(const Zeile& z) {
+    ++zeilen_;
     if (edbs_)
-        edbsZeile(z, ++zeilen_);
+        edbsZeile(z);
     else
-        kdlZeile(z, ++zeilen_);
+        kdlZeile(z);
 }
 
-bool Inhalt::lies(Leser& l) {
-    if (!edbs_) {
-        // the common point line is read by its columns where it stands
-        const Zeilen gelesen = jedeZeile<kdl::laenge + 2>(
-            l, kdl::schlichteZeile, [&](const char* c, std::int64_t nr) { punkt(kdl::liesSchlicht(c), nr); },
-            [&](const Zeile& z, std::int64_t nr) { kdlZeile(z, nr); });
-        zeilen_ = gelesen.anzahl;
-        return gelesen.ganz;
-    }
+void Inhalt::schlichteZeile(const char* c) {
+    ++zeilen_;
     Zeile z;
-    for (;;) {
-        const Leser::Status st = l.lies(z);
-        if (st == Leser::Status::ende) return true;
-        if (st == Leser::Status::fehler) return false;
-        zeile(z);
-    }
+    z.text = const_cast<char*>(c);  // handed on as a line of the reader's, not changed
+    z.laenge = kdl::laenge;
+    z.umbruch = true;
+    punkt(kdl::liesSchlicht(c), z);
 }
 
 void Inhalt::ende() {
     if (!edbs_) return;
-    if (weise_ == Weise::pruefen) {
+    if (lesart_ == EdbsLesart::wiePkpruef) {
         pruefung_.ende(zeilen_);
     } else if (!aend_.erfuellt()) {
         const std::string t = edbs::ohneAend(zeilen_);
-        e_.befund(zeilen_, edbs::Befund{t, {}, {}});
+        befund(zeilen_, edbs::Befund{t, {}, {}});
     }
 }
 
-std::string Inhalt::zaehler() const {
-    if (edbs_) return "Zeilen: " + std::to_string(zeilen_) + ", FEIN-S\x84tze: " + std::to_string(feinSaetze());
-    return "Punkte: " + std::to_string(punkte_) + ", Leerzeilen: " + std::to_string(leer_) +
-           ", ung\x81ltige Zeilen: " + std::to_string(ungueltig_);
+Inhalt::Stand Inhalt::stand() const {
+    Stand s;
+    s.edbs = edbs_;
+    s.abbruch = abbruch_;
+    s.zeilen = zeilen_;
+    s.punkte = punkte_;
+    s.leerzeilen = leer_;
+    s.ungueltige = ungueltig_;
+    s.feinSaetze = pruefung_.feinSaetze();
+    s.fehlerhafteZeilen = pruefung_.fehlerhafteZeilen();
+    return s;
+}
+
+std::string Inhalt::Stand::zaehler() const {
+    if (edbs) return "Zeilen: " + std::to_string(zeilen) + ", FEIN-S\x84tze: " + std::to_string(feinSaetze);
+    return "Punkte: " + std::to_string(punkte) + ", Leerzeilen: " + std::to_string(leerzeilen) +
+           ", ung\x81ltige Zeilen: " + std::to_string(ungueltige);
 }
 
 std::string Inhalt::fehlerText(std::int64_t zeilen) {

@@ -1,15 +1,13 @@
 #include "seite/bestand.h"
 
 #include "format/dateiart.h"
-#include "format/nachart.h"
 #include "format/edbs.h"
 #include "pruefung/gruende.h"
 #include "pruefung/inhalt.h"
-#include "system/plattform.h"
+#include "pruefung/lesen.h"
 
+#include <algorithm>
 #include <string>
-#include <string_view>
-#include <utility>
 
 namespace pkl {
 
@@ -21,7 +19,11 @@ namespace {
 class Aufnahme final : public pk::Inhalt::Empfaenger {
 public:
     explicit Aufnahme(Bestand& b) : b_(b) {}
-    void punkt(const pk::Punkt& p, bool behalten) override {
+    void beginn(pk::Dateiart art, std::size_t zeilen) override {
+        b_.edbs = art == pk::Dateiart::edbs;
+        b_.punkte.reserve(std::min(zeilen, pk::hinweise::maxPunkte));
+    }
+    void punkt(const pk::Punkt& p, bool behalten, const pk::Zeile&) override {
         if (behalten) b_.punkte.push_back(p);
     }
     void ungueltig(const pk::Zeile& z, std::int64_t nr, const pk::kdl::Grund& g) override {
@@ -31,6 +33,11 @@ public:
     void befund(std::int64_t nr, const pk::edbs::Befund& befund) override {
         if (++b_.fehlerAnzahl <= static_cast<std::int64_t>(maxZeilen)) b_.fehler.push_back({nr, {}, befund.ganz()});
     }
+    void ende(const pk::Inhalt::Stand& s) override {
+        b_.punkteAnzahl = s.punkte;
+        b_.zaehler = s.zaehler();
+        b_.stand = s;
+    }
 
 private:
     Bestand& b_;
@@ -38,28 +45,9 @@ private:
 
 }  // namespace
 
-bool lies(pk::Leser& in, Bestand& b) {
-    pk::NachArt datei(in.fd());
-    if (!datei.gelesen()) return false;
-    const pk::Dateiart art = datei.art();
-    pk::Leser& leser = datei.leser();
-    const int fd = in.fd();
-
-    b.edbs = art == pk::Dateiart::edbs;
-    // room for about as many points as the file has lines of its kind, made
-    // once (a pipe's points make their room as they come)
-    if (const pk::os::DateiId id = pk::os::idVon(fd); id.gueltig && id.art == pk::os::DateiId::Art::regulaer) {
-        const int laenge = b.edbs ? pk::edbs::fein::laenge : pk::kdl::laenge;
-        b.sammlung.erwarte(static_cast<std::size_t>(id.groesse / static_cast<std::uint64_t>(laenge + 2) + 1));
-    }
+bool lies(pk::Eingabedatei& in, Bestand& b, bool mitHinweisen) {
     Aufnahme aufnahme(b);
-    pk::Inhalt inhalt(art, pk::Inhalt::Weise::pruefen, aufnahme, &b.sammlung);
-    if (!inhalt.lies(leser)) return false;
-    inhalt.ende();
-    b.punkteAnzahl = inhalt.punkte();
-    b.zaehler = inhalt.zaehler();
-    b.stand = inhalt.stand();
-    return true;
+    return pk::lies(in, aufnahme, mitHinweisen ? &b.sammlung : nullptr).has_value();
 }
 
 }  // namespace pkl

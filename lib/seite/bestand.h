@@ -7,6 +7,7 @@
 #include "hinweise/hinweise.h"
 #include "pruefung/inhalt.h"
 #include "format/kdl.h"
+#include "format/nachart.h"
 #include "format/punkt.h"
 
 #include <cstddef>
@@ -86,9 +87,9 @@ struct Bestand {
 // Punkt ...: ".
 std::string hinweisText(const Bestand& b, const Hinweis& h);
 
-// Reads the file `in` has open, not read yet, to its end into b: false when
-// a read fails. The kind of file is told by its first bytes (lib/dateiart.h);
-// then a reader with that kind's line limit reads them and the rest.
-bool lies(pk::Leser& in, Bestand& b);
+// Reads the input `in`, opened and not read yet, to its end into b, by its
+// kind (pruefung/lesen.h): false when a read fails. `mitHinweisen`: its
+// points go to b.sammlung as well, for the hints on its page.
+bool lies(pk::Eingabedatei& in, Bestand& b, bool mitHinweisen = true);
 
 }  // namespace pkl
