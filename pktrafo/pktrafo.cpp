@@ -25,6 +25,7 @@
 #include "lauf/konsole.h"
 #include "lauf/meldung.h"
 #include "format/nachart.h"
+#include "lauf/fortschritt.h"
 #include "lauf/oeffnen.h"
 #include "pktrafo.h"
 #include "system/plattform.h"
@@ -47,36 +48,6 @@ namespace pkt {
 namespace {
 
 using pk::Konsole;
-
-// The progress text "%5i Punkte bearbeitet" and its carriage return, counted
-// in its own digits (ten columns, at least five shown).
-class Fortschritt {
-public:
-    void weiter() {
-        for (int i = stellen - 1; i >= 0; --i) {
-            if (t_[i] == ' ' || t_[i] == '9') {
-                const bool neu = t_[i] == ' ';
-                t_[i] = neu ? '1' : '0';
-                if (neu) {
-                    if (i < erste_) erste_ = i;
-                    return;
-                }
-            } else {
-                ++t_[i];
-                return;
-            }
-        }
-    }
-    std::string_view text() const { return {t_ + erste_, laenge - static_cast<std::size_t>(erste_)}; }
-
-private:
-    static constexpr int stellen = 10;
-    static constexpr std::size_t laenge = stellen + 19;
-    int erste_ = stellen - 5;
-    // room to read 32 bytes from any start
-    char t_[laenge + 32] = "           Punkte bearbeitet\r";
-};
-static_assert(sizeof("           Punkte bearbeitet\r") - 1 == 29);
 
 // A coordinate in millimetres from its two fields, and back: the whole
 // metres rounded down, so that the millimetres are always 0 to 999.
@@ -120,8 +91,7 @@ public:
     void punkt(const pk::kdl::Felder& f, std::int64_t zeile, std::string_view satz = {}) {
         ++punkte_;
         fortschritt_.weiter();
-        kon_.fortschritt(fortschritt_.text());
-        pk::os::fortschrittSteht(true);
+        fortschritt_.zeige(kon_);
         Posten p{};
         p.f = f;
         p.zeile = zeile;
@@ -133,8 +103,7 @@ public:
     void gezaehlt() {
         ++punkte_;
         fortschritt_.weiter();
-        kon_.fortschritt(fortschritt_.text());
-        pk::os::fortschrittSteht(true);
+        fortschritt_.zeige(kon_);
     }
 
     // A report on a line follows: the lines before it are done first, so that
@@ -246,7 +215,7 @@ private:
     const bool edbs_;
     bool schreiben_ = true;
     std::int64_t punkte_ = 0, nichtUmrechenbar_ = 0;
-    Fortschritt fortschritt_;
+    pk::Fortschritt fortschritt_;
     std::vector<Posten> posten_;
     std::string text_;
     std::vector<double> x_, y_, px_, py_;

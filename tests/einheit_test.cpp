@@ -413,6 +413,23 @@ TEST(Zaehler, JedeNummer) {
     }
 }
 
+// The progress counter past the six digits of a record, as pktrafo counts:
+// its text against a literal formatting around each carry and at every
+// 99991st number, up to where the first two of its ten digits count.
+TEST(Fortschritt, UeberHundertMillionen) {
+    pk::Fortschritt f;
+    char text[48], ziffern[16];
+    for (long long i = 1; i <= 100001000; ++i) {
+        f.weiter();
+        const long long r = i % 100000;
+        if (r > 1 && r != 99999 && i % 99991 != 0 && i < 99999000) continue;
+        std::snprintf(text, sizeof text, "%5lld Punkte bearbeitet\r", i);
+        std::snprintf(ziffern, sizeof ziffern, "%010lld", i);
+        ASSERT_EQ(f.text(), text);
+        ASSERT_EQ(std::string_view(f.ziffern(), 10), ziffern);
+    }
+}
+
 // The kind of a file by its first 1024 bytes: from the bytes alone, as the
 // GDAL plugin asks, and through a line reader that hands out the file's lines
 // until the first that is not blank, as pkplan asks. Both give the same kind.
