@@ -264,17 +264,35 @@ std::string kopfZeile(const Merkpunkt& p) {
                   static_cast<long>(p.nr));
 }
 
+// A hint that quotes bytes from outside (an argument, a line's text), after
+// `vorn`: the quoted bytes as they are, everything else the program's own
+// text.
+Meldezeile zitierend(const Hinweis& h, std::string vorn = {}) {
+    Meldezeile m(std::move(vorn));
+    switch (h.art) {
+        case Art::option:
+            return m.text("Unbekannte Option ")
+                .zitat(h.argument)
+                .text(
+                    ": pkwandl \x81"
+                    "bergeht sie.");
+        case Art::infName:
+            return m.text("Option ")
+                .zitat(h.argument)
+                .text(": nur ")
+                .zitat(h.name)
+                .text(" ist der Name der INF-Datei.");
+        default: return m.text(nachVorn).zitat(h.nach).text(nachHinten);  // Art::nachText
+    }
+}
+
 }  // namespace
 
 std::string text(const Hinweis& h) {
     switch (h.art) {
         case Art::option:
-            return "Unbekannte Option " + std::string(h.argument) +
-                   ": pkwandl \x81"
-                   "bergeht sie.";
         case Art::infName:
-            return "Option " + std::string(h.argument) + ": nur " + std::string(h.name) +
-                   " ist der Name der INF-Datei.";
+        case Art::nachText: return zitierend(h).ganz();
         case Art::vertauscht: return "Rechts- und Hochwert vertauscht?";
         case Art::ausserhalb:
             return "au\xE1"
@@ -297,7 +315,6 @@ std::string text(const Hinweis& h) {
         case Art::ausserhalbUtm:
             return "au\xE1"
                    "erhalb des UTM-Bereichs in Deutschland";
-        case Art::nachText: return nachVorn + std::string(h.nach) + nachHinten;
     }
     return {};
 }
@@ -308,21 +325,10 @@ std::string zeile(const Hinweis& h) {
 }
 
 Meldezeile bericht(const Hinweis& h) {
-    // the argument as its bytes, everything else the program's own text
     switch (h.art) {
         case Art::option:
-            return Meldezeile("Unbekannte Option ")
-                .zitat(h.argument)
-                .text(
-                    ": pkwandl \x81"
-                    "bergeht sie.");
-        case Art::infName:
-            return Meldezeile("Option ")
-                .zitat(h.argument)
-                .text(": nur ")
-                .zitat(h.name)
-                .text(" ist der Name der INF-Datei.");
-        case Art::nachText: return Meldezeile(kopfZeile(*h.punkt)).text(nachVorn).zitat(h.nach).text(nachHinten);
+        case Art::infName: return zitierend(h);
+        case Art::nachText: return zitierend(h, kopfZeile(*h.punkt));
         default: return Meldezeile(zeile(h));
     }
 }
