@@ -25,6 +25,7 @@
 #include "lauf/konsole.h"
 #include "lauf/meldung.h"
 #include "format/nachart.h"
+#include "format/punkt.h"
 #include "lauf/fortschritt.h"
 #include "lauf/oeffnen.h"
 #include "pktrafo.h"
@@ -36,7 +37,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -138,9 +138,7 @@ private:
     }
 
     void melde(const Posten& p, std::string_view grund) {
-        char nummer[32];
-        std::snprintf(nummer, sizeof nummer, "%d.%05ld", static_cast<int>(p.f.nb), static_cast<long>(p.f.nr));
-        kon_.text("Zeile ").zahl(p.zeile).text(": Punkt ").text(nummer).text(": ").text(grund).nl();
+        kon_.text("Zeile ").zahl(p.zeile).text(": Punkt ").text(pk::nummer(p.f)).text(": ").text(grund).nl();
         ++nichtUmrechenbar_;
         schreiben_ = false;
     }

@@ -171,22 +171,6 @@ std::string meter(std::int64_t mm, bool vorzeichen) {
     return s;
 }
 
-void nummer(std::string& s, const pk::kdl::Felder& f) {
-    zahl(s, f.nb);
-    s += '.';
-    char t[24];
-    auto [ende, ec] = std::to_chars(t, t + sizeof t, f.nr);
-    (void)ec;
-    // "%05ld": zeros after a minus sign
-    const char* von = t;
-    if (*von == '-') {
-        s += '-';
-        ++von;
-    }
-    for (std::ptrdiff_t k = ende - t; k < 5; ++k) s += '0';
-    s.append(von, static_cast<std::size_t>(ende - von));
-}
-
 std::int64_t wurzel(u128 z, std::int64_t n) {
     // the largest m with (m - 1/2)² <= z / n, that is n (2m - 1)² <= 4z
     const u128 nn = static_cast<u128>(n);
@@ -204,7 +188,7 @@ std::int64_t wurzel(u128 z, std::int64_t n) {
 void text(std::string& s, const Befund& b) {
     const Punkt& p = b.neu != nullptr ? *b.neu : *b.alt;
     s += "Punkt ";
-    nummer(s, p.f);
+    s += pk::nummer(p.f);
     s += ": ";
     switch (b.art) {
         case Befund::Art::paar: {
@@ -237,7 +221,7 @@ void text(std::string& s, const Befund& b) {
         case Befund::Art::entfallen: s += "entfallen"; break;
         case Befund::Art::umnummeriert:
             s += "umnummeriert aus ";
-            nummer(s, b.alt->f);
+            s += pk::nummer(b.alt->f);
             break;
         case Befund::Art::doppeltNeu: s += "doppelt in Neu"; break;
         case Befund::Art::doppeltAlt: s += "doppelt in Alt"; break;

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "format/kdl.h"
+#include "system/zahl.h"
 
 #include <cstdint>
+#include <string>
 
 namespace pk {
 
@@ -16,6 +18,18 @@ struct Punkt {
 };
 // lga in the fields' padding: a program keeps up to 999999 of these
 static_assert(sizeof(Punkt) == 40);
+
+// The point number as the messages, the page and the plugin write it:
+// nb, ".", nr in at least five digits, zero-filled after its minus sign
+// (-12 as -0012).
+inline std::string nummer(std::int32_t nb, std::int32_t nr) {
+    char b[2 * maxZahlLaenge + 1];
+    char* e = schreibeZahl(b, nb, 0, ' ');
+    *e++ = '.';
+    e = schreibeZahl(e, nr, 5, '0');
+    return std::string(b, e);
+}
+inline std::string nummer(const kdl::Felder& f) { return nummer(f.nb, f.nr); }
 
 // Rechtswert or Hochwert in metres, exact to the millimetre: the whole
 // millimetres first, so that a value and its negative differ only in sign.

@@ -260,8 +260,7 @@ constexpr const char* nachVorn = "Text nach dem zehnten Feld: \"";
 constexpr const char* nachHinten = "\" (zwei Zeilen ohne Zeilenende?)";
 
 std::string kopfZeile(const Merkpunkt& p) {
-    return format("Zeile %lld: Punkt %d.%05ld: ", static_cast<long long>(p.zeile), static_cast<int>(p.nb),
-                  static_cast<long>(p.nr));
+    return "Zeile " + std::to_string(p.zeile) + ": Punkt " + nummer(p.nb, p.nr) + ": ";
 }
 
 // A hint that quotes bytes from outside (an argument, a line's text), after
@@ -309,8 +308,8 @@ std::string text(const Hinweis& h) {
                 static_cast<long long>(h.abstand));
         case Art::nummer: return format("Punktnummer schon in Zeile %lld", static_cast<long long>(h.frueher->zeile));
         case Art::koordinaten:
-            return format("gleiche Koordinaten wie Punkt %d.%05ld in Zeile %lld", static_cast<int>(h.frueher->nb),
-                          static_cast<long>(h.frueher->nr), static_cast<long long>(h.frueher->zeile));
+            return "gleiche Koordinaten wie Punkt " + nummer(h.frueher->nb, h.frueher->nr) + " in Zeile " +
+                   std::to_string(h.frueher->zeile);
         case Art::gkInUtm: return "Gau\xE1-Kr\x81ger-Koordinaten in einer UTM-Liste?";
         case Art::ausserhalbUtm:
             return "au\xE1"
