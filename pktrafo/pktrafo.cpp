@@ -49,17 +49,11 @@ namespace {
 
 using pk::Konsole;
 
-// A coordinate in millimetres from its two fields, and back: the whole
-// metres rounded down, so that the millimetres are always 0 to 999.
-std::int64_t mm(std::int32_t vk, std::int16_t nk) { return std::int64_t{vk} * 1000 + nk; }
+// A coordinate PROJ gave back, in its two fields (pk::felder); false for a
+// result PROJ gave none for, or one the columns cannot hold.
 bool setze(double v, std::int32_t& vk, std::int16_t& nk) {
-    // a result PROJ gave none for, or one the seven columns cannot hold
     if (!std::isfinite(v) || v < -999999.0 || v >= 10000000.0) return false;
-    const std::int64_t r = std::llround(v * 1000.0);  // half away from zero
-    std::int64_t m = r >= 0 ? r / 1000 : -((-r + 999) / 1000);
-    vk = static_cast<std::int32_t>(m);
-    nk = static_cast<std::int16_t>(r - m * 1000);
-    return pk::kdl::bereich::vk.hat(vk);
+    return pk::felder(std::llround(v * 1000.0), vk, nk);  // half away from zero
 }
 
 // The points and lines of the input in blocks: each block's points go
@@ -156,8 +150,8 @@ private:
                 const Posten& p = posten_[i];
                 if (p.pipeline != k) continue;
                 idx_.push_back(static_cast<std::uint32_t>(i));
-                x_.push_back(static_cast<double>(mm(p.f.yVk, p.f.yNk)) / 1000.0);
-                y_.push_back(static_cast<double>(mm(p.f.xVk, p.f.xNk)) / 1000.0);
+                x_.push_back(pk::meter(p.f.yVk, p.f.yNk));
+                y_.push_back(pk::meter(p.f.xVk, p.f.xNk));
             }
             if (idx_.empty()) continue;
             u_.rechne(k, x_.data(), y_.data(), idx_.size());

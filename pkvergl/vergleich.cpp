@@ -49,9 +49,6 @@ private:
     pk::lage::Zaehlung lage_;
 };
 
-// A coordinate in whole millimetres, as pk::meter reads it.
-std::int64_t mm(std::int32_t vk, std::int16_t nk) { return static_cast<std::int64_t>(vk) * 1000 + (vk < 0 ? -nk : nk); }
-
 std::uint64_t mische(std::uint64_t x) {
     x ^= x >> 30;
     x *= 0xbf58476d1ce4e5b9ULL;
@@ -102,8 +99,8 @@ bool gleicherOrt(const Punkt& a, const Punkt& b) {
     return a.f.yVk == b.f.yVk && a.f.yNk == b.f.yNk && a.f.xVk == b.f.xVk && a.f.xNk == b.f.xNk;
 }
 std::uint64_t ort(const Punkt& p) {
-    return mische(mische(static_cast<std::uint64_t>(mm(p.f.yVk, p.f.yNk))) ^
-                  static_cast<std::uint64_t>(mm(p.f.xVk, p.f.xNk)));
+    return mische(mische(static_cast<std::uint64_t>(pk::millimeter(p.f.yVk, p.f.yNk))) ^
+                  static_cast<std::uint64_t>(pk::millimeter(p.f.xVk, p.f.xNk)));
 }
 
 void zahl(std::string& s, std::int64_t v) {
@@ -355,8 +352,8 @@ bool vergleichePaar(Befund& b, Summe& s, std::int64_t t, bool mitPs) {
     b.art = Befund::Art::paar;
     ++s.verglichen;
     const pk::kdl::Felder &fa = b.alt->f, &fn = b.neu->f;
-    b.dy = mm(fn.yVk, fn.yNk) - mm(fa.yVk, fa.yNk);
-    b.dx = mm(fn.xVk, fn.xNk) - mm(fa.xVk, fa.xNk);
+    b.dy = pk::millimeter(fn.yVk, fn.yNk) - pk::millimeter(fa.yVk, fa.yNk);
+    b.dx = pk::millimeter(fn.xVk, fn.xNk) - pk::millimeter(fa.xVk, fa.xNk);
     b.attribute = (fa.pa != fn.pa ? 1u : 0u) | (fa.va != fn.va ? 2u : 0u) | (fa.ls != fn.ls ? 4u : 0u) |
                   (mitPs && fa.ps != fn.ps ? 8u : 0u);
     const u128 d2 = quadrat(b.dy) + quadrat(b.dx);
