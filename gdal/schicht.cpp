@@ -2,12 +2,12 @@
 
 #include "hinweise/hinweise.h"
 #include "format/kdl.h"
+#include "format/punkt.h"
 
 #include <cpl_conv.h>
 #include <cpl_error.h>
 #include <cpl_string.h>
 
-#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -20,16 +20,6 @@ constexpr int maxWarnungen = 10;
 
 // The fields in this order; an EDBS layer also has lga.
 enum Feld : int { punkt, nb, nr, pa, va, ls, ps, y, x, zeile, lga };
-
-// The point number as the KDL line writes it, without its leading blanks.
-std::string punktText(const pk::kdl::Felder& f) {
-    char b[pk::kdl::maxZeile];
-    const char* e = pk::kdl::schreibePunktzeile(b, f);
-    const char* a = b;
-    while (a < e && *a == ' ') ++a;
-    const char* ende = std::find(std::find(a, e, '.'), e, ' ');
-    return std::string(a, ende);
-}
 
 }  // namespace
 
@@ -185,7 +175,7 @@ OGRFeature* Schicht::GetNextRawFeature() {
 OGRFeature* Schicht::merkmal(const Punkt& p) {
     auto* m = new OGRFeature(defn_);
     m->SetFID(p.zeile);
-    m->SetField(punkt, punktText(p.f).c_str());
+    m->SetField(punkt, pk::nummer(p.f).c_str());
     m->SetField(nb, p.f.nb);
     m->SetField(nr, p.f.nr);
     m->SetField(pa, p.f.pa);

@@ -1,5 +1,5 @@
-// pkplan's messages: one row per kind of failure, its exit status beside
-// its text.
+// pkplan's messages: its own rows of the page's table (seite/meldungen.h),
+// each failure's exit status beside its text.
 #include "pkplan.h"
 
 namespace pkl {
@@ -9,26 +9,20 @@ namespace {
 using pk::Angaben;
 using pk::Konsole;
 
-constexpr pk::Ausgang<Fehler> tabelle[] = {
+constexpr pk::Ausgang<Fehler> eigene[] = {
     {Fehler::aufruf, 1,
      [](Konsole& k, const Angaben&) {
          pk::texte::aufruf(k, {"Version " PK_SCHNITTSTELLE_PKPLAN, "Aufruf: PKPLAN <datei> [<ziel>]",
                                "        <datei>         KDL-Liste oder EDBS-Datei",
                                "        <ziel>          HTML-Seite (ohne: <datei> mit .html)"});
      }},
-    {Fehler::nichtLesbar, 2, pk::texte::nichtLesbar},
-    {Fehler::nichtSchreibbar, 3, pk::texte::nichtSchreibbar},
-    {Fehler::keineSeite, 3,
-     [](Konsole& k, const Angaben& a) { pk::texte::fremdeArt(k, a.text, "HTML-Seite", "pkplan"); }},
-    {Fehler::schreibfehler, 4, pk::texte::schreibfehler},
-    {Fehler::belegt, 5, pk::texte::belegt},
-    {Fehler::konsole, 6, pk::texte::konsoleInDatei},
-    {Fehler::speicher, 7, pk::texte::speicher},
-    {Fehler::istEingabe, 3, pk::texte::istEingabe},
 };
+
+constexpr char name[] = "pkplan";
+constexpr Zeilen zeilen = tabelle<name>(eigene);
 
 }  // namespace
 
-const pk::Tabelle<Fehler> meldungen(tabelle);
+const pk::Tabelle<Fehler> meldungen(zeilen.zeile);
 
 }  // namespace pkl

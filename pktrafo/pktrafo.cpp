@@ -27,6 +27,8 @@
 #include "format/nachart.h"
 #include "pruefung/inhalt.h"
 #include "pruefung/lesen.h"
+#include "format/punkt.h"
+#include "lauf/fortschritt.h"
 #include "lauf/oeffnen.h"
 #include "pktrafo.h"
 #include "system/plattform.h"
@@ -36,7 +38,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -50,47 +51,11 @@ namespace {
 
 using pk::Konsole;
 
-// The progress text "%5i Punkte bearbeitet" and its carriage return, counted
-// in its own digits (ten columns, at least five shown).
-class Fortschritt {
-public:
-    void weiter() {
-        for (int i = stellen - 1; i >= 0; --i) {
-            if (t_[i] == ' ' || t_[i] == '9') {
-                const bool neu = t_[i] == ' ';
-                t_[i] = neu ? '1' : '0';
-                if (neu) {
-                    if (i < erste_) erste_ = i;
-                    return;
-                }
-            } else {
-                ++t_[i];
-                return;
-            }
-        }
-    }
-    std::string_view text() const { return {t_ + erste_, laenge - static_cast<std::size_t>(erste_)}; }
-
-private:
-    static constexpr int stellen = 10;
-    static constexpr std::size_t laenge = stellen + 19;
-    int erste_ = stellen - 5;
-    // room to read 32 bytes from any start
-    char t_[laenge + 32] = "           Punkte bearbeitet\r";
-};
-static_assert(sizeof("           Punkte bearbeitet\r") - 1 == 29);
-
-// A coordinate in millimetres from its two fields, and back: the whole
-// metres rounded down, so that the millimetres are always 0 to 999.
-std::int64_t mm(std::int32_t vk, std::int16_t nk) { return std::int64_t{vk} * 1000 + nk; }
+// A coordinate PROJ gave back, in its two fields (pk::felder); false for a
+// result PROJ gave none for, or one the columns cannot hold.
 bool setze(double v, std::int32_t& vk, std::int16_t& nk) {
-    // a result PROJ gave none for, or one the seven columns cannot hold
     if (!std::isfinite(v) || v < -999999.0 || v >= 10000000.0) return false;
-    const std::int64_t r = std::llround(v * 1000.0);  // half away from zero
-    std::int64_t m = r >= 0 ? r / 1000 : -((-r + 999) / 1000);
-    vk = static_cast<std::int32_t>(m);
-    nk = static_cast<std::int16_t>(r - m * 1000);
-    return pk::kdl::bereich::vk.hat(vk);
+    return pk::felder(std::llround(v * 1000.0), vk, nk);  // half away from zero
 }
 
 // The points and lines of the input in blocks: each block's points go
@@ -122,8 +87,7 @@ public:
     void punkt(const pk::kdl::Felder& f, std::int64_t zeile, std::string_view satz = {}) {
         ++punkte_;
         fortschritt_.weiter();
-        kon_.fortschritt(fortschritt_.text());
-        pk::os::fortschrittSteht(true);
+        fortschritt_.zeige(kon_);
         Posten p{};
         p.f = f;
         p.zeile = zeile;
@@ -135,8 +99,7 @@ public:
     void gezaehlt() {
         ++punkte_;
         fortschritt_.weiter();
-        kon_.fortschritt(fortschritt_.text());
-        pk::os::fortschrittSteht(true);
+        fortschritt_.zeige(kon_);
     }
 
     // A report on a line follows: the lines before it are done first, so that
@@ -171,9 +134,7 @@ private:
     }
 
     void melde(const Posten& p, std::string_view grund) {
-        char nummer[32];
-        std::snprintf(nummer, sizeof nummer, "%d.%05ld", static_cast<int>(p.f.nb), static_cast<long>(p.f.nr));
-        kon_.text("Zeile ").zahl(p.zeile).text(": Punkt ").text(nummer).text(": ").text(grund).nl();
+        kon_.text("Zeile ").zahl(p.zeile).text(": Punkt ").text(pk::nummer(p.f)).text(": ").text(grund).nl();
         ++nichtUmrechenbar_;
         schreiben_ = false;
     }
@@ -191,8 +152,8 @@ private:
                 const Posten& p = posten_[i];
                 if (p.pipeline != k) continue;
                 idx_.push_back(static_cast<std::uint32_t>(i));
-                x_.push_back(static_cast<double>(mm(p.f.yVk, p.f.yNk)) / 1000.0);
-                y_.push_back(static_cast<double>(mm(p.f.xVk, p.f.xNk)) / 1000.0);
+                x_.push_back(pk::meter(p.f.yVk, p.f.yNk));
+                y_.push_back(pk::meter(p.f.xVk, p.f.xNk));
             }
             if (idx_.empty()) continue;
             u_.rechne(k, x_.data(), y_.data(), idx_.size());
@@ -248,7 +209,7 @@ private:
     const bool edbs_;
     bool schreiben_ = true;
     std::int64_t punkte_ = 0, nichtUmrechenbar_ = 0;
-    Fortschritt fortschritt_;
+    pk::Fortschritt fortschritt_;
     std::vector<Posten> posten_;
     std::string text_;
     std::vector<double> x_, y_, px_, py_;

@@ -1,5 +1,5 @@
-// pkvergl's messages: one row per kind of failure, its exit status beside
-// its text.
+// pkvergl's messages: its own rows of the page's table (seite/meldungen.h),
+// each failure's exit status beside its text.
 #include "pkvergl.h"
 
 namespace pkv {
@@ -35,21 +35,15 @@ void aufruf(Konsole& k, const Angaben& a) {
     for (const char* z : zeilen) k.text(z).nl();
 }
 
-constexpr pk::Ausgang<Fehler> tabelle[] = {
+constexpr pk::Ausgang<Fehler> eigene[] = {
     {Fehler::aufruf, 1, aufruf},
-    {Fehler::nichtLesbar, 2, pk::texte::nichtLesbar},
-    {Fehler::nichtSchreibbar, 3, pk::texte::nichtSchreibbar},
-    {Fehler::keineSeite, 3,
-     [](Konsole& k, const Angaben& a) { pk::texte::fremdeArt(k, a.text, "HTML-Seite", "pkvergl"); }},
-    {Fehler::schreibfehler, 4, pk::texte::schreibfehler},
-    {Fehler::belegt, 5, pk::texte::belegt},
-    {Fehler::konsole, 6, pk::texte::konsoleInDatei},
-    {Fehler::speicher, 7, pk::texte::speicher},
-    {Fehler::istEingabe, 3, pk::texte::istEingabe},
 };
+
+constexpr char name[] = "pkvergl";
+constexpr pkl::Zeilen zeilen = pkl::tabelle<name>(eigene);
 
 }  // namespace
 
-const pk::Tabelle<Fehler> meldungen(tabelle);
+const pk::Tabelle<Fehler> meldungen(zeilen.zeile);
 
 }  // namespace pkv

@@ -103,12 +103,10 @@ int vergleichen(Konsole& kon, int argc, char** argv) {
     kon.text("neu: ").zahl(s.neu).text(", entfallen: ").zahl(s.entfallen).text(", umnummeriert: ").zahl(s.umnummeriert);
     kon.text(", doppelt: ").zahl(s.doppelt).nl();
     if (s.bewegt > 0) {
-        std::string t;
-        nummer(t, s.groesster->f);
         kon.text("Gr\x94\xE1te Verschiebung: ")
             .text(meter(wurzel(s.groesste)))
             .text(" m (Punkt ")
-            .text(t)
+            .text(pk::nummer(s.groesster->f))
             .text(")")
             .nl();
         kon.text("Mittel der Verschiebungen: ").text(meter(wurzel(s.quadrate, s.bewegt))).text(" m").nl();

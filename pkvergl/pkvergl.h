@@ -5,26 +5,16 @@
 #pragma once
 
 #include "lauf/meldung.h"
+#include "seite/meldungen.h"
 
 #include <cstdint>
 #include <string>
 
 namespace pkv {
 
-// Every way a run can fail, with its status and message in the table of
-// meldungen.cpp (the status is in the comment).
-enum class Fehler : std::uint8_t {
-    aufruf,  // 1: zahl what is wrong (Aufruffehler), text the argument
-    nichtLesbar,  // 2: text the input's name
-    nichtSchreibbar,  // 3: text the page's name
-    keineSeite,  // 3: text the name of a file that is no page
-    schreibfehler,  // 4: text the page's name
-    belegt,  // 5: text the file's name
-    konsole,  // 6: text the name of the file standard output goes into
-    speicher,  // 7
-    istEingabe,  // 3: text the page's name
-    anzahl
-};
+// Every way a run can fail: the page's (seite/meldungen.h), its own
+// messages in meldungen.cpp.
+using Fehler = pkl::Fehler;
 using Meldung = pk::Meldung<Fehler>;
 
 using pk::fehler;

@@ -16,9 +16,6 @@ namespace {
 
 __extension__ using u128 = unsigned __int128;
 
-// A coordinate in whole millimetres, as pk::meter reads it.
-std::int64_t mm(std::int32_t vk, std::int16_t nk) { return static_cast<std::int64_t>(vk) * 1000 + (vk < 0 ? -nk : nk); }
-
 std::uint64_t mische(std::uint64_t x) {
     x ^= x >> 30;
     x *= 0xbf58476d1ce4e5b9ULL;
@@ -69,8 +66,8 @@ bool gleicherOrt(const Punkt& a, const Punkt& b) {
     return a.f.yVk == b.f.yVk && a.f.yNk == b.f.yNk && a.f.xVk == b.f.xVk && a.f.xNk == b.f.xNk;
 }
 std::uint64_t ort(const Punkt& p) {
-    return mische(mische(static_cast<std::uint64_t>(mm(p.f.yVk, p.f.yNk))) ^
-                  static_cast<std::uint64_t>(mm(p.f.xVk, p.f.xNk)));
+    return mische(mische(static_cast<std::uint64_t>(pk::millimeter(p.f.yVk, p.f.yNk))) ^
+                  static_cast<std::uint64_t>(pk::millimeter(p.f.xVk, p.f.xNk)));
 }
 
 void zahl(std::string& s, std::int64_t v) {
@@ -122,22 +119,6 @@ std::string meter(std::int64_t mm, bool vorzeichen) {
     return s;
 }
 
-void nummer(std::string& s, const pk::kdl::Felder& f) {
-    zahl(s, f.nb);
-    s += '.';
-    char t[24];
-    auto [ende, ec] = std::to_chars(t, t + sizeof t, f.nr);
-    (void)ec;
-    // "%05ld": zeros after a minus sign
-    const char* von = t;
-    if (*von == '-') {
-        s += '-';
-        ++von;
-    }
-    for (std::ptrdiff_t k = ende - t; k < 5; ++k) s += '0';
-    s.append(von, static_cast<std::size_t>(ende - von));
-}
-
 std::int64_t wurzel(u128 z, std::int64_t n) {
     // the largest m with (m - 1/2)² <= z / n, that is n (2m - 1)² <= 4z
     const u128 nn = static_cast<u128>(n);
@@ -155,7 +136,7 @@ std::int64_t wurzel(u128 z, std::int64_t n) {
 void text(std::string& s, const Befund& b) {
     const Punkt& p = b.neu != nullptr ? *b.neu : *b.alt;
     s += "Punkt ";
-    nummer(s, p.f);
+    s += pk::nummer(p.f);
     s += ": ";
     switch (b.art) {
         case Befund::Art::paar: {
@@ -188,7 +169,7 @@ void text(std::string& s, const Befund& b) {
         case Befund::Art::entfallen: s += "entfallen"; break;
         case Befund::Art::umnummeriert:
             s += "umnummeriert aus ";
-            nummer(s, b.alt->f);
+            s += pk::nummer(b.alt->f);
             break;
         case Befund::Art::doppeltNeu: s += "doppelt in Neu"; break;
         case Befund::Art::doppeltAlt: s += "doppelt in Alt"; break;
@@ -322,8 +303,8 @@ bool vergleichePaar(Befund& b, Summe& s, std::int64_t t, bool mitPs) {
     b.art = Befund::Art::paar;
     ++s.verglichen;
     const pk::kdl::Felder &fa = b.alt->f, &fn = b.neu->f;
-    b.dy = mm(fn.yVk, fn.yNk) - mm(fa.yVk, fa.yNk);
-    b.dx = mm(fn.xVk, fn.xNk) - mm(fa.xVk, fa.xNk);
+    b.dy = pk::millimeter(fn.yVk, fn.yNk) - pk::millimeter(fa.yVk, fa.yNk);
+    b.dx = pk::millimeter(fn.xVk, fn.xNk) - pk::millimeter(fa.xVk, fa.xNk);
     b.attribute = (fa.pa != fn.pa ? 1u : 0u) | (fa.va != fn.va ? 2u : 0u) | (fa.ls != fn.ls ? 4u : 0u) |
                   (mitPs && fa.ps != fn.ps ? 8u : 0u);
     const u128 d2 = quadrat(b.dy) + quadrat(b.dx);

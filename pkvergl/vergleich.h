@@ -49,8 +49,6 @@ struct Befund {
 // The line as the console prints it, without its line break; or appended to s.
 std::string text(const Befund& b);
 void text(std::string& s, const Befund& b);
-// "nb.nr" as pkpruef writes a point number, appended to s.
-void nummer(std::string& s, const pk::kdl::Felder& f);
 
 struct Summe {
     std::int64_t verglichen = 0, unveraendert = 0, innerhalb = 0, verschoben = 0, attribute = 0;

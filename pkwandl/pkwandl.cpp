@@ -99,8 +99,7 @@ int umsetzen(pk::Konsole& kon, int argc, char** argv) {
     Zaehler s;
     auto geschrieben = [&] {
         if (outFile.fehlerhaft()) fehler(Fehler::schreibfehler, {outName});
-        kon.fortschritt(s.fortschritt());
-        pk::os::fortschrittSteht(true);
+        s.zeige(kon);
     };
     const pk::Zeilen gelesen = pk::jedeZeile<pk::kdl::laenge + 2>(
         inFile, pk::kdl::schlichteZeile,

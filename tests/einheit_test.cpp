@@ -4,6 +4,7 @@
 #include "system/dostext.h"
 #include "format/edbs.h"
 #include "format/kdl.h"
+#include "format/punkt.h"
 #include "lauf/konsole.h"
 #include "lauf.h"
 #include "pkpruef.h"
@@ -411,6 +412,67 @@ TEST(Zaehler, JedeNummer) {
     } catch (const pkw::Meldung& m) {
         EXPECT_EQ(m.fehler, pkw::Fehler::zuVielePunkte);
     }
+}
+
+// The progress counter past the six digits of a record, as pktrafo counts:
+// its text against a literal formatting around each carry and at every
+// 99991st number, up to where the first two of its ten digits count.
+TEST(Fortschritt, UeberHundertMillionen) {
+    pk::Fortschritt f;
+    char text[48], ziffern[16];
+    for (long long i = 1; i <= 100001000; ++i) {
+        f.weiter();
+        const long long r = i % 100000;
+        if (r > 1 && r != 99999 && i % 99991 != 0 && i < 99999000) continue;
+        std::snprintf(text, sizeof text, "%5lld Punkte bearbeitet\r", i);
+        std::snprintf(ziffern, sizeof ziffern, "%010lld", i);
+        ASSERT_EQ(f.text(), text);
+        ASSERT_EQ(std::string_view(f.ziffern(), 10), ziffern);
+    }
+}
+
+// A coordinate's two fields and its millimetres, both ways: the minus sign
+// of vk is the whole value's, a value between -1 and 0 m carries it in nk,
+// and what the columns cannot hold has no fields. The first rows also as a
+// KDL line gives them.
+TEST(Punkt, MillimeterUndFelder) {
+    struct Fall {
+        std::int64_t mm;
+        bool passt;
+        std::int32_t vk;
+        std::int16_t nk;
+    };
+    const Fall faelle[] = {
+        {-5123, true, -5, 123},
+        {-12, true, 0, -12},
+        {5123, true, 5, 123},
+        {0, true, 0, 0},
+        {999, true, 0, 999},
+        {-99, true, 0, -99},
+        {-1000, true, -1, 0},
+        {-100, false, 0, 0},
+        {-999, false, 0, 0},
+        {9999999999, true, 9999999, 999},
+        {-999999999, true, -999999, 999},
+        {10000000000, false, 0, 0},
+        {-1000000000, false, 0, 0},
+    };
+    for (const Fall& f : faelle) {
+        std::int32_t vk = 77;
+        std::int16_t nk = 77;
+        ASSERT_EQ(pk::felder(f.mm, vk, nk), f.passt) << f.mm;
+        if (!f.passt) continue;
+        EXPECT_EQ(vk, f.vk) << f.mm;
+        EXPECT_EQ(nk, f.nk) << f.mm;
+        EXPECT_EQ(pk::millimeter(vk, nk), f.mm);
+        EXPECT_EQ(pk::meter(vk, nk), static_cast<double>(f.mm) / 1000) << f.mm;
+    }
+    char zeile[] = "   1.00001  0 000          000  0  -000005.123 0000000.-12";
+    pk::Zeile z{zeile, sizeof zeile - 1};
+    pk::kdl::Felder p;
+    ASSERT_EQ(pk::kdl::liesPunktzeile(z, p), pk::kdl::Ergebnis::punkt);
+    EXPECT_EQ(pk::millimeter(p.yVk, p.yNk), -5123);
+    EXPECT_EQ(pk::millimeter(p.xVk, p.xNk), -12);
 }
 
 // The kind of a file by its first 1024 bytes: from the bytes alone, as the

@@ -69,9 +69,8 @@ long long runde(const std::string& t) {
 }
 
 std::string meter(long long mm) {
-    // as the KDL line holds it: the whole metres rounded down
-    long long vk = mm >= 0 ? mm / 1000 : -((-mm + 999) / 1000);
-    return fmt("%lld.%03lld", vk, mm - vk * 1000);
+    const long long b = std::llabs(mm);
+    return fmt("%s%lld.%03lld", mm < 0 ? "-" : "", b / 1000, b % 1000);
 }
 
 bool hatCct() { return std::system("command -v cct >/dev/null 2>&1") == 0; }
@@ -106,11 +105,20 @@ std::vector<std::optional<Mm>> cct(const std::string& pipeline, const std::vecto
     return r;
 }
 
+// As the KDL line holds a coordinate: the minus sign before the whole value
+// (-0000005.123 is -5.123 m), and with vk 0 before the millimetres.
 ref::Punkt punkt(int i, const Mm& m, int ls = 0) {
-    auto vk = [](long long v) { return static_cast<long>(v >= 0 ? v / 1000 : -((-v + 999) / 1000)); };
-    ref::Punkt p{1 + i % 9000, i % 100000, i % 10, i % 1000, ls, i % 10, vk(m.y), 0, vk(m.x), 0};
-    p.yNk = static_cast<int>(m.y - 1000LL * p.yVk);
-    p.xNk = static_cast<int>(m.x - 1000LL * p.xVk);
+    auto nk = [](long long v) { return static_cast<int>(v / 1000 < 0 ? -(v % 1000) : v % 1000); };
+    ref::Punkt p{1 + i % 9000,
+                 i % 100000,
+                 i % 10,
+                 i % 1000,
+                 ls,
+                 i % 10,
+                 static_cast<long>(m.y / 1000),
+                 nk(m.y),
+                 static_cast<long>(m.x / 1000),
+                 nk(m.x)};
     return p;
 }
 
@@ -126,8 +134,11 @@ std::vector<Mm> koordinaten(const std::string& kdl) {
     std::istringstream s(kdl);
     for (std::string z; std::getline(s, z);) {
         if (z.size() < 58) continue;
-        r.push_back({std::stoll(z.substr(35, 7)) * 1000 + std::stoll(z.substr(43, 3)),
-                     std::stoll(z.substr(47, 7)) * 1000 + std::stoll(z.substr(55, 3))});
+        auto mm = [&](std::size_t vk, std::size_t nk) {
+            const long long v = std::stoll(z.substr(vk, 7)), n = std::stoll(z.substr(nk, 3));
+            return v * 1000 + (v < 0 ? -n : n);
+        };
+        r.push_back({mm(35, 43), mm(47, 55)});
     }
     return r;
 }

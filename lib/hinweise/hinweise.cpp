@@ -260,8 +260,29 @@ constexpr const char* nachVorn = "Text nach dem zehnten Feld: \"";
 constexpr const char* nachHinten = "\" (zwei Zeilen ohne Zeilenende?)";
 
 std::string kopfZeile(const Merkpunkt& p) {
-    return format("Zeile %lld: Punkt %d.%05ld: ", static_cast<long long>(p.zeile), static_cast<int>(p.nb),
-                  static_cast<long>(p.nr));
+    return "Zeile " + std::to_string(p.zeile) + ": Punkt " + nummer(p.nb, p.nr) + ": ";
+}
+
+// A hint that quotes bytes from outside (an argument, a line's text), after
+// `vorn`: the quoted bytes as they are, everything else the program's own
+// text.
+Meldezeile zitierend(const Hinweis& h, std::string vorn = {}) {
+    Meldezeile m(std::move(vorn));
+    switch (h.art) {
+        case Art::option:
+            return m.text("Unbekannte Option ")
+                .zitat(h.argument)
+                .text(
+                    ": pkwandl \x81"
+                    "bergeht sie.");
+        case Art::infName:
+            return m.text("Option ")
+                .zitat(h.argument)
+                .text(": nur ")
+                .zitat(h.name)
+                .text(" ist der Name der INF-Datei.");
+        default: return m.text(nachVorn).zitat(h.nach).text(nachHinten);  // Art::nachText
+    }
 }
 
 }  // namespace
@@ -269,12 +290,8 @@ std::string kopfZeile(const Merkpunkt& p) {
 std::string text(const Hinweis& h) {
     switch (h.art) {
         case Art::option:
-            return "Unbekannte Option " + std::string(h.argument) +
-                   ": pkwandl \x81"
-                   "bergeht sie.";
         case Art::infName:
-            return "Option " + std::string(h.argument) + ": nur " + std::string(h.name) +
-                   " ist der Name der INF-Datei.";
+        case Art::nachText: return zitierend(h).ganz();
         case Art::vertauscht: return "Rechts- und Hochwert vertauscht?";
         case Art::ausserhalb:
             return "au\xE1"
@@ -291,13 +308,12 @@ std::string text(const Hinweis& h) {
                 static_cast<long long>(h.abstand));
         case Art::nummer: return format("Punktnummer schon in Zeile %lld", static_cast<long long>(h.frueher->zeile));
         case Art::koordinaten:
-            return format("gleiche Koordinaten wie Punkt %d.%05ld in Zeile %lld", static_cast<int>(h.frueher->nb),
-                          static_cast<long>(h.frueher->nr), static_cast<long long>(h.frueher->zeile));
+            return "gleiche Koordinaten wie Punkt " + nummer(h.frueher->nb, h.frueher->nr) + " in Zeile " +
+                   std::to_string(h.frueher->zeile);
         case Art::gkInUtm: return "Gau\xE1-Kr\x81ger-Koordinaten in einer UTM-Liste?";
         case Art::ausserhalbUtm:
             return "au\xE1"
                    "erhalb des UTM-Bereichs in Deutschland";
-        case Art::nachText: return nachVorn + std::string(h.nach) + nachHinten;
     }
     return {};
 }
@@ -308,21 +324,10 @@ std::string zeile(const Hinweis& h) {
 }
 
 Meldezeile bericht(const Hinweis& h) {
-    // the argument as its bytes, everything else the program's own text
     switch (h.art) {
         case Art::option:
-            return Meldezeile("Unbekannte Option ")
-                .zitat(h.argument)
-                .text(
-                    ": pkwandl \x81"
-                    "bergeht sie.");
-        case Art::infName:
-            return Meldezeile("Option ")
-                .zitat(h.argument)
-                .text(": nur ")
-                .zitat(h.name)
-                .text(" ist der Name der INF-Datei.");
-        case Art::nachText: return Meldezeile(kopfZeile(*h.punkt)).text(nachVorn).zitat(h.nach).text(nachHinten);
+        case Art::infName: return zitierend(h);
+        case Art::nachText: return zitierend(h, kopfZeile(*h.punkt));
         default: return Meldezeile(zeile(h));
     }
 }

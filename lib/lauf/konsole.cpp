@@ -1,5 +1,6 @@
 #include "lauf/konsole.h"
 
+#include "system/cp437.h"
 #include "system/plattform.h"
 #include "system/zahl.h"
 
@@ -103,20 +104,6 @@ void Konsole::put(const char* p, std::size_t n) {
     }
 }
 
-// UTF-8 for the code page 437 characters that the programs' texts use.
-static std::string_view alsUtf8(unsigned char c) {
-    switch (c) {
-        case 0x84: return "\xC3\xA4";  // ä
-        case 0x94: return "\xC3\xB6";  // ö
-        case 0x81: return "\xC3\xBC";  // ü
-        case 0x8E: return "\xC3\x84";  // Ä
-        case 0x99: return "\xC3\x96";  // Ö
-        case 0x9A: return "\xC3\x9C";  // Ü
-        case 0xE1: return "\xC3\x9F";  // ß
-        default: return {};
-    }
-}
-
 Konsole& Konsole::text(std::string_view s) {
     if (!utf8_) {
         put(s.data(), s.size());
@@ -124,8 +111,9 @@ Konsole& Konsole::text(std::string_view s) {
     }
     std::size_t von = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        std::string_view u = alsUtf8(static_cast<unsigned char>(s[i]));
-        if (u.empty()) continue;
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) continue;
+        const std::string_view u = cp437::utf8(c);
         put(s.data() + von, i - von);
         put(u.data(), u.size());
         von = i + 1;
@@ -140,8 +128,7 @@ Konsole& Konsole::textBreit(std::string_view s, int breite) {
     return *this;
 }
 
-// On a terminal, a control byte but the tab as "^" and the letter that
-// gives it ("^[" for ESC), 0x7F as "^?".
+// On a terminal, a control byte in caret notation.
 Konsole& Konsole::roh(std::string_view s) {
     if (!interaktiv_) {
         put(s.data(), s.size());
@@ -149,11 +136,11 @@ Konsole& Konsole::roh(std::string_view s) {
     }
     std::size_t von = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if ((c >= 0x20 && c != 0x7F) || c == '\t') continue;
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (!cp437::steuer(c)) continue;
         put(s.data() + von, i - von);
-        const char caret[2] = {'^', static_cast<char>(c == 0x7F ? '?' : c + 0x40)};
-        put(caret, 2);
+        const cp437::Caret caret = cp437::caret(c);
+        put(caret.c, 2);
         von = i + 1;
     }
     put(s.data() + von, s.size() - von);

@@ -1,5 +1,6 @@
 #include "seite/html.h"
 
+#include "system/cp437.h"
 #include "system/zahl.h"
 
 #include <cassert>
@@ -9,35 +10,6 @@
 namespace pkl {
 
 namespace {
-
-// Code page 437 from 0x80 up, one character each.
-constexpr std::string_view hoch =
-    "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
-    "└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0";
-
-struct Tabelle {
-    std::string_view zeichen[128];
-};
-
-constexpr Tabelle tabelle = [] {
-    Tabelle t{};
-    std::size_t i = 0;
-    for (int k = 0; k < 128; ++k) {
-        std::size_t n = 1;
-        unsigned char c = static_cast<unsigned char>(hoch[i]);
-        if (c >= 0xF0)
-            n = 4;
-        else if (c >= 0xE0)
-            n = 3;
-        else if (c >= 0xC0)
-            n = 2;
-        t.zeichen[k] = hoch.substr(i, n);
-        i += n;
-    }
-    return t;
-}();
-static_assert(tabelle.zeichen[0x84 - 0x80] == "ä" && tabelle.zeichen[0xE1 - 0x80] == "ß" &&
-              tabelle.zeichen[127] == "\u00a0");
 
 // Appends c escaped when it could be markup; false when it is not.
 bool markup(std::string& aus, char c) {
@@ -54,18 +26,11 @@ bool markup(std::string& aus, char c) {
 // An ASCII byte as text: escaped, or in caret notation.
 void ascii(std::string& aus, char c) {
     if (markup(aus, c)) return;
-    if (c == '\t') {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (pk::cp437::steuer(u))
+        aus += pk::cp437::caret(u).text();
+    else
         aus += c;
-        return;
-    }
-    if (static_cast<unsigned char>(c) < 0x20) {
-        aus += '^';
-        aus += static_cast<char>(c + 0x40);
-    } else if (c == 0x7F) {
-        aus += "^?";
-    } else {
-        aus += c;
-    }
 }
 
 // The length of the UTF-8 sequence at s[i], 0 when none starts there.
@@ -87,7 +52,7 @@ void cp437(std::string& aus, std::string_view t) {
     for (char c : t) {
         unsigned char u = static_cast<unsigned char>(c);
         if (u >= 0x80)
-            aus += tabelle.zeichen[u - 0x80];
+            aus += pk::cp437::utf8(u);
         else
             ascii(aus, c);
     }

@@ -8,11 +8,10 @@ namespace pkl {
 namespace {
 // 10^k, exact from k = 0 on.
 double zehnHoch(int k) { return k < 0 ? 1 / std::pow(10.0, -k) : std::pow(10.0, k); }
-double wert(std::int32_t vk, std::int16_t nk) { return vk < 0 ? vk - nk / 1000.0 : vk + nk / 1000.0; }
 }  // namespace
 
-double rechts(const pk::kdl::Felder& f) { return wert(f.yVk, f.yNk); }
-double hoch(const pk::kdl::Felder& f) { return wert(f.xVk, f.xNk); }
+double rechts(const pk::kdl::Felder& f) { return pk::meter(f.yVk, f.yNk); }
+double hoch(const pk::kdl::Felder& f) { return pk::meter(f.xVk, f.xNk); }
 
 double Ansicht::abstand(double y, double x) const {
     double dy = y < links ? links - y : y > rechts ? y - rechts : 0;

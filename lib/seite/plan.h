@@ -20,7 +20,7 @@ inline constexpr double zeichnungBreite = rahmenLinks + rahmenBreite + 12;
 inline constexpr double zeichnungHoehe = rahmenOben + rahmenHoehe + 30;
 
 // A point's coordinates in metres, from the whole metres and the millimetres
-// (the millimetres take the sign of the metres).
+// (pk::meter).
 double rechts(const pk::kdl::Felder& f);
 double hoch(const pk::kdl::Felder& f);
 

@@ -21,9 +21,6 @@ namespace {
 // Raw text in the page: neither may end its element early.
 static_assert(seiteStil.find("</") == std::string_view::npos && seiteSkript.find("</") == std::string_view::npos);
 
-// nb.nr as pkpruef writes a point number
-void nummer(Element& e, const pk::kdl::Felder& f) { e.zahl(f.nb).text(".").zahl(f.nr, 5); }
-
 // A coordinate as the list holds it: metres, ".", millimetres.
 void koordinate(Element& e, std::int32_t vk, std::int16_t nk) { e.zahl(vk).text(".").zahl(nk, 3); }
 
@@ -78,7 +75,7 @@ Marken marken(const Bestand& b) {
 void titel(Element& e, const Bestand& b, const Marken& l, std::size_t i) {
     const Punkt& p = b.punkte[i];
     e.auf("title").text("Punkt ");
-    nummer(e, p.f);
+    e.text(pk::nummer(p.f));
     e.text(" (Zeile ").zahl(p.zeile).text(")\ny ");
     koordinate(e, p.f.yVk, p.f.yNk);
     e.text("  x ");
@@ -300,18 +297,10 @@ struct Zeichnung {
     std::vector<Kasten> marken;  // the fixed marks: scale bar, north arrow, each arrow and its label
 };
 
-std::string nummerText(const pk::kdl::Felder& f) {
-    std::string t;
-    zahl(t, f.nb);
-    t += '.';
-    zahl(t, f.nr, 5);
-    return t;
-}
-
 // An arrow's label: the point's number and its first hint, which is the one
 // on its position, as the table gives them.
 std::string pfeilText(const Bestand& b, const Marken& l, std::size_t i) {
-    return nummerText(b.punkte[i].f) + ": " + hinweisText(b, b.hinweise[l.hinweise[i]]);
+    return pk::nummer(b.punkte[i].f) + ": " + hinweisText(b, b.hinweise[l.hinweise[i]]);
 }
 
 Zeichnung zeichnung(const Bestand& b, const Marken& l, const Ansicht& a) {
@@ -387,12 +376,12 @@ Zeichnung zeichnung(const Bestand& b, const Marken& l, const Ansicht& a) {
     std::vector<Name> namen;
     for (std::size_t i : z.markiert) {
         mitte(i, sx, sy);
-        namen.push_back({sx, sy, gerundet(textBreite(nummerText(b.punkte[i].f), hinweisGroesse, true)), true});
+        namen.push_back({sx, sy, gerundet(textBreite(pk::nummer(b.punkte[i].f), hinweisGroesse, true)), true});
     }
     if (z.alleNamen)
         for (std::size_t i : z.einzeln) {
             mitte(i, sx, sy);
-            namen.push_back({sx, sy, gerundet(textBreite(nummerText(b.punkte[i].f), namenGroesse, false)), false});
+            namen.push_back({sx, sy, gerundet(textBreite(pk::nummer(b.punkte[i].f), namenGroesse, false)), false});
         }
     for (const Name& n : namen) z.breiten.push_back(n.breite);
     z.stellen = platziere(belegt, namen);
@@ -426,7 +415,7 @@ void punkte(Element& e, const Bestand& b, const Marken& l, const Ansicht& a, con
                 .attr("x", a.sx(y))
                 .attr("y", a.sy(x));
             namen.attr("data-b", z.breiten[vorn + j]);
-            nummer(namen, p.f);
+            namen.text(pk::nummer(p.f));
             namen.zu().nl();
         }
     }
@@ -446,7 +435,7 @@ void punkte(Element& e, const Bestand& b, const Marken& l, const Ansicht& a, con
             .attr("x", cx)
             .attr("y", cy)
             .attr("data-b", z.breiten[j]);
-        nummer(e, p.f);
+        e.text(pk::nummer(p.f));
         e.zu();
         titel(e, b, l, i);
         e.zu().nl();
@@ -471,7 +460,7 @@ void aussen(Element& e, const Bestand& b, const Marken& l, const Zeichnung& z, c
         e.auf("path").attr("d", "M0 0L-16 -7L-16 7Z").attr("transform", drehung).leer();
         if (r.text) {
             e.auf("text").attr("x", r.tx).attr("y", r.ty);
-            nummer(e, p.f);
+            e.text(pk::nummer(p.f));
             e.text(": ").cp437(hinweisText(b, b.hinweise[l.hinweise[i]])).zu();
         }
         titel(e, b, l, i);
@@ -654,7 +643,7 @@ void hinweise(Element& e, const Bestand& b, const Marken& l) {
         zahl(ziel, h.zeile);
         e.auf("tr").attr("class", "h").auf("td").attr("class", "z").zahl(h.zeile).zu();
         e.auf("td").auf("a").attr("href", ziel);
-        if (h.punkt < b.punkte.size()) nummer(e, b.punkte[h.punkt].f);
+        if (h.punkt < b.punkte.size()) e.text(pk::nummer(b.punkte[h.punkt].f));
         e.zu().zu().auf("td").cp437(hinweisText(b, h)).zu().zu().nl();
     }
     const std::size_t alle = b.hinweise.size() + (gesamt ? 1 : 0);
