@@ -2,6 +2,8 @@
 // its text.
 #include "pkvergl.h"
 
+#include "kennung/pkvergl.h"
+
 namespace pkv {
 
 namespace {
@@ -26,7 +28,7 @@ void aufruf(Konsole& k, const Angaben& a) {
         case ohneSeite: k.text("Option ").roh(a.text).text(" ohne Dateinamen").nl(); break;
     }
     static const char* const zeilen[] = {
-        ("Version " PK_SCHNITTSTELLE_PKVERGL),  // one text
+        kennung::version,
         "Aufruf: PKVERGL <alt> <neu> [-t=<toleranz>] [-p=<seite>]",
         "        <alt>, <neu>    KDL-Liste oder EDBS-Datei",
         "        -t=<toleranz>   Toleranz in Metern, 0 bis 999,999 (ohne: 0)",
@@ -46,6 +48,7 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::konsole, 6, pk::texte::konsoleInDatei},
     {Fehler::speicher, 7, pk::texte::speicher},
     {Fehler::istEingabe, 3, pk::texte::istEingabe},
+    {Fehler::zwischendatei, 4, pk::texte::zwischendatei},
 };
 
 }  // namespace

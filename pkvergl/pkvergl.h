@@ -23,6 +23,7 @@ enum class Fehler : std::uint8_t {
     konsole,  // 6: text the name of the file standard output goes into
     speicher,  // 7
     istEingabe,  // 3: text the page's name
+    zwischendatei,  // 4: text the folder of the hints' spill file, which cannot be made or written
     anzahl
 };
 using Meldung = pk::Meldung<Fehler>;
