@@ -92,9 +92,9 @@ protected:
         delete d_;
         d_ = nullptr;
     }
-    // A run of the case in the list's folder with TMPDIR set to `ordner`;
-    // no page is left of it.
-    static Ergebnis lauf(const Fall& f, const std::string& ordner, Optionen o = {}) {
+    // A run of the case in the list's folder with TMPDIR set to `ordner`
+    // (nullopt: without TMPDIR); no page is left of it.
+    static Ergebnis lauf(const Fall& f, const std::optional<std::string>& ordner, Optionen o = {}) {
         o.env["TMPDIR"] = ordner;
         o.env["PKWANDL"] = "ORT.INF";
         Ergebnis e = starte(f.prog, f.args, d_->pfad(), o);
@@ -113,6 +113,7 @@ Verzeichnis* Zwischendatei::d_ = nullptr;
 // A folder that does not exist, and one the run may not write: the spill
 // file cannot be made.
 TEST_F(Zwischendatei, NichtAnzulegen) {
+    if (unterWine()) GTEST_SKIP() << "wine keeps its server's folder in TMPDIR";
     Verzeichnis t;
     const std::string fehlt = t / "fehlt";
     const std::string zu = t / "zu";
@@ -160,6 +161,7 @@ TEST_F(Zwischendatei, NichtZuSchreiben) {
 // With a folder it may write the run ends as without a spill file; its
 // file was made there and is gone when the run has ended.
 TEST_F(Zwischendatei, ImOrdnerVonTmpdir) {
+    if (unterWine()) GTEST_SKIP() << "wine keeps its server's folder in TMPDIR";
     Verzeichnis t;
     for (const Fall& f : faelle()) {
         SCOPED_TRACE(f.name);
@@ -182,6 +184,17 @@ TEST_F(Zwischendatei, ImOrdnerVonTmpdir) {
         EXPECT_EQ(angelegt.size(), 1u) << "one spill file";
         EXPECT_EQ(angelegt, entfernt);
         EXPECT_TRUE(fs::is_empty(t.pfad()));
+    }
+}
+
+// Without TMPDIR the spill file goes to the system's folder for temporary
+// files (on Windows GetTempPath's), and the run ends as it would without.
+TEST_F(Zwischendatei, OhneTmpdir) {
+    for (const Fall& f : faelle()) {
+        SCOPED_TRACE(f.name);
+        Ergebnis e = lauf(f, std::nullopt);
+        EXPECT_EQ(e.status, f.fertig);
+        EXPECT_EQ(e.err, "");
     }
 }
 
