@@ -3,6 +3,7 @@
 // loads the plugin from its plugin folder or GDAL_DRIVER_PATH and calls
 // RegisterOGRPKWANDL.
 #include "schicht.h"
+#include "system/ablage.h"
 
 #include <cpl_conv.h>
 #include <cpl_error.h>
@@ -107,7 +108,15 @@ GDALDataset* open(GDALOpenInfo* info) {
             std::min<vsi_l_offset>(VSIFTellL(fp), static_cast<vsi_l_offset>(info->nHeaderBytes));
         vorspann.assign(reinterpret_cast<const char*>(info->pabyHeader), static_cast<std::size_t>(genommen));
     }
-    Vorlauf v = vorlauf(fp, art, hinweise, einmal, std::move(vorspann));
+    Vorlauf v;
+    try {
+        v = vorlauf(fp, art, hinweise, einmal, std::move(vorspann));
+    } catch (const pk::Zwischendatei& z) {
+        // the hints' spill file, as the programs say it
+        CPLError(CE_Failure, CPLE_FileIO, "Kann die Zwischendatei in %s nicht schreiben!", z.ordner.c_str());
+        VSIFCloseL(fp);
+        return nullptr;
+    }
     // read strictly, a file that gives fewer features than it has points
     // does not open: its line fails it here, not part way through
     if (streng && v.ungueltige > 0) {

@@ -2,6 +2,8 @@
 // each failure's exit status beside its text.
 #include "pkplan.h"
 
+#include "kennung/pkplan.h"
+
 namespace pkl {
 
 namespace {
@@ -12,7 +14,7 @@ using pk::Konsole;
 constexpr pk::Ausgang<Fehler> eigene[] = {
     {Fehler::aufruf, 1,
      [](Konsole& k, const Angaben&) {
-         pk::texte::aufruf(k, {"Version " PK_SCHNITTSTELLE_PKPLAN, "Aufruf: PKPLAN <datei> [<ziel>]",
+         pk::texte::aufruf(k, {kennung::version, "Aufruf: PKPLAN <datei> [<ziel>]",
                                "        <datei>         KDL-Liste oder EDBS-Datei",
                                "        <ziel>          HTML-Seite (ohne: <datei> mit .html)"});
      }},

@@ -20,6 +20,8 @@
 #include "seite/bestand.h"
 #include "system/dostext.h"
 #include "format/nachart.h"
+#include "format/edbs.h"
+#include "kennung/pkplan.h"
 #include "seite/hinweise_anbindung.h"
 #include "lauf/konsole.h"
 #include "lauf/meldung.h"
@@ -55,8 +57,6 @@ void nurSeite(int fd, const std::string& name) {
 }
 
 int planen(Konsole& kon, int argc, char** argv) {
-    kon.text("PKPLAN Plan der Punkte von KDL-Listen und EDBS-Dateien").nl().nl();
-
     if (argc < 2 || argc > 3 || (argc == 2 && pk::hilfe(argv[1]))) fehler(Fehler::aufruf);
     const std::string inName = argv[1];
     const std::string outName = argc == 3 ? std::string(argv[2]) : seitenName(inName);
@@ -95,4 +95,7 @@ int planen(Konsole& kon, int argc, char** argv) {
 
 }  // namespace pkl
 
-int main(int argc, char** argv) { return pk::rahmen(argc, argv, pkl::meldungen, pkl::Fehler::speicher, pkl::planen); }
+int main(int argc, char** argv) {
+    return pk::rahmen(argc, argv, pkl::kennung::kopf,
+                      pk::Eigene(pkl::meldungen, pkl::Fehler::speicher, pkl::Fehler::zwischendatei), pkl::planen);
+}

@@ -2,6 +2,7 @@
 // beside its text.
 #include "pkpruef.h"
 
+#include "kennung/pkpruef.h"
 #include "pruefung/inhalt.h"
 
 namespace pkp {
@@ -14,7 +15,7 @@ using pk::Konsole;
 constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::aufruf, 1,
      [](Konsole& k, const Angaben&) {
-         pk::texte::aufruf(k, {"Version " PK_SCHNITTSTELLE_PKPRUEF, "Aufruf: PKPRUEF <Projekt> <AntrNr> [-optionen]",
+         pk::texte::aufruf(k, {kennung::version, "Aufruf: PKPRUEF <Projekt> <AntrNr> [-optionen]",
                                "        pr\x81"
                                "ft KDL-Liste und INF-Datei wie PKWANDL",
                                "        PKPRUEF <quelle>",
@@ -36,6 +37,7 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
              .nl();
      }},
     {Fehler::leer, 30, [](Konsole& k, const Angaben&) { k.text("Die Datei ist leer: keine EDBS-Datei.").nl(); }},
+    {Fehler::zwischendatei, 22, pk::texte::zwischendatei},
 };
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "hinweise/hinweise.h"
 #include "pruefung/inhalt.h"
 #include "pruefung/lesen.h"
+#include "kennung/pkpruef.h"
 #include "format/kdl.h"
 #include "format/nachart.h"
 #include "lauf/konsole.h"
@@ -45,9 +46,6 @@ namespace pkp {
 namespace {
 
 using pk::Konsole;
-
-// With -w, a run that would end 0 ends so when it printed a hint.
-constexpr int statusHinweise = 31;
 
 // What the check finds, printed as it is found: an invalid KDL line with
 // its text and why, each line of the reason indented by four blanks; an
@@ -164,35 +162,31 @@ int edbsDatei(Konsole& kon, const char* arg, bool& hinweis) {
 }
 
 int pruefen(Konsole& kon, int argc, char** argv) {
-    kon.text(
-           "PKPRUEF Pr\x81"
-           "fung von KDL-Listen und EDBS-Dateien")
-        .nl()
-        .nl();
-    try {
-        // -w is pkpruef's own, wherever it stands: taken out before the
-        // arguments are counted, it never reaches pkwandl's rules
-        bool w = false;
-        std::vector<char*> args;
-        for (int i = 0; i < argc; ++i) {
-            bool ist = i > 0 && (std::strcmp(argv[i], "-w") == 0 || std::strcmp(argv[i], "-W") == 0);
-            w = w || ist;
-            if (!ist) args.push_back(argv[i]);
-        }
-        const int n = static_cast<int>(args.size());
-        args.push_back(nullptr);
-        if (n < 2 || (n == 2 && pk::hilfe(args[1]))) fehler(Fehler::aufruf);
-        bool hinweis = false;
-        int status = n == 2 ? edbsDatei(kon, args[1], hinweis) : kdlListe(kon, n, args.data(), hinweis);
-        return status == 0 && w && hinweis ? statusHinweise : status;
-    } catch (const pkw::Meldung& m) {  // a KDL list's failures are pkwandl's
-        pkw::melde(kon, m);
-        return pkw::status(m.fehler);
+    // -w is pkpruef's own, wherever it stands: taken out before the
+    // arguments are counted, it never reaches pkwandl's rules
+    bool w = false;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        bool ist = i > 0 && (std::strcmp(argv[i], "-w") == 0 || std::strcmp(argv[i], "-W") == 0);
+        w = w || ist;
+        if (!ist) args.push_back(argv[i]);
     }
+    const int n = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    if (n < 2 || (n == 2 && pk::hilfe(args[1]))) fehler(Fehler::aufruf);
+    bool hinweis = false;
+    int status = n == 2 ? edbsDatei(kon, args[1], hinweis) : kdlListe(kon, n, args.data(), hinweis);
+    // with -w, a run that would end 0 ends so when it printed a hint
+    return status == 0 && w && hinweis ? kennung::hinweise : status;
 }
 
 }  // namespace
 
 }  // namespace pkp
 
-int main(int argc, char** argv) { return pk::rahmen(argc, argv, pkp::meldungen, pkp::Fehler::speicher, pkp::pruefen); }
+// A KDL list's failures are pkwandl's, reported from its table.
+int main(int argc, char** argv) {
+    return pk::rahmen(argc, argv, pkp::kennung::kopf,
+                      pk::Eigene(pkp::meldungen, pkp::Fehler::speicher, pkp::Fehler::zwischendatei), pkp::pruefen,
+                      pkw::meldungen);
+}

@@ -11,7 +11,8 @@
 
 namespace pkp {
 
-// The statuses of the check of an EDBS file (a KDL list ends with pkwandl's).
+// The statuses of the check of an EDBS file (a KDL list ends with pkwandl's,
+// but for the spill file's).
 enum class Fehler : std::uint8_t {
     aufruf,  // 1: the usage text
     nichtLesbar,  // 2: text the EDBS file's name
@@ -21,6 +22,9 @@ enum class Fehler : std::uint8_t {
     speicher,  // 22
     kdlListe,  // 1: text the name of the file, which is a KDL list
     leer,  // 30: the EDBS file has no line that is not blank
+    // 22, as memory that runs out: the spill file of the hints cannot be
+    // made or written, text its folder (a KDL list's run too)
+    zwischendatei,
     anzahl
 };
 using Meldung = pk::Meldung<Fehler>;

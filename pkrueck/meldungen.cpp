@@ -2,6 +2,8 @@
 // its text.
 #include "pkrueck.h"
 
+#include "kennung/pkrueck.h"
+
 #include "pruefung/gruende.h"
 
 namespace pkr {
@@ -15,9 +17,8 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::aufruf, 1,
      [](Konsole& k, const Angaben&) {
          pk::texte::aufruf(k,
-                           {"PKRUECK Umsetzung von EDBS nach KDL", "Version " PK_SCHNITTSTELLE_PKRUECK,
-                            "Aufruf: PKRUECK <quelle> <ziel>", "        <quelle>        EDB-Datei",
-                            "        <ziel>          KDL-Datei"},
+                           {kennung::kopf, kennung::version, "Aufruf: PKRUECK <quelle> <ziel>",
+                            "        <quelle>        EDB-Datei", "        <ziel>          KDL-Datei"},
                            44);
      }},
     {Fehler::nichtLesbar, 2, pk::texte::nichtLesbar},

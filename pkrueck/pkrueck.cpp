@@ -13,6 +13,7 @@
 #include "system/dostext.h"
 #include "format/edbs.h"
 #include "format/kdl.h"
+#include "kennung/pkrueck.h"
 #include "lauf/konsole.h"
 #include "lauf/meldung.h"
 #include "lauf/oeffnen.h"
@@ -38,8 +39,6 @@ std::string mitEndung(std::string_view arg, std::string_view endung) {
 }
 
 int umsetzen(Konsole& kon, int argc, char** argv) {
-    kon.text("PKRUECK Umsetzung von EDBS nach KDL").nl().nl();
-
     if (argc < 3) fehler(Fehler::aufruf);
     const std::string inName = mitEndung(argv[1], ".EDB");
     const std::string outName = mitEndung(argv[2], ".KDL");
@@ -97,4 +96,6 @@ int umsetzen(Konsole& kon, int argc, char** argv) {
 
 }  // namespace pkr
 
-int main(int argc, char** argv) { return pk::rahmen(argc, argv, pkr::meldungen, pkr::Fehler::speicher, pkr::umsetzen); }
+int main(int argc, char** argv) {
+    return pk::rahmen(argc, argv, pkr::kennung::kopf, pk::Eigene(pkr::meldungen, pkr::Fehler::speicher), pkr::umsetzen);
+}

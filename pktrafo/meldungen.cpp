@@ -2,6 +2,8 @@
 // its text.
 #include "pktrafo.h"
 
+#include "kennung/pktrafo.h"
+
 namespace pkt {
 
 namespace {
@@ -23,7 +25,7 @@ void aufruf(Konsole& k, const Angaben& a) {
         case ohneGitter: k.text("Option ").roh(a.text).text(" ohne Dateinamen").nl(); break;
     }
     pk::texte::aufruf(
-        k, {"Version " PK_SCHNITTSTELLE_PKTRAFO, "Aufruf: PKTRAFO <quelle> <ziel> <von> <nach> [-g=<gitter>] [-l=<ls>]",
+        k, {kennung::version, "Aufruf: PKTRAFO <quelle> <ziel> <von> <nach> [-g=<gitter>] [-l=<ls>]",
             "        <quelle>        KDL-Liste oder EDBS-Datei", "        <ziel>          Ausgabedatei derselben Art",
             "        <von>           GK, GK2 bis GK5, UTM32 oder UTM33",
             "        <nach>          GK2 bis GK5, UTM32 oder UTM33",

@@ -20,6 +20,7 @@
 #include "format/dateiart.h"
 #include "system/dostext.h"
 #include "format/edbs.h"
+#include "kennung/pktrafo.h"
 #include "pruefung/gruende.h"
 #include "format/kdl.h"
 #include "lauf/konsole.h"
@@ -285,7 +286,6 @@ private:
 };
 
 int umrechnen(Konsole& kon, int argc, char** argv) {
-    kon.text("PKTRAFO Umrechnung zwischen Gau\xE1-Kr\x81ger und ETRS89/UTM").nl().nl();
     const Auftrag a = auftrag(argc, argv);
 
     pk::Oeffner<Fehler> dateien(kon);
@@ -341,5 +341,6 @@ int umrechnen(Konsole& kon, int argc, char** argv) {
 }  // namespace pkt
 
 int main(int argc, char** argv) {
-    return pk::rahmen(argc, argv, pkt::meldungen, pkt::Fehler::speicher, pkt::umrechnen);
+    return pk::rahmen(argc, argv, pkt::kennung::kopf, pk::Eigene(pkt::meldungen, pkt::Fehler::speicher),
+                      pkt::umrechnen);
 }

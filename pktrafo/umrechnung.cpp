@@ -4,7 +4,6 @@
 
 #include <proj.h>
 
-#include <cstring>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -68,16 +67,6 @@ bool gleichOhneFall(std::string_view a, std::string_view b) {
     return true;
 }
 
-// PROJ's last error message, kept without an allocation: PROJ catches what
-// it throws inside, so memory that ran out shows only here.
-struct Protokoll {
-    char text[256] = {};
-};
-void protokolliere(void* p, int, const char* text) {
-    Protokoll* l = static_cast<Protokoll*>(p);
-    std::strncpy(l->text, text != nullptr ? text : "", sizeof l->text - 1);
-}
-
 }  // namespace
 
 std::string pipeline(const System& von, const System& nach, const std::string& gitter) {
@@ -92,7 +81,6 @@ std::string pipeline(const System& von, const System& nach, const std::string& g
 struct Umrechnung::Projekt {
     PJ_CONTEXT* ctx = nullptr;
     std::vector<PJ*> pipelines;
-    Protokoll protokoll;
     ~Projekt() {
         for (PJ* p : pipelines) proj_destroy(p);
         if (ctx != nullptr) proj_context_destroy(ctx);
@@ -120,8 +108,9 @@ Umrechnung::Umrechnung(const Auftrag& a) : p_(std::make_unique<Projekt>()), von_
     p.ctx = proj_context_create();
     if (p.ctx == nullptr) throw std::bad_alloc();
     proj_context_set_enable_network(p.ctx, 0);
-    proj_log_func(p.ctx, &p.protokoll, protokolliere);
-    proj_log_level(p.ctx, PJ_LOG_ERROR);
+    // PROJ's own messages stay off the console: a failure is told by its
+    // error code
+    proj_log_level(p.ctx, PJ_LOG_NONE);
 
     // one pipeline per strip of the source when each point keeps its own
     std::vector<System> quellen;
@@ -132,8 +121,12 @@ Umrechnung::Umrechnung(const Auftrag& a) : p_(std::make_unique<Projekt>()), von_
     for (const System& q : quellen) {
         PJ* pj = proj_create(p.ctx, pipeline(q, a.nach, gitter).c_str());
         if (pj == nullptr) {
-            if (std::strstr(p.protokoll.text, "bad_alloc") != nullptr) throw std::bad_alloc();
+            // PROJ catches what runs out inside it and files it under the
+            // code of errors of no other kind, which a pipeline of ours,
+            // written by the rules above and with the network off, gives
+            // for nothing else
             const int e = proj_context_errno(p.ctx);
+            if (e == PROJ_ERR_OTHER) throw std::bad_alloc();
             if (a.gitter.empty() && e == PROJ_ERR_INVALID_OP_FILE_NOT_FOUND_OR_INVALID)
                 fehler(Fehler::gitterFehlt, {beta2007});
             const char* grund = proj_context_errno_string(p.ctx, e);

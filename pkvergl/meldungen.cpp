@@ -2,6 +2,8 @@
 // each failure's exit status beside its text.
 #include "pkvergl.h"
 
+#include "kennung/pkvergl.h"
+
 namespace pkv {
 
 namespace {
@@ -26,7 +28,7 @@ void aufruf(Konsole& k, const Angaben& a) {
         case ohneSeite: k.text("Option ").roh(a.text).text(" ohne Dateinamen").nl(); break;
     }
     static const char* const zeilen[] = {
-        ("Version " PK_SCHNITTSTELLE_PKVERGL),  // one text
+        kennung::version,
         "Aufruf: PKVERGL <alt> <neu> [-t=<toleranz>] [-p=<seite>]",
         "        <alt>, <neu>    KDL-Liste oder EDBS-Datei",
         "        -t=<toleranz>   Toleranz in Metern, 0 bis 999,999 (ohne: 0)",

@@ -14,6 +14,7 @@
 // page written.
 #include "system/dostext.h"
 #include "format/edbs.h"
+#include "kennung/pkvergl.h"
 #include "seite/hinweise_anbindung.h"
 #include "lauf/konsole.h"
 #include "lauf/meldung.h"
@@ -52,7 +53,6 @@ void kopf(Konsole& kon, const char* was, const std::string& name, const Liste& l
 }
 
 int vergleichen(Konsole& kon, int argc, char** argv) {
-    kon.text("PKVERGL Vergleich zweier KDL-Listen oder EDBS-Dateien").nl().nl();
     const Auftrag auf = auftrag(argc, argv);
     const bool mitSeite = !auf.seite.empty();
 
@@ -83,7 +83,7 @@ int vergleichen(Konsole& kon, int argc, char** argv) {
     if (andereLage) {
         kon.text("Die Listen stehen in verschiedenen Lagesystemen (").text(alt.lage).text(" / ").text(neu.lage);
         kon.text("): erst mit pktrafo umrechnen.").nl();
-        return 8;
+        return kennung::lagesysteme;
     }
 
     Zeichnung zeichnung(auf.alt, auf.toleranz);
@@ -124,7 +124,7 @@ int vergleichen(Konsole& kon, int argc, char** argv) {
         if (!seiteDatei.schliesse()) fehler(Fehler::schreibfehler, {auf.seite});
     }
     const bool fehlerhaft = alt.fehler > 0 || neu.fehler > 0 || alt.zuViele || neu.zuViele;
-    return fehlerhaft ? 10 : s.zeilen ? 9 : 0;
+    return fehlerhaft ? kennung::ungueltig : s.zeilen ? kennung::abweichung : 0;
 }
 
 }  // namespace
@@ -132,5 +132,6 @@ int vergleichen(Konsole& kon, int argc, char** argv) {
 }  // namespace pkv
 
 int main(int argc, char** argv) {
-    return pk::rahmen(argc, argv, pkv::meldungen, pkv::Fehler::speicher, pkv::vergleichen);
+    return pk::rahmen(argc, argv, pkv::kennung::kopf,
+                      pk::Eigene(pkv::meldungen, pkv::Fehler::speicher, pkv::Fehler::zwischendatei), pkv::vergleichen);
 }

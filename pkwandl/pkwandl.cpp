@@ -14,6 +14,7 @@
 // reaches the EDBS file before the summary is printed, and a run that fails
 // after the file was opened leaves it empty, never partial.
 #include "auftrag/auftrag.h"
+#include "kennung/pkwandl.h"
 
 #include "format/edbs.h"
 #include "lauf/konsole.h"
@@ -60,8 +61,6 @@ void ableiten(Punkt& p, const Klassen& k) {
 }
 
 int umsetzen(pk::Konsole& kon, int argc, char** argv) {
-    kon.text("PKWANDL Umsetzung von KDL nach EDBS").nl().nl();
-
     Oeffner dateien = oeffner(kon);
     Auftrag a = auftrag(argc, argv, dateien, true);
     Punkt& p = a.p;
@@ -133,4 +132,6 @@ int umsetzen(pk::Konsole& kon, int argc, char** argv) {
 
 }  // namespace pkw
 
-int main(int argc, char** argv) { return pk::rahmen(argc, argv, pkw::meldungen, pkw::Fehler::speicher, pkw::umsetzen); }
+int main(int argc, char** argv) {
+    return pk::rahmen(argc, argv, pkw::kennung::kopf, pk::Eigene(pkw::meldungen, pkw::Fehler::speicher), pkw::umsetzen);
+}

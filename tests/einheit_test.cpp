@@ -365,6 +365,9 @@ TEST(Meldungen, JedeZeileJedesProgramms) {
                  .status = 1,
                  .aus = cp437(u8"NAME ist eine KDL-Liste; sie prüft: pkpruef <Projekt> <AntrNr> [-Optionen]\n")},
                 {.fehler = pkp::Fehler::leer, .status = 30, .aus = "Die Datei ist leer: keine EDBS-Datei.\n"},
+                {.fehler = pkp::Fehler::zwischendatei,
+                 .status = 22,
+                 .aus = "Kann die Zwischendatei in NAME nicht schreiben!\n"},
             },
             {1, 2, 18, 21, 22, 30});
     }

@@ -228,6 +228,7 @@ TEST(Plan, Meldungen) {
             {.fehler = Fehler::konsole, .status = 6, .aus = "", .err = "Die Konsolenausgabe geht in die Datei NAME!\n"},
             {.fehler = Fehler::speicher, .status = 7, .aus = "Nicht genug Arbeitsspeicher!\n"},
             {.fehler = Fehler::istEingabe, .status = 3, .aus = "Datei NAME ist die Eingabedatei!\n"},
+            {.fehler = Fehler::zwischendatei, .status = 4, .aus = "Kann die Zwischendatei in NAME nicht schreiben!\n"},
         },
         {1, 2, 3, 4, 5, 6, 7});
 }

@@ -2,6 +2,7 @@
 // its text.
 #include "format/edbs.h"
 #include "auftrag/auftrag.h"
+#include "kennung/pkwandl.h"
 
 #include <iterator>
 
@@ -14,7 +15,7 @@ using pk::Konsole;
 
 void usage(Konsole& k, const Angaben&) {
     pk::texte::aufruf(k,
-                      {"Version " PK_SCHNITTSTELLE_PKWANDL, "Aufruf: PKWANDL <Projekt> <AntrNr> [-optionen]",
+                      {kennung::version, "Aufruf: PKWANDL <Projekt> <AntrNr> [-optionen]",
                        "        <Projekt>        Projektname", "        <AntrNr>         Antragsnummer", "",
                        "Optionen: -i=<inf-datei> Inf-Datei", "          -a=<amt>       Amt-K\x81rzel",
                        "                         oder Nummer", "          -g=<gemarkung> Gemarkungs-K\x81rzel",

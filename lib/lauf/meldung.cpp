@@ -42,6 +42,10 @@ void konsoleInDatei(Konsole& k, const Angaben& a) {
 
 void speicher(Konsole& k, const Angaben&) { k.text("Nicht genug Arbeitsspeicher!").nl(); }
 
+void zwischendatei(Konsole& k, const Angaben& a) {
+    k.text("Kann die Zwischendatei in ").roh(a.text).text(" nicht schreiben!").nl();
+}
+
 void fremdeArt(Konsole& k, std::string_view name, std::string_view art, std::string_view programm) {
     k.text("Datei ").roh(name).text(" ist keine ").text(art).text(": ").text(programm);
     k.text(

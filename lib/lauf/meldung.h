@@ -6,13 +6,16 @@
 #pragma once
 
 #include "lauf/konsole.h"
+#include "system/ablage.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace pk {
@@ -87,21 +90,66 @@ namespace texte {
 void jetztLeer(Konsole& kon);
 }  // namespace texte
 
-// A run and its report: a failure the run throws is printed from the table,
-// memory that runs out is the program's own failure `speicher`; either way
-// the status is the table's, and a progress line still open is ended first. (Owned files have emptied themselves on the
-// way here.)
-template <typename Fehler, typename Lauf>
-int berichte(Konsole& k, const Tabelle<Fehler>& t, Fehler speicher, Lauf lauf) {
+// A program's own failures as the frame reports them: its table, the kind
+// it gives memory that runs out, and the kind it gives a spill file that
+// cannot be made or written (system/ablage.h), which only a program that
+// keeps hints has: the others make no spill file.
+template <typename Fehler>
+struct Eigene {
+    const Tabelle<Fehler>& tabelle;
+    Fehler speicher;
+    std::optional<Fehler> zwischendatei;
+    Eigene(const Tabelle<Fehler>& t, Fehler s, std::type_identity_t<std::optional<Fehler>> z = std::nullopt)
+        : tabelle(t), speicher(s), zwischendatei(z) {}
+};
+
+namespace detail {
+// The failure being handled, when it is of one of these tables: its message
+// printed, its status given; any other goes on up.
+template <typename Weitere, typename... Rest>
+int andere(Konsole& k, const Tabelle<Weitere>& t, const Tabelle<Rest>&... rest) {
+    try {
+        throw;
+    } catch (const Meldung<Weitere>& m) {
+        return t.melde(k, m);
+    } catch (...) {
+        if constexpr (sizeof...(Rest) == 0)
+            throw;
+        else
+            return andere(k, rest...);
+    }
+}
+}  // namespace detail
+
+// A run and its report: a failure the run throws is printed from the
+// program's table, or from one of the other tables whose failures the run
+// throws as they are (pkpruef's check of a KDL list: pkwandl's); memory that
+// runs out is the program's own failure `speicher`, a spill file that
+// cannot be kept its `zwischendatei`. Either way the status is the table's,
+// and a progress line still open is ended first. (Owned files have emptied
+// themselves on the way here.)
+template <typename Fehler, typename Lauf, typename... Weitere>
+int berichte(Konsole& k, const Eigene<Fehler>& e, Lauf lauf, const Tabelle<Weitere>&... weitere) {
     int status;
     try {
         return lauf();
     } catch (const Meldung<Fehler>& m) {
         k.zeileBeenden();
-        status = t.melde(k, m);
+        status = e.tabelle.melde(k, m);
+    } catch (const Zwischendatei& z) {
+        if (!e.zwischendatei) throw;
+        k.zeileBeenden();
+        status = e.tabelle.melde(k, Meldung<Fehler>{*e.zwischendatei, {z.ordner}});
     } catch (const std::bad_alloc&) {
         k.zeileBeenden();
-        status = t.melde(k, Meldung<Fehler>{speicher, {}});
+        status = e.tabelle.melde(k, Meldung<Fehler>{e.speicher, {}});
+    } catch (...) {
+        if constexpr (sizeof...(Weitere) == 0) {
+            throw;
+        } else {
+            k.zeileBeenden();
+            status = detail::andere(k, weitere...);
+        }
     }
     texte::jetztLeer(k);
     return status;
@@ -123,6 +171,9 @@ void belegt(Konsole& k, const Angaben& a);  // "Datei ... wird gerade ... benutz
 // console texts are dropped.
 void konsoleInDatei(Konsole& k, const Angaben& a);
 void speicher(Konsole& k, const Angaben& a);  // "Nicht genug Arbeitsspeicher!"
+// "Kann die Zwischendatei in <a.text> nicht schreiben!": the folder of the
+// spill file (system/ablage.h)
+void zwischendatei(Konsole& k, const Angaben& a);
 void istEingabe(Konsole& k, const Angaben& a);  // "Datei ... ist die Eingabedatei!"
 // "Datei <name> ist keine <art>: <programm> überschreibt sie nicht!": an
 // existing output of another kind, left as it is.
@@ -138,12 +189,20 @@ void zeilenfehler(Konsole& k, const char* datei, const char* was, const Angaben&
 // Standard descriptors and signals set up, the console on standard output.
 Konsole& anfang();
 
-// main of every program: its start, then its run with the program's report
+// main of every program: its start, its banner (`kopf`, the first line of
+// every run, and a blank line), then its run with the program's report
 // (berichte); the result is the exit status, once the console is out.
-template <typename Fehler>
-int rahmen(int argc, char** argv, const Tabelle<Fehler>& t, Fehler speicher, int (*lauf)(Konsole&, int, char**)) {
+template <typename Fehler, typename... Weitere>
+int rahmen(int argc, char** argv, std::string_view kopf, const Eigene<Fehler>& e, int (*lauf)(Konsole&, int, char**),
+           const Tabelle<Weitere>&... weitere) {
     Konsole& kon = anfang();
-    const int status = berichte(kon, t, speicher, [&] { return lauf(kon, argc, argv); });
+    const int status = berichte(
+        kon, e,
+        [&] {
+            kon.text(kopf).nl().nl();
+            return lauf(kon, argc, argv);
+        },
+        weitere...);
     kon.freigeben();
     return status;
 }

@@ -21,6 +21,7 @@ enum class Fehler : std::uint8_t {
     konsole,  // 6: text the name of the file standard output goes into
     speicher,  // 7
     istEingabe,  // 3: text the page's name
+    zwischendatei,  // 4: text the folder of the hints' spill file, which cannot be made or written
     anzahl
 };
 
@@ -46,6 +47,7 @@ constexpr Zeilen tabelle(const pk::Ausgang<Fehler> (&eigene)[n]) {
         {Fehler::konsole, 6, pk::texte::konsoleInDatei},
         {Fehler::speicher, 7, pk::texte::speicher},
         {Fehler::istEingabe, 3, pk::texte::istEingabe},
+        {Fehler::zwischendatei, 4, pk::texte::zwischendatei},
     }};
     for (const pk::Ausgang<Fehler>& e : eigene) t.zeile[static_cast<std::size_t>(e.fehler)] = e;
     return t;

@@ -1,15 +1,19 @@
 #include "system/ablage.h"
 
-#include <new>
+#include "system/plattform.h"
 
 namespace pk {
 
 void Ablage::schreibe(const char* p, std::size_t n) {
     groesse_ += n;
-    if (!datei_ && speicher_.size() + n > imSpeicher) datei_.reset(std::tmpfile());
+    if (!datei_ && speicher_.size() + n > imSpeicher) {
+        ordner_ = os::zwischenordner();
+        datei_.reset(os::zwischendatei(ordner_));
+        if (!datei_) throw Zwischendatei{ordner_};
+    }
     if (datei_) {
-        if (std::fwrite(p, 1, n, datei_.get()) == n) return;
-        throw std::bad_alloc();  // the rest cannot be kept: a run out of room
+        if (std::fwrite(p, 1, n, datei_.get()) != n) throw Zwischendatei{ordner_};
+        return;
     }
     speicher_.insert(speicher_.end(), p, p + n);
 }
@@ -23,7 +27,8 @@ void Ablage::leere() {
 void Ablage::zurueck() {
     gelesen_ = 0;
     if (datei_) {
-        std::fflush(datei_.get());
+        // the last bytes may wait in the buffer: a full disk shows here
+        if (std::fflush(datei_.get()) != 0) throw Zwischendatei{ordner_};
         std::rewind(datei_.get());
     }
 }

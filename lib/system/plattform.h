@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace pk::os {
@@ -90,6 +92,17 @@ struct DateiId {
 };
 DateiId idVon(int fd);
 DateiId idVon(const char* name);
+
+// The folder for spill files: TMPDIR when it is set and not empty, else the
+// system's folder for temporary files (P_tmpdir; on Windows GetTempPath's,
+// without its closing backslash).
+std::string zwischenordner();
+
+// A new file in that folder for reading and writing, binary, that leaves
+// nothing behind: its name removed as soon as it is made (on Windows it is
+// deleted when closed, which the end of the process does too). Null when it
+// cannot be made.
+std::FILE* zwischendatei(const std::string& ordner);
 
 // The local calendar year, four digits.
 int jahr();

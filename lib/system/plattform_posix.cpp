@@ -201,6 +201,24 @@ DateiId idVon(const char* name) {
     return ausStat(st);
 }
 
+std::string zwischenordner() {
+    const char* t = std::getenv("TMPDIR");
+    return t != nullptr && *t != '\0' ? t : P_tmpdir;
+}
+
+std::FILE* zwischendatei(const std::string& ordner) {
+    std::string name = ordner;
+    if (name.empty() || name.back() != '/') name += '/';
+    name += "pkwandl-XXXXXX";
+    int fd;
+    do fd = ::mkostemp(name.data(), O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::unlink(name.c_str()) == 0 ? ::fdopen(fd, "w+b") : nullptr;
+    if (f == nullptr) ::close(fd);
+    return f;
+}
+
 int jahr() {
     std::time_t t = std::time(nullptr);
     struct tm lokal;

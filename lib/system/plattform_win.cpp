@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -180,6 +181,45 @@ DateiId idVon(const char* name) {
     DateiId id = ausHandle(h);
     ::CloseHandle(h);
     return id;
+}
+
+std::string zwischenordner() {
+    const char* t = std::getenv("TMPDIR");
+    if (t != nullptr && *t != '\0') return t;
+    char p[MAX_PATH + 1];
+    const DWORD n = ::GetTempPathA(sizeof p, p);
+    if (n == 0 || n > MAX_PATH) return ".";
+    std::string ordner(p, n);
+    // without the closing backslash, as a message names a folder; a drive's
+    // root keeps it
+    if (ordner.size() > 3 && (ordner.back() == '\\' || ordner.back() == '/')) ordner.pop_back();
+    return ordner;
+}
+
+std::FILE* zwischendatei(const std::string& ordner) {
+    // a name of its own, made anew when another process has just taken it
+    static unsigned laufend = 0;
+    std::string vorn = ordner;
+    if (vorn.empty() || (vorn.back() != '\\' && vorn.back() != '/')) vorn += '\\';
+    vorn += "pkwandl-" + std::to_string(::GetCurrentProcessId()) + "-";
+    for (int versuch = 0; versuch < 100; ++versuch) {
+        const std::string name = vorn + std::to_string(++laufend) + ".tmp";
+        HANDLE h = ::CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            if (::GetLastError() == ERROR_FILE_EXISTS) continue;
+            return nullptr;
+        }
+        const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_BINARY | _O_NOINHERIT);
+        if (fd < 0) {
+            ::CloseHandle(h);
+            return nullptr;
+        }
+        std::FILE* f = ::_fdopen(fd, "w+b");
+        if (f == nullptr) ::_close(fd);
+        return f;
+    }
+    return nullptr;
 }
 
 int jahr() {

@@ -358,6 +358,28 @@ class Plugin(unittest.TestCase):
         self.assertIn("Lage: ETRS89/UTM\nHinweise: 4\nDie KDL-Liste ist formal fehlerfrei; 4 Hinweise sind zu prüfen.\n",
                       aus.decode("cp437").replace("\r\n", "\n"))
 
+    def test_zwischendatei(self):
+        # with HINWEISE the texts after the tenth field beyond 4 MiB go into
+        # a spill file in TMPDIR, gone when the file is open; one that cannot
+        # be made is a GDAL error with the programs' message
+        kdl = self.datei("NOTIZEN.KDL", b"".join(
+            b"%4d.%05d  0 010          000  0  %07d.000 %07d.000 gemessen 1987 Notiz\r\n"
+            % (1 + i // 99999, 1 + i % 99999, 4512000 + i % 1000, 5623000 + i // 1000) for i in range(200000)))
+        ordner = tempfile.mkdtemp(prefix="pk_tmp_")
+        try:
+            p = subprocess.run(["ogrinfo", "-ro", "-so", "-oo", "HINWEISE=YES", kdl],
+                               env=dict(UMGEBUNG, TMPDIR=ordner), capture_output=True, text=True)
+            self.assertEqual(p.returncode, 0, p.stderr)
+            self.assertEqual(os.listdir(ordner), [])
+            fehlt = os.path.join(ordner, "fehlt")
+            p = subprocess.run(["ogrinfo", "-ro", "-so", "-oo", "HINWEISE=YES", kdl],
+                               env=dict(UMGEBUNG, TMPDIR=fehlt), capture_output=True, text=True)
+            self.assertNotEqual(p.returncode, 0)
+            self.assertIn(f"ERROR 3: Kann die Zwischendatei in {fehlt} nicht schreiben!", p.stderr)
+        finally:
+            shutil.rmtree(ordner)
+            os.remove(kdl)
+
     def test_streng(self):
         # UNGUELTIG=FEHLER: a file with a line that gives no point does not
         # open, so a count is never more than the features read
