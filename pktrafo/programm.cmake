@@ -1,7 +1,7 @@
 # pktrafo: points between Gauß-Krüger and ETRS89/UTM through PROJ's C
 # library (Debian: libproj-dev; at run time libproj25 and proj-data with
-# BETA2007.gsb), built when CMake finds it; no PROJ for the Windows cross
-# build yet.
+# BETA2007.gsb), built when CMake finds it; for Windows on the static PROJ
+# that cmake/proj-mingw.sh builds.
 set(beschreibung "Umrechnung zwischen Gauß-Krüger und ETRS89/UTM")
 set(schnittstelle 1.00)
 set(namensraum pkt)
