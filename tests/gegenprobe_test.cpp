@@ -168,9 +168,11 @@ TEST(Gegenprobe, KdlZeileUndFeinSatz) {
         // and back: the record, perhaps changed, read by its columns
         std::string fs = soll.substr(0, 212);
         if (runde % 3 == 0) {
-            static const std::string bytes = " 0000000123456789--+x\t";
+            // (':' and '/' the bytes beside the digits)
+            static const std::string bytes = " 0000000123456789--+x\t:/";
             for (int k = zufall(1, 4); k > 0; --k)
-                fs[static_cast<std::size_t>(zufall(16, 211))] = bytes[static_cast<std::size_t>(zufall(0, 21))];
+                fs[static_cast<std::size_t>(zufall(16, 211))] =
+                    bytes[static_cast<std::size_t>(zufall(0, static_cast<int>(bytes.size()) - 1))];
             if (zufall(0, 9) == 0) fs.resize(static_cast<std::size_t>(zufall(0, 211)));
             if (zufall(0, 19) == 0 && fs.size() >= 22) fs.replace(16, 6, "000000");
         }
