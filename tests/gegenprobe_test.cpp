@@ -1,9 +1,11 @@
 // The fast readers and writers against the literal ones, on many generated
-// and mutated lines: every byte and every value must agree.
+// and mutated lines: every byte and every value must agree; and the check of
+// an EDBS file both ways, on the fuzz corpus and on generated files.
 #include "format/edbs.h"
 #include "gegenprobe.h"
 #include "format/kdl.h"
 #include "referenz.h"
+#include "pruefung/saetze.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -47,6 +55,44 @@ pk::Zeile alsZeile(std::string& t, bool umbruch) {
     z.laenge = t.size();
     z.umbruch = umbruch;
     return z;
+}
+
+using Weg = pk::edbs::Pruefung::Weg;
+
+// What the check of an EDBS file tells: every finding with its line, the
+// lines, the FEIN records, the lines at fault; and how many records it
+// checked in place.
+struct Pruefbild {
+    std::vector<std::pair<std::int64_t, std::string>> befunde;
+    std::int64_t zeilen = 0, fein = 0, fehlerhaft = 0, gewohnt = 0;
+};
+
+// A file's bytes through the line reader, as pkpruef reads them, and checked
+// the one way or the other.
+Pruefbild pruefe(const std::string& datei, Weg weg) {
+    struct Bytes {
+        const std::string& d;
+        std::size_t pos = 0;
+        static long lies(void* selbst, void* buf, std::size_t n) {
+            auto* b = static_cast<Bytes*>(selbst);
+            n = std::min(n, b->d.size() - b->pos);
+            std::memcpy(buf, b->d.data() + b->pos, n);
+            b->pos += n;
+            return static_cast<long>(n);
+        }
+    } bytes{datei};
+    pk::Leser l(pk::edbs::grenze);
+    l.uebernimm(pk::Leser::Quelle{Bytes::lies, &bytes});
+    Pruefbild r;
+    pk::edbs::Pruefung p([&](std::int64_t nr, const pk::edbs::Befund& b) { r.befunde.emplace_back(nr, b.ganz()); },
+                         weg);
+    pk::Zeile z;
+    while (l.lies(z) == pk::Leser::Status::zeile) p.zeile(z, ++r.zeilen);
+    p.ende(r.zeilen);
+    r.fein = p.feinSaetze();
+    r.fehlerhaft = p.fehlerhafteZeilen();
+    r.gewohnt = p.gewohnteSaetze();
+    return r;
 }
 
 }  // namespace
@@ -122,9 +168,11 @@ TEST(Gegenprobe, KdlZeileUndFeinSatz) {
         // and back: the record, perhaps changed, read by its columns
         std::string fs = soll.substr(0, 212);
         if (runde % 3 == 0) {
-            static const std::string bytes = " 0000000123456789--+x\t";
+            // (':' and '/' the bytes beside the digits)
+            static const std::string bytes = " 0000000123456789--+x\t:/";
             for (int k = zufall(1, 4); k > 0; --k)
-                fs[static_cast<std::size_t>(zufall(16, 211))] = bytes[static_cast<std::size_t>(zufall(0, 21))];
+                fs[static_cast<std::size_t>(zufall(16, 211))] =
+                    bytes[static_cast<std::size_t>(zufall(0, static_cast<int>(bytes.size()) - 1))];
             if (zufall(0, 9) == 0) fs.resize(static_cast<std::size_t>(zufall(0, 211)));
             if (zufall(0, 19) == 0 && fs.size() >= 22) fs.replace(16, 6, "000000");
         }
@@ -179,4 +227,113 @@ TEST(Gegenprobe, KdlZeileUndFeinSatz) {
     EXPECT_GT(schlichte, 20000) << schlichte;
     EXPECT_GT(punkte - schlichte, 20000) << punkte;
     EXPECT_GT(schlichteSaetze, 10000) << schlichteSaetze;
+}
+
+// The common FEIN record checked in place against every record rebuilt and
+// compared: the same findings at the same lines in the same order, the same
+// counts, on every file of the fuzz corpus and on generated files of several
+// runs (office, district, year) with bytes changed, records gone or twice
+// and lines cut.
+TEST(Gegenprobe, EdbsPruefungSchnellWieWoertlich) {
+    std::int64_t saetze = 0, gewohnt = 0;
+    auto beide = [&](const std::string& datei) {
+        const Pruefbild s = pruefe(datei, Weg::schnell), w = pruefe(datei, Weg::woertlich);
+        EXPECT_EQ(w.gewohnt, 0);
+        EXPECT_EQ(s.befunde, w.befunde);
+        EXPECT_EQ(s.zeilen, w.zeilen);
+        EXPECT_EQ(s.fein, w.fein);
+        EXPECT_EQ(s.fehlerhaft, w.fehlerhaft);
+        saetze += s.fein;
+        gewohnt += s.gewohnt;
+        return !::testing::Test::HasFailure();
+    };
+    bool korpus = false;
+    for (const auto& e : std::filesystem::directory_iterator(PK_QUELLE "/fuzz/corpus/pruef")) {
+        std::ifstream f(e.path(), std::ios::binary);
+        ASSERT_TRUE(beide(std::string(std::istreambuf_iterator<char>(f), {}))) << e.path();
+        korpus = true;
+    }
+    ASSERT_TRUE(korpus);
+
+    // every column of a common record (the third of three) changed to a
+    // digit or to something else
+    {
+        const ref::Vorgaben lauf{3402001, "BERGHEIM", 1235, 3, 994};
+        const ref::Punkt p{12, 34, 1, 10, 0, 0, 4512345, 678, 5623456, 789};
+        const std::string vorn = ref::aknd(3402001, 4711, "ORT") + ref::fein(1, p, lauf) + ref::fein(2, p, lauf);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(pk::edbs::fein::laenge); ++i)
+            for (char c : {'0', '1', '3', '7', '9', '-', ' ', 'x'}) {
+                std::string satz = ref::fein(3, p, lauf);
+                satz[i] = c;
+                ASSERT_TRUE(beide(vorn + satz + ref::aend)) << i << " " << c;
+            }
+    }
+
+    const ref::Vorgaben laeufe[] = {{3402001, "BERGHEIM", 1235, 3, 994},
+                                    {3402001, "ALTDORF", 1234, 1, 25},
+                                    {3401, "ALTDORF", 1234, 1, 25},
+                                    {3402001, "", -99999, 1, 0}};
+    static const std::string bytes = " 0123456789-+x\t\x01\xb2";
+    for (int runde = 0; runde < 3000; ++runde) {
+        std::vector<std::string> zeilen{ref::aknd(runde % 7 ? 3402001 : 3401, 4711, "ORT")};
+        const ref::Vorgaben* lauf = &laeufe[0];
+        for (int s = 1, n = zufall(0, 40); s <= n; ++s) {
+            if (zufall(0, 15) == 0) lauf = &laeufe[zufall(0, 3)];
+            ref::Punkt p = punkt();
+            if (zufall(0, 3) != 0)  // mostly a point without a minus sign
+                for (auto* w : {&p.nb, &p.va, &p.ls, &p.yNk, &p.xNk}) *w = std::abs(*w);
+            if (zufall(0, 3) != 0)
+                for (auto* w : {&p.nr, &p.yVk, &p.xVk}) *w = std::abs(*w);
+            zeilen.push_back(ref::fein(s, p, *lauf));
+        }
+        zeilen.push_back(ref::aend);
+        for (int k = zufall(0, 3); k > 0; --k) {
+            std::string& z = zeilen[static_cast<std::size_t>(zufall(0, static_cast<int>(zeilen.size()) - 1))];
+            if (z.size() < 3) continue;
+            const std::size_t i = static_cast<std::size_t>(zufall(0, static_cast<int>(z.size()) - 3));
+            switch (zufall(0, 5)) {
+                case 0: z.insert(i, 1, bytes[static_cast<std::size_t>(zufall(0, 16))]); break;
+                case 1: z.erase(i, 1); break;
+                case 2: z.resize(i); break;  // joined with the next line
+                case 3: zeilen.insert(zeilen.begin() + zufall(1, static_cast<int>(zeilen.size()) - 1), z); break;
+                default: z[i] = bytes[static_cast<std::size_t>(zufall(0, 16))];
+            }
+        }
+        std::string datei;
+        for (const std::string& z : zeilen) datei += z;
+        ASSERT_TRUE(beide(datei)) << datei;
+    }
+    // the common record was checked in place often, and often not
+    EXPECT_GT(gewohnt, saetze / 4) << gewohnt << " of " << saetze;
+    EXPECT_GT(saetze - gewohnt, saetze / 4) << gewohnt << " of " << saetze;
+}
+
+// More FEIN records than their counter numbers, the numbers begun again
+// shortly before: the message of too many records stands at the first one
+// over, whichever way the records are checked.
+TEST(Gegenprobe, EdbsPruefungUeberDieZahlDerSaetze) {
+    const ref::Vorgaben lauf{3402001, "BERGHEIM", 1235, 3, 994};
+    std::string aknd = ref::aknd(3402001, 4711, "ORT"),
+                satz = ref::fein(1, ref::Punkt{12, 34, 1, 10, 0, 0, 4512345, 678, 5623456, 789}, lauf);
+    aknd.resize(aknd.size() - 2);
+    satz.resize(satz.size() - 2);
+    std::vector<std::pair<std::int64_t, std::string>> befunde[2];
+    std::int64_t gewohnt[2] = {};
+    for (Weg weg : {Weg::schnell, Weg::woertlich}) {
+        auto& b = befunde[weg == Weg::woertlich];
+        pk::edbs::Pruefung p([&](std::int64_t nr, const pk::edbs::Befund& f) { b.emplace_back(nr, f.ganz()); }, weg);
+        p.zeile(alsZeile(aknd, true), 1);
+        const std::int32_t neu = pk::edbs::fein::maxSaetze - 20;  // the record numbered 000001 again
+        for (std::int32_t s = 1; s <= pk::edbs::fein::maxSaetze + 5; ++s) {
+            char nummer[8];
+            std::snprintf(nummer, sizeof nummer, "%06d", s < neu ? s : s - neu + 1);
+            std::memcpy(satz.data() + pk::edbs::fein::satz.von, nummer, 6);
+            p.zeile(alsZeile(satz, true), s + 1);
+        }
+        gewohnt[weg == Weg::woertlich] = p.gewohnteSaetze();
+    }
+    EXPECT_EQ(befunde[0], befunde[1]);
+    ASSERT_EQ(befunde[1].size(), 2u);
+    EXPECT_EQ(befunde[1][1].first, pk::edbs::fein::maxSaetze + 2);
+    EXPECT_GT(gewohnt[0], pk::edbs::fein::maxSaetze - 30);
 }

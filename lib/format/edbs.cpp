@@ -155,6 +155,13 @@ std::size_t strnncpy(char* dest, const Zeile& z, int a, int e) {
 }
 
 std::int32_t liesFeld(const Zeile& z, Spalten s) {
+    // a field of digits only, within the line, reads as its digits
+    if (static_cast<std::size_t>(s.bis) < z.laenge && s.breite() <= 9) {
+        std::int32_t v = 0;
+        int i = s.von;
+        for (; i <= s.bis && istZiffer(static_cast<unsigned char>(z.text[i])); ++i) v = v * 10 + (z.text[i] - '0');
+        if (i > s.bis) return v;
+    }
     char w[24];  // number fields are at most seven columns wide
     std::size_t l = strnncpy(w, z, s.von, s.bis < s.von + 21 ? s.bis : s.von + 21);
     Zahl n;
@@ -164,12 +171,40 @@ std::int32_t liesFeld(const Zeile& z, Spalten s) {
 
 namespace {
 
+// W digits, four to eight, that end just before `ende`, read as one word
+// (the eight bytes before `ende`, the field's the high ones, the byte order
+// little-endian as dostext.h has it): false when any of them is no digit.
+template <int W>
+inline bool ziffernWort(const char* ende, std::int32_t& v) {
+    static_assert(W >= 4 && W <= 8);
+    constexpr std::uint64_t feld = W == 8 ? ~0ull : ~0ull << (8 * (8 - W));
+    constexpr std::uint64_t nullen = 0x3030303030303030ull & feld, hoch = 0xF0F0F0F0F0F0F0F0ull & feld,
+                            sechs = 0x0606060606060606ull & feld;
+    std::uint64_t x;
+    std::memcpy(&x, ende - 8, 8);
+    x &= feld;
+    // a digit's high half is 3, and stays 3 with 6 added to it
+    if ((x & hoch) != nullen || ((x + sechs) & hoch) != nullen) return false;
+    x -= nullen;
+    // pairs of digits, then fours, then all: the first digit the highest
+    x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FFull;
+    x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFFull;
+    x = (x * 10000 + (x >> 32)) & 0xFFFFFFFFull;
+    v = static_cast<std::int32_t>(x);
+    return true;
+}
+
 // One field: cut, blank its leading zeros, read the number (none gives 0).
-// A field of digits, or of a minus sign and digits, reads as just that.
+// A field of digits, or of a minus sign and digits, reads as just that; a
+// wide one of digits only as one word.
 template <Spalten s>
 std::int32_t feld(const Zeile& z) {
     std::int32_t v;
-    if (static_cast<std::size_t>(s.bis) < z.laenge && liesFest<s.breite()>(z.text + s.von, v)) return v;
+    if (static_cast<std::size_t>(s.bis) < z.laenge) {
+        if constexpr (s.breite() >= 4 && s.bis >= 7)
+            if (ziffernWort<s.breite()>(z.text + s.bis + 1, v)) return v;
+        if (liesFest<s.breite()>(z.text + s.von, v)) return v;
+    }
     return liesFeld(z, s);
 }
 

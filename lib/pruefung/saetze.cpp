@@ -64,6 +64,53 @@ struct Zahlfeld {
     bool minus;
 };
 
+// Whether the position accuracy is the one pkwandl gives the point type: 1
+// for types 0 and 1, 3 for type 7, any for the others.
+constexpr bool lagePasst(std::int32_t pa, std::int32_t lga) {
+    return !(((pa == 0 || pa == 1) && lga != 1) || (pa == 7 && lga != 3));
+}
+
+// The same for the digits of both: bit lga of zu[pa].
+struct Lagen {
+    std::uint16_t zu[10];
+};
+constexpr Lagen lagen = [] {
+    Lagen r{};
+    for (int pa = 0; pa < 10; ++pa)
+        for (int lga = 0; lga < 10; ++lga)
+            if (lagePasst(pa, lga)) r.zu[pa] = static_cast<std::uint16_t>(r.zu[pa] | 1u << lga);
+    return r;
+}();
+
+// A FEIN record's own columns, which the common record fills with digits:
+// the record number, ny, nx, the position accuracy and the point fields (but
+// ps, which is always 0). The rest are fixed, the same in every record of a
+// run.
+constexpr bool eigen(int i) {
+    for (Spalten f : {fein::satz, fein::ny, fein::nx, fein::lga})
+        if (i >= f.von && i <= f.bis) return true;
+    for (Spalten f : fein::punktfelder)
+        if (f.von != fein::ps.von && i >= f.von && i <= f.bis) return true;
+    return false;
+}
+
+// The record by sixteen columns; the column of byte i of block k (the last
+// block ends with the record).
+constexpr int bloecke = (fein::laenge + 15) / 16;
+constexpr int spalte(int k, int i) { return (k + 1 < bloecke ? 16 * k : fein::laenge - 16) + i; }
+
+// How far above its base a byte of the common record may lie: 9 in its own
+// columns (base '0'), 0 in a fixed one (base the byte itself).
+struct Spanne {
+    alignas(16) unsigned char s[bloecke][16];
+};
+constexpr Spanne spanne = [] {
+    Spanne r{};
+    for (int k = 0; k < bloecke; ++k)
+        for (int i = 0; i < 16; ++i) r.s[k][i] = eigen(spalte(k, i)) ? 9 : 0;
+    return r;
+}();
+
 }  // namespace
 
 std::string Befund::ganz() const {
@@ -74,6 +121,7 @@ std::string Befund::ganz() const {
 }
 
 void Pruefung::melde(std::int64_t nr, std::string_view t, std::string_view zitat, std::string_view hinten) {
+    ++befunde_;
     if (nr != letzteFehlerhafte_) ++fehlerhaft_;
     letzteFehlerhafte_ = nr;
     melde_(nr, Befund{t, zitat, hinten});
@@ -91,7 +139,55 @@ void Pruefung::abweichung(std::int64_t nr, std::string_view satz, const pk::Zeil
         }
 }
 
+// The common FEIN record: of fein::laenge characters, its fixed columns
+// those of the last record without a fault, its own digits, its number the
+// next, ny and nx the first two digits of yVk and xVk (as pkwandl derives
+// them), the position accuracy the one of the point type. Such a record
+// gives no fault on the full check either: every field there reads as its
+// digits, every value agrees with the others and with the AKND record as
+// that last record's did, and the record rebuilt from them is the record.
+bool Pruefung::gewohnt(const pk::Zeile& z) {
+    if (!vorbildDa_ || stand_ != Stand::saetze || z.zuLang || z.laenge != static_cast<std::size_t>(fein::laenge) ||
+        fein_ >= fein::maxSaetze)
+        return false;
+    const char* c = z.text;
+    static_assert(sizeof basis_ == sizeof spanne.s);
+#ifdef PK_SSE2
+    // each byte less its base, saturated down by its span: 0 where it fits
+    __m128i drueber = _mm_setzero_si128();
+    for (int k = 0; k < bloecke; ++k) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + spalte(k, 0)));
+        __m128i d = _mm_sub_epi8(x, _mm_load_si128(reinterpret_cast<const __m128i*>(basis_[k])));
+        drueber =
+            _mm_or_si128(drueber, _mm_subs_epu8(d, _mm_load_si128(reinterpret_cast<const __m128i*>(spanne.s[k]))));
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(drueber, _mm_setzero_si128())) != 0xFFFF) return false;
+#else
+    for (int k = 0; k < bloecke; ++k)
+        for (int i = 0; i < 16; ++i)
+            if (static_cast<unsigned char>(static_cast<unsigned char>(c[spalte(k, i)]) - basis_[k][i]) > spanne.s[k][i])
+                return false;
+#endif
+    static_assert(fein::ny.breite() == 2 && fein::nx.breite() == 2 && fein::yVk.breite() == 7 &&
+                  fein::xVk.breite() == 7);  // ny = yVk / 100000
+    if (std::memcmp(c + fein::ny.von, c + fein::yVk.von, 2) != 0 ||
+        std::memcmp(c + fein::nx.von, c + fein::xVk.von, 2) != 0)
+        return false;
+    static_assert(fein::pa.breite() == 1 && fein::lga.breite() == 1);
+    // the position accuracy looked up by the point type, which varies from
+    // point to point (a branch on it would often go the wrong way)
+    if (((lagen.zu[c[fein::pa.von] - '0'] >> (c[fein::lga.von] - '0')) & 1) == 0) return false;
+    std::int32_t satz;
+    pk::liesFest<fein::satz.breite()>(c + fein::satz.von, satz);
+    if (satz != naechste_) return false;
+    ++fein_;
+    ++gewohnt_;
+    naechste_ = satz + 1;
+    return true;
+}
+
 void Pruefung::zeile(const pk::Zeile& z, std::int64_t nr) {
+    if (weg_ == Weg::schnell && gewohnt(z)) return;
     if (z.zuLang) {
         melde(nr, "Zeile l\x84nger als " + zahl(pk::edbs::grenze) + " Zeichen");
         if (stand_ == Stand::anfang) stand_ = Stand::saetze;
@@ -115,7 +211,16 @@ void Pruefung::zeile(const pk::Zeile& z, std::int64_t nr) {
         melde(nr, "Der erste Satz ist kein AKND-Satz");
     }
     if (satzart == "FEIN") {
+        const std::int64_t vorher = befunde_;
         fein(z, nr);
+        // a record without a fault (of fein::laenge characters, then) is
+        // the one the common record of its run is held to
+        if (weg_ == Weg::schnell && befunde_ == vorher) {
+            for (int k = 0; k < bloecke; ++k)
+                for (int i = 0; i < 16; ++i)
+                    basis_[k][i] = spanne.s[k][i] != 0 ? '0' : static_cast<unsigned char>(z.text[spalte(k, i)]);
+            vorbildDa_ = true;
+        }
     } else if (satzart == "AEND") {
         aend(z, nr);
         stand_ = Stand::danach;
@@ -214,8 +319,7 @@ void Pruefung::fein(const pk::Zeile& z, std::int64_t nr) {
     if (ny != yVk / 100000) melde(nr, "ny (" + spalten(fein::ny) + ") passt nicht zu yVk");
     if (nx != xVk / 100000) melde(nr, "nx (" + spalten(fein::nx) + ") passt nicht zu xVk");
     if (ps != 0) melde(nr, "ps (" + spalten(fein::ps) + ") ist nicht 0");
-    if (((pa == 0 || pa == 1) && lga != 1) || (pa == 7 && lga != 3))
-        melde(nr, "Lagegenauigkeit (" + spalten(fein::lga) + ") passt nicht zu pa " + zahl(pa));
+    if (!lagePasst(pa, lga)) melde(nr, "Lagegenauigkeit (" + spalten(fein::lga) + ") passt nicht zu pa " + zahl(pa));
     if (akndGelesen_ && amt != amt_) melde(nr, "Amtsnummer " + zahl(amt) + " statt " + zahl(amt_) + " des AKND-Satzes");
 
     // the record pkwandl writes for these values, fixed texts and blanks
