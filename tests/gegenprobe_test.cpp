@@ -219,6 +219,9 @@ TEST(Gegenprobe, KdlZeileUndFeinSatz) {
             ++schlichteSaetze;
             char* ke = pk::edbs::schreibeKdl(k, rohSatz.data());
             ASSERT_EQ(std::string(k, ke), gegen::kdlZeile(rq)) << "[" << fs << "]";
+            // the fields read in place, as the check of an EDBS file takes them
+            ke = pk::kdl::schreibePunktzeile(k, pk::edbs::liesSchlicht(rohSatz.data()));
+            ASSERT_EQ(std::string(k, ke), gegen::kdlZeile(rq)) << "[" << fs << "]";
         }
         char* ke = pk::kdl::schreibePunktzeile(k, q);
         ASSERT_EQ(std::string(k, ke), gegen::kdlZeile(rq)) << "[" << fs << "]";

@@ -154,6 +154,25 @@ private:
     bool steht_ = false;
 };
 
+// The point fields of a plain record (schlichterSatz), digits only: what
+// liesFein reads of it, without a test (its twin; the cross-check holds them
+// to the same values).
+inline kdl::Felder liesSchlicht(const char* c) {
+    using kdl::detail::ziffern;
+    kdl::Felder f;
+    f.nb = static_cast<std::int16_t>(ziffern<fein::nb>(c));
+    f.pa = static_cast<std::int16_t>(ziffern<fein::pa>(c));
+    f.nr = ziffern<fein::nr>(c);
+    f.ps = static_cast<std::int16_t>(ziffern<fein::ps>(c));
+    f.va = static_cast<std::int16_t>(ziffern<fein::va>(c));
+    f.ls = static_cast<std::int16_t>(ziffern<fein::ls>(c));
+    f.yVk = ziffern<fein::yVk>(c);
+    f.yNk = static_cast<std::int16_t>(ziffern<fein::yNk>(c));
+    f.xVk = ziffern<fein::xVk>(c);
+    f.xNk = static_cast<std::int16_t>(ziffern<fein::xNk>(c));
+    return f;
+}
+
 // The KDL point line of a plain record (schlichterSatz), copied together from
 // the record's field texts; the same bytes as kdl::schreibePunktzeile of its
 // fields.

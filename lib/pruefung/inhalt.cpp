@@ -83,6 +83,17 @@ void Inhalt::schlichteZeile(const char* c) {
     punkt(kdl::liesSchlicht(c), z);
 }
 
+void Inhalt::schlichterSatz(const char* c) {
+    ++zeilen_;
+    Zeile z;
+    z.text = const_cast<char*>(c);  // handed on as a line of the reader's, not changed
+    z.laenge = edbs::fein::laenge;
+    z.umbruch = true;
+    if (lesart_ == EdbsLesart::wiePkpruef) pruefung_.zeile(z, zeilen_);
+    aend_.satz(z, edbs::Satz::punkt);
+    punkt(edbs::liesSchlicht(c), z, static_cast<std::int16_t>(edbs::liesFeld(z, edbs::fein::lga)));
+}
+
 void Inhalt::ende() {
     if (!edbs_) return;
     if (lesart_ == EdbsLesart::wiePkpruef) {

@@ -113,6 +113,9 @@ public:
     // The next line of a KDL list, a plain point line (kdl::schlichteZeile)
     // where it stands at c: read by its columns.
     void schlichteZeile(const char* c);
+    // The next line of an EDBS file, a plain FEIN record (edbs::schlichterSatz)
+    // where it stands in the read buffer.
+    void schlichterSatz(const char* c);
     // After the last line.
     void ende();
 

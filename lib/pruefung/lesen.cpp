@@ -32,21 +32,17 @@ std::optional<Inhalt::Stand> lies(Eingabedatei& datei, Inhalt::Empfaenger& e, hi
 
     Inhalt inhalt(art, lesart, e, sammlung);
     Leser& l = datei.leser();
-    if (art == Dateiart::edbs) {
-        Zeile z;
-        for (;;) {
-            const Leser::Status st = l.lies(z);
-            if (st == Leser::Status::ende) break;
-            if (st == Leser::Status::fehler) return std::nullopt;
-            inhalt.zeile(z);
-        }
-    } else {
-        // the common point line is read by its columns where it stands
-        const Zeilen gelesen = jedeZeile<kdl::laenge + 2>(
-            l, kdl::schlichteZeile, [&](const char* c, std::int64_t) { inhalt.schlichteZeile(c); },
-            [&](const Zeile& z, std::int64_t) { inhalt.zeile(z); });
-        if (!gelesen.ganz) return std::nullopt;
-    }
+    // the common line, a point line or a FEIN record, is taken where it
+    // stands in the read buffer
+    const Zeilen gelesen =
+        art == Dateiart::edbs
+            ? jedeZeile<edbs::fein::laenge + 2>(
+                  l, edbs::schlichterSatz, [&](const char* c, std::int64_t) { inhalt.schlichterSatz(c); },
+                  [&](const Zeile& z, std::int64_t) { inhalt.zeile(z); })
+            : jedeZeile<kdl::laenge + 2>(
+                  l, kdl::schlichteZeile, [&](const char* c, std::int64_t) { inhalt.schlichteZeile(c); },
+                  [&](const Zeile& z, std::int64_t) { inhalt.zeile(z); });
+    if (!gelesen.ganz) return std::nullopt;
     inhalt.ende();
     const Inhalt::Stand stand = inhalt.stand();
     e.ende(stand);
