@@ -17,8 +17,8 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::aufruf, 1,
      [](Konsole& k, const Angaben&) {
          pk::texte::aufruf(k,
-                           {kennung::kopf, kennung::version, "Aufruf: PKRUECK <quelle> <ziel>",
-                            "        <quelle>        EDB-Datei", "        <ziel>          KDL-Datei"},
+                           {kennung::version, "Aufruf: PKRUECK <quelle> <ziel>", "        <quelle>        EDB-Datei",
+                            "        <ziel>          KDL-Datei"},
                            44);
      }},
     {Fehler::nichtLesbar, 2, pk::texte::nichtLesbar},

@@ -1,6 +1,6 @@
 # pkwandl: the KDL point list of a project into an EDBS file.
 set(beschreibung "Umsetzung von KDL nach EDBS")
-set(schnittstelle 1.02)
+set(schnittstelle 1.03)
 set(namensraum pkw)
 set(quellen pkwandl.cpp)
 # its first steps and its failures' table are shared with pkpruef

@@ -110,7 +110,7 @@ inline std::string zaehler(int punkte, int leer, int falsch) {
 
 // The usage texts, after the banner.
 inline const std::string hilfeW = pktest::cp437(
-    u8"Version 1.02                                  \n"
+    u8"Version 1.03                                  \n"
     "Aufruf: PKWANDL <Projekt> <AntrNr> [-optionen]\n"
     "        <Projekt>        Projektname          \n"
     "        <AntrNr>         Antragsnummer        \n"
@@ -126,8 +126,7 @@ inline const std::string hilfeW = pktest::cp437(
     "                         1 = AP-Feld          \n"
     "                         3 = PP-Feld          \n");
 inline const std::string hilfeR =
-    "PKRUECK Umsetzung von EDBS nach KDL         \n"
-    "Version 1.00                                \n"
+    "Version 1.01                                \n"
     "Aufruf: PKRUECK <quelle> <ziel>             \n"
     "        <quelle>        EDB-Datei           \n"
     "        <ziel>          KDL-Datei           \n";
@@ -135,7 +134,7 @@ inline const std::string hilfeL =
     "Version 1.00\nAufruf: PKPLAN <datei> [<ziel>]\n        <datei>         KDL-Liste oder EDBS-Datei\n"
     "        <ziel>          HTML-Seite (ohne: <datei> mit .html)\n";
 inline const std::string hilfeP = pktest::cp437(
-    u8"Version 1.01\nAufruf: PKPRUEF <Projekt> <AntrNr> [-optionen]\n        prüft KDL-Liste und INF-Datei wie "
+    u8"Version 1.02\nAufruf: PKPRUEF <Projekt> <AntrNr> [-optionen]\n        prüft KDL-Liste und INF-Datei wie "
     u8"PKWANDL\n"
     "        PKPRUEF <quelle>\n        prüft eine EDBS-Datei (ohne \".\": .EDB)\n"
     "        -w: Hinweise ergeben den Status 31\n");

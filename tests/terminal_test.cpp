@@ -96,7 +96,7 @@ TEST(Terminal, Utf8UndCodepage437) {
          .args = {},
          .env = {"LC_CTYPE=en_US.UTF-8"},
          .erwartet = ref::bannerR +
-                     "PKRUECK Umsetzung von EDBS nach KDL         \nVersion 1.00                                \n"
+                     "Version 1.01                                \n"
                      "Aufruf: PKRUECK <quelle> <ziel>             \n        <quelle>        EDB-Datei           \n"
                      "        <ziel>          KDL-Datei           \n"},
         {.name = "message in UTF-8",
