@@ -90,12 +90,13 @@ const Gegeben& merke(std::wstring w) {
 // The UTF-16 form of a name of the programs (code page 437). A name without
 // "?" converts as it stands, losslessly. A "?" may stand for a character
 // without a code page 437 form: the name is then taken from the argument it
-// was made from, an argument as a whole, else the longest piece of one
-// argument that holds every "?" of the name (a project name with ".KDL"
-// appended, a page's ".html" for the input's extension, the file name of
-// "-i="). When two arguments fit alike with different characters, which one
-// the name came from is unknown: it keeps its "?", which names no file on
-// Windows, so that the open fails rather than open the other one's file.
+// was made from, an argument as a whole, else the longest piece of one that
+// begins the name and begins or ends the argument and holds every "?" of
+// the name (a project name with ".KDL" appended, a page's ".html" for the
+// input's extension, the file name of "-i="). When two arguments fit alike
+// with different characters, which one the name came from is unknown: it
+// keeps its "?", which names no file on Windows, so that the open fails
+// rather than open the other one's file.
 std::wstring weit(std::string_view n) {
     std::wstring r;
     const std::size_t f = n.find('?');
@@ -120,6 +121,7 @@ std::wstring weit(std::string_view n) {
                 std::size_t p = f, q = s, e = l, t = s + (l - f);
                 while (p > 0 && q > 0 && n[p - 1] == g.cp[q - 1]) --p, --q;
                 while (e < n.size() && t < g.cp.size() && n[e] == g.cp[t]) ++e, ++t;
+                if (p != 0 || (q != 0 && t != g.cp.size())) continue;
                 std::wstring k;
                 anhaengen(k, n.substr(0, p));
                 k.append(g.w, g.bei[q], g.bei[t] - g.bei[q]);
