@@ -375,6 +375,7 @@ const char* umgebung(const char* name) {
     anhaengen(n, name);
     std::wstring w(64, L'\0');
     for (;;) {
+        ::SetLastError(ERROR_SUCCESS);  // an empty value gives 0 as well
         const DWORD k = ::GetEnvironmentVariableW(n.c_str(), w.data(), static_cast<DWORD>(w.size()));
         if (k == 0) {
             if (::GetLastError() == ERROR_ENVVAR_NOT_FOUND) return nullptr;
