@@ -99,7 +99,9 @@ Umrechnung::Umrechnung(const Auftrag& a) : p_(std::make_unique<Projekt>()), von_
             case Kopf::anders: fehler(Fehler::keinNtv2, {a.gitter});
             case Kopf::ntv2: break;
         }
-        gitter = a.gitter.starts_with('/') ? a.gitter : "./" + a.gitter;
+        // PROJ opens it itself, by a UTF-8 name on Windows
+        const std::string name = pk::os::nameFuerBibliothek(a.gitter);
+        gitter = a.gitter.starts_with('/') ? name : "./" + name;
     } else if (datum_) {
         gitter = beta2007;
     }
@@ -141,9 +143,9 @@ Umrechnung::Umrechnung(const Auftrag& a) : p_(std::make_unique<Projekt>()), von_
     int direkt = 0, frei = 0, da = 0;
     if (proj_coordoperation_get_grid_used(p.ctx, p.pipelines[0], 0, &kurz, &voll, &paket, &url, &direkt, &frei, &da) &&
         voll != nullptr && *voll != '\0')
-        gitter_ = voll;
+        gitter_ = pk::os::nameAusBibliothek(voll);
     else
-        gitter_ = gitter;
+        gitter_ = pk::os::nameAusBibliothek(gitter);
     if (a.gitter.empty() && kopf(gitter_) != Kopf::ntv2) fehler(Fehler::keinNtv2, {gitter_});
     name_ = a.gitter.empty() ? gitter_ : a.gitter;
     beta_ = gleichOhneFall(grundname(gitter_), beta2007);

@@ -43,7 +43,7 @@ Auftrag auftrag(int argc, char** argv, const Oeffner& oeffner, bool mitAusgabe) 
     if (a.projekt.size() > 8) fehler(Fehler::projektLang, {argv[1]});
     for (char c : a.projekt)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) fehler(Fehler::steuerzeichen, {argv[1]});
-    if (pk::os::geraetenamen && pk::os::istGeraetename(a.projekt)) fehler(Fehler::geraetename, {argv[1]});
+    if (pk::os::geraet(a.projekt.c_str())) fehler(Fehler::geraetename, {argv[1]});
     a.inName = a.projekt + ".KDL";
     a.outName = a.projekt + ".EDB";
     oeffner.auch(vorausInf(a));

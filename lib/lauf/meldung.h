@@ -7,6 +7,7 @@
 
 #include "lauf/konsole.h"
 #include "system/ablage.h"
+#include "system/plattform.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -191,10 +192,13 @@ Konsole& anfang();
 
 // main of every program: its start, its banner (`kopf`, the first line of
 // every run, and a blank line), then its run with the program's report
-// (berichte); the result is the exit status, once the console is out.
+// (berichte); the result is the exit status, once the console is out. The
+// run gets the arguments as the platform gives them (on Windows in code
+// page 437, read from the UTF-16 command line).
 template <typename Fehler, typename... Weitere>
 int rahmen(int argc, char** argv, std::string_view kopf, const Eigene<Fehler>& e, int (*lauf)(Konsole&, int, char**),
            const Tabelle<Weitere>&... weitere) {
+    argv = os::argumente(argc, argv);
     Konsole& kon = anfang();
     const int status = berichte(
         kon, e,

@@ -12,6 +12,15 @@
 
 namespace pk::os {
 
+// The command line as the run takes it. On Windows it is read anew as the
+// system holds it, in UTF-16, and each argument is taken in its code page
+// 437 form (a character without one becomes "?"); its UTF-16 form stays
+// behind, so that every file opened under that name, or under one made from
+// it (an extension appended or replaced, an option's prefix cut off), is the
+// file typed. Elsewhere argv as it is: file names are bytes. Called once, by
+// the frame, before anything reads an argument.
+char** argumente(int& argc, char** argv);
+
 // Opens an existing file for reading in binary mode. Refuses a directory,
 // which could be opened but never read as a text file. -1 on failure.
 int oeffneLesen(const char* name);
@@ -107,7 +116,9 @@ std::FILE* zwischendatei(const std::string& ordner);
 // The local calendar year, four digits.
 int jahr();
 
-// The value of an environment variable, or nullptr when it is not set.
+// The value of an environment variable, or nullptr when it is not set. On
+// Windows read in UTF-16 and taken in its code page 437 form, as an argument
+// is (a file name in it opens the file it names).
 const char* umgebung(const char* name);
 
 bool istTerminal(int fd);
@@ -160,5 +171,16 @@ inline bool istGeraetename(std::string_view name) {
     const unsigned char z = static_cast<unsigned char>(name[3]);
     return (k == "COM" || k == "LPT") && ((z >= '0' && z <= '9') || z == 0xB9 || z == 0xB2 || z == 0xB3);
 }
+
+// A name that Windows takes for a device, judged on the name as Windows
+// sees it: there its UTF-16 form, in which "COM¹" is one though its code
+// page 437 form is "COM?" (cp437 has no superscript 1 or 3); false elsewhere.
+bool geraet(const char* name);
+
+// A file name for a library that opens its files itself and takes UTF-8
+// names on Windows (PROJ): there the UTF-8 of its UTF-16 form, and back from
+// a name the library gives; elsewhere the bytes as they are.
+std::string nameFuerBibliothek(const std::string& name);
+std::string nameAusBibliothek(const std::string& name);
 
 }  // namespace pk::os

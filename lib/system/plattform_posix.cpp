@@ -15,6 +15,8 @@
 
 namespace pk::os {
 
+char** argumente(int&, char** argv) { return argv; }
+
 int oeffneLesen(const char* name) {
     int fd;
     do fd = ::open(name, O_RDONLY | O_CLOEXEC);
@@ -260,6 +262,12 @@ bool utf8Terminal(int fd) {
     norm[k] = '\0';
     return std::strcmp(norm, "UTF8") == 0;
 }
+
+bool geraet(const char*) { return false; }
+
+std::string nameFuerBibliothek(const std::string& name) { return name; }
+
+std::string nameAusBibliothek(const std::string& name) { return name; }
 
 void konsoleRoh() {}
 

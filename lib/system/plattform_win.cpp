@@ -2,21 +2,163 @@
 // file identity from the volume serial number and the file index.
 #include "system/plattform.h"
 
+#include "system/cp437.h"
+
 #include <atomic>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+#include <vector>
 #include <windows.h>
+
+// The C runtime's own split of the command line, in UTF-16: the same rules
+// as that of argv, applied to what the system holds.
+struct _startupinfo;
+extern "C" int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** env, int globbing, _startupinfo* info);
 
 namespace pk::os {
 
+namespace {
+
+// Code page 437 in UTF-16: ASCII and the control bytes as they are, from
+// 0x80 up the characters of the files' code page.
+struct Breit {
+    wchar_t z[256];
+};
+const Breit breit = [] {
+    Breit b{};
+    for (unsigned c = 0; c < 256; ++c) {
+        if (c < 0x80) {
+            b.z[c] = static_cast<wchar_t>(c);
+            continue;
+        }
+        const std::string_view u = cp437::utf8(static_cast<unsigned char>(c));
+        const auto f = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(u[i]) & 0x3F); };
+        const unsigned erstes = static_cast<unsigned char>(u[0]);
+        b.z[c] = static_cast<wchar_t>(u.size() == 2 ? (erstes & 0x1F) << 6 | f(1)
+                                                    : (erstes & 0x0F) << 12 | f(1) << 6 | f(2));
+    }
+    return b;
+}();
+
+void anhaengen(std::wstring& w, std::string_view s) {
+    for (char c : s) w += breit.z[static_cast<unsigned char>(c)];
+}
+
+// An argument (or an environment variable's value) as the system gave it
+// and in its code page 437 form, one byte for each character: bei[k] is
+// where byte k's character begins in the UTF-16 form (a surrogate pair is
+// one character), bei[size] its end.
+struct Gegeben {
+    std::string cp;
+    std::wstring w;
+    std::vector<std::size_t> bei;
+};
+// a deque: what it holds never moves, the programs keep pointers to cp
+std::deque<Gegeben> gegeben;
+
+const Gegeben& merke(std::wstring w) {
+    Gegeben g;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        g.bei.push_back(i);
+        const wchar_t z = w[i];
+        if (z >= 0xD800 && z <= 0xDBFF && i + 1 < w.size() && w[i + 1] >= 0xDC00 && w[i + 1] <= 0xDFFF) {
+            ++i;
+            g.cp += '?';
+            continue;
+        }
+        char b = '?';
+        if (z < 0x80) {
+            b = static_cast<char>(z);
+        } else {
+            for (unsigned c = 0x80; c < 256; ++c)
+                if (breit.z[c] == z) b = static_cast<char>(c);
+        }
+        g.cp += b;
+    }
+    g.bei.push_back(w.size());
+    g.w = std::move(w);
+    return gegeben.emplace_back(std::move(g));
+}
+
+// The UTF-16 form of a name of the programs (code page 437). A name without
+// "?" converts as it stands, losslessly. A "?" may stand for a character
+// without a code page 437 form: the name is then taken from the argument it
+// was made from, an argument as a whole, else the longest piece of one that
+// begins the name and begins or ends the argument and holds every "?" of
+// the name (a project name with ".KDL" appended, a page's ".html" for the
+// input's extension, the file name of "-i="). When two arguments fit alike
+// with different characters, which one the name came from is unknown: it
+// keeps its "?", which names no file on Windows, so that the open fails
+// rather than open the other one's file.
+std::wstring weit(std::string_view n) {
+    std::wstring r;
+    const std::size_t f = n.find('?');
+    if (f == std::string_view::npos) {
+        anhaengen(r, n);
+        return r;
+    }
+    const std::wstring* ganz = nullptr;
+    bool zweideutig = false;
+    for (const Gegeben& g : gegeben) {
+        if (g.cp != n) continue;
+        if (ganz != nullptr && *ganz != g.w) zweideutig = true;
+        ganz = &g.w;
+    }
+    if (ganz != nullptr && !zweideutig) return *ganz;
+    if (ganz == nullptr) {
+        const std::size_t l = n.rfind('?') + 1;  // the "?" from f to l
+        std::size_t laenge = 0;
+        for (const Gegeben& g : gegeben) {
+            for (std::size_t s = 0; s + (l - f) <= g.cp.size(); ++s) {
+                if (g.cp.compare(s, l - f, n.substr(f, l - f)) != 0) continue;
+                std::size_t p = f, q = s, e = l, t = s + (l - f);
+                while (p > 0 && q > 0 && n[p - 1] == g.cp[q - 1]) --p, --q;
+                while (e < n.size() && t < g.cp.size() && n[e] == g.cp[t]) ++e, ++t;
+                if (p != 0 || (q != 0 && t != g.cp.size())) continue;
+                std::wstring k;
+                anhaengen(k, n.substr(0, p));
+                k.append(g.w, g.bei[q], g.bei[t] - g.bei[q]);
+                anhaengen(k, n.substr(e));
+                if (e - p > laenge) {
+                    laenge = e - p;
+                    r = std::move(k);
+                    zweideutig = false;
+                } else if (e - p == laenge && k != r) {
+                    zweideutig = true;
+                }
+            }
+        }
+        if (laenge > 0 && !zweideutig) return r;
+    }
+    r.clear();
+    anhaengen(r, n);
+    return r;
+}
+
+}  // namespace
+
+char** argumente(int& argc, char** argv) {
+    int n = 0;
+    wchar_t** w = nullptr;
+    wchar_t** env = nullptr;
+    int modus = 0;
+    if (::__wgetmainargs(&n, &w, &env, 0, reinterpret_cast<_startupinfo*>(&modus)) < 0 || w == nullptr) return argv;
+    static std::vector<char*> neu;
+    for (int i = 0; i < n; ++i) neu.push_back(const_cast<char*>(merke(w[i]).cp.c_str()));
+    neu.push_back(nullptr);
+    argc = n;
+    return neu.data();
+}
+
 int oeffneLesen(const char* name) {
-    int fd = ::_open(name, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    int fd = ::_wopen(weit(name).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
     if (fd < 0) return -1;
     struct _stat64 st;
     if (::_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFDIR) != 0) {
@@ -27,7 +169,7 @@ int oeffneLesen(const char* name) {
 }
 
 int oeffneSchreiben(const char* name) {
-    return ::_open(name, _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    return ::_wopen(weit(name).c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 }
 
 long lies(int fd, void* buf, std::size_t n) {
@@ -175,8 +317,8 @@ static DateiId ausHandle(HANDLE h) {
 DateiId idVon(int fd) { return ausHandle(handle(fd)); }
 
 DateiId idVon(const char* name) {
-    HANDLE h = ::CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE h = ::CreateFileW(weit(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return {};
     DateiId id = ausHandle(h);
     ::CloseHandle(h);
@@ -228,7 +370,51 @@ int jahr() {
     return t.wYear;
 }
 
-const char* umgebung(const char* name) { return std::getenv(name); }
+const char* umgebung(const char* name) {
+    std::wstring n;
+    anhaengen(n, name);
+    std::wstring w(64, L'\0');
+    for (;;) {
+        ::SetLastError(ERROR_SUCCESS);  // an empty value gives 0 as well
+        const DWORD k = ::GetEnvironmentVariableW(n.c_str(), w.data(), static_cast<DWORD>(w.size()));
+        if (k == 0) {
+            if (::GetLastError() == ERROR_ENVVAR_NOT_FOUND) return nullptr;
+            w.clear();
+            break;
+        }
+        if (k < w.size()) {
+            w.resize(k);
+            break;
+        }
+        w.resize(k);  // too small: k holds its size with the closing zero
+    }
+    return merke(std::move(w)).cp.c_str();
+}
+
+// The device rule on the name's UTF-16 form, each character that is no
+// ASCII and none of the three superscripts as one that names no device.
+bool geraet(const char* name) {
+    std::string s;
+    for (wchar_t z : weit(name))
+        s += z < 0x80 ? static_cast<char>(z) : z == 0xB9 || z == 0xB2 || z == 0xB3 ? static_cast<char>(z) : '\x7F';
+    return istGeraetename(s);
+}
+
+std::string nameFuerBibliothek(const std::string& name) {
+    const std::wstring w = weit(name);
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string u(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0) ::WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), u.data(), n, nullptr, nullptr);
+    return u;
+}
+
+std::string nameAusBibliothek(const std::string& name) {
+    const int n = ::MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
+    if (n <= 0) return name;
+    std::wstring w(static_cast<std::size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), w.data(), n);
+    return merke(std::move(w)).cp;
+}
 
 bool istTerminal(int fd) {
     DWORD modus;
