@@ -428,10 +428,10 @@ TEST(Pkvergl, Seite) {
         return k;
     };
     EXPECT_EQ(anzahl("<path class=\"pfeil\""), 2u);
-    // the longest 0.1 m; the view's larger side 200 m + 2 * 50 m: 10^2 keeps
-    // it within 30 m, 10^3 would not
-    EXPECT_NE(s.find("data-faktor=\"100\""), std::string::npos);
-    EXPECT_NE(s.find("<span id=\"faktor\">100</span>fach"), std::string::npos);
+    // the longest 0.1 m; the view's larger side 200 m + 2 * 50 m: 200 keeps
+    // it within 30 m, 500 would not
+    EXPECT_NE(s.find("data-faktor=\"2e2\""), std::string::npos);
+    EXPECT_NE(s.find("<span id=\"faktor\">200</span>fach"), std::string::npos);
     EXPECT_EQ(anzahl("<tr class=\"v\">"), zeilen.size());
     for (const std::string& z : zeilen) EXPECT_NE(s.find(z.substr(0, z.find(':'))), std::string::npos) << z;
     EXPECT_NE(s.find("<a href=\"#z4\">Punkt 1.00009: neu (Zeile 4)</a>"), std::string::npos);
