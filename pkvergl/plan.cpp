@@ -117,12 +117,14 @@ std::vector<pkl::Marke> Zeichnung::marken(const pkl::Ansicht& a) {
     };
     for (Stelle& s : entfallen_) stelle(s);
     for (Stelle& s : alteStellen_) stelle(s);
-    for (const Befund& b : umnummeriert_) {
-        const double x = gerundet(a.sx(rechts(*b.neu))), y = gerundet(a.sy(hoch(*b.neu)));
-        if (!a.drin(rechts(*b.neu), hoch(*b.neu))) continue;
-        m.push_back(
-            {x, y, pk::nummer(b.alt->f) + " -> " + pk::nummer(b.neu->f), static_cast<std::int64_t>(index(b.neu))});
-    }
+    // a new or renumbered point's ring: its label in place of the dot's
+    auto ring = [&](const Befund& b, std::string name) {
+        if (!a.drin(rechts(*b.neu), hoch(*b.neu))) return;
+        m.push_back({gerundet(a.sx(rechts(*b.neu))), gerundet(a.sy(hoch(*b.neu))), std::move(name),
+                     static_cast<std::int64_t>(index(b.neu))});
+    };
+    for (const Befund& b : umnummeriert_) ring(b, pk::nummer(b.alt->f) + " -> " + pk::nummer(b.neu->f));
+    for (const Befund& b : neuPunkte_) ring(b, pk::nummer(b.neu->f));
     return m;
 }
 
