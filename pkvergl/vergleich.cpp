@@ -284,6 +284,7 @@ void nachNummern(const std::vector<Punkt>& a, const std::vector<Punkt>& n, Paaru
     if (p.ohnePaar == 0) return;
     Tafel neuNummern(p.ohnePaar);
     for (std::uint32_t i = 0; i < n.size(); ++i) {
+        if (i + voraus < n.size() && p.paar[i + voraus] == keiner) neuNummern.vorab(nummer(n[i + voraus]));
         if (p.paar[i] != keiner || p.neuDoppelt[i] || (!p.neuAus.empty() && p.neuAus[i])) continue;
         const std::uint64_t h = nummer(n[i]);
         std::uint64_t& q = neuNummern.platz(h, [&](std::uint32_t k) { return gleicheNummer(n[k], n[i]); });
@@ -306,6 +307,7 @@ void nachOrten(const std::vector<Punkt>& a, const std::vector<Punkt>& n, Paarung
     // free, and its last while the chains are built
     std::vector<std::uint32_t> naechster(a.size(), keiner), stelle, kette, letzter;
     for (std::uint32_t i = 0; i < a.size(); ++i) {
+        if (i + voraus < a.size() && p.stand[i + voraus] == Paarung::offen) orte.vorab(ort(a[i + voraus]));
         if (p.stand[i] != Paarung::offen) continue;
         const std::uint64_t h = ort(a[i]);
         std::uint64_t& k = orte.platz(h, [&](std::uint32_t c) { return gleicherOrt(a[stelle[c]], a[i]); });
@@ -321,6 +323,7 @@ void nachOrten(const std::vector<Punkt>& a, const std::vector<Punkt>& n, Paarung
     }
     letzter = {};
     for (std::uint32_t i = 0; i < n.size(); ++i) {
+        if (i + voraus < n.size() && p.paar[i + voraus] == keiner) orte.vorab(ort(n[i + voraus]));
         if (p.neuDoppelt[i] || p.paar[i] != keiner || (!p.neuAus.empty() && p.neuAus[i])) continue;
         const std::uint64_t k = orte.platz(ort(n[i]), [&](std::uint32_t c) { return gleicherOrt(a[stelle[c]], n[i]); });
         if (k == 0 || kette[Tafel::index(k)] == keiner) continue;
