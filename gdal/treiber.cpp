@@ -145,6 +145,10 @@ GDALDataset* open(GDALOpenInfo* info) {
         }
     } else {
         srs = gaussKrueger(v.lage.streifen());
+        // the zone is not in the file: the user names it, and is told how
+        if (v.lage.lage() == pk::lage::Zaehlung::Lage::utm)
+            CPLError(CE_Warning, CPLE_AppDefined,
+                     "ETRS89/UTM ohne Zone: mit -oo SRS=EPSG:25832 oder EPSG:25833 öffnen");
     }
     // Rechtswert is X, Hochwert Y, whatever the axis order of the system
     if (srs != nullptr) srs->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);

@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pkv {
 
@@ -86,7 +87,7 @@ int vergleichen(Konsole& kon, int argc, char** argv) {
         return kennung::lagesysteme;
     }
 
-    Zeichnung zeichnung(auf.alt, auf.toleranz);
+    Zeichnung zeichnung(auf.alt, auf.neu, auf.toleranz, neu.b.punkte);
     bool zeilen = false;
     std::string zeile;
     const Summe s = vergleiche(alt, neu, auf.toleranz, [&](const Befund& b) {
@@ -97,27 +98,12 @@ int vergleichen(Konsole& kon, int argc, char** argv) {
         if (mitSeite) zeichnung.befund(b);
     });
     if (zeilen) kon.nl();
-    anzahl(kon.text("Verglichen: "), s.verglichen, " Punkt", " Punkte").text(" in beiden Listen").nl();
-    kon.text("unver\x84ndert: ").zahl(s.unveraendert).text(", innerhalb der Toleranz: ").zahl(s.innerhalb);
-    kon.text(", verschoben: ").zahl(s.verschoben).text(", Attribute ge\x84ndert: ").zahl(s.attribute).nl();
-    kon.text("neu: ").zahl(s.neu).text(", entfallen: ").zahl(s.entfallen).text(", umnummeriert: ").zahl(s.umnummeriert);
-    kon.text(", doppelt: ").zahl(s.doppelt).nl();
-    if (s.bewegt > 0) {
-        kon.text("Gr\x94\xE1te Verschiebung: ")
-            .text(meter(wurzel(s.groesste)))
-            .text(" m (Punkt ")
-            .text(pk::nummer(s.groesster->f))
-            .text(")")
-            .nl();
-        kon.text("Mittel der Verschiebungen: ").text(meter(wurzel(s.quadrate, s.bewegt))).text(" m").nl();
-    }
-    kon.text(s.zeilen ? "Die Listen weichen ab."
-                      : "Die Listen stimmen \x81"
-                        "berein.")
-        .nl();
+    const std::vector<std::string> summe = zusammenfassung(s, alt, neu);
+    for (const std::string& z : summe) kon.text(z).nl();
 
     if (mitSeite) {
         pkl::hinweise(neu.b);
+        zeichnung.zusammenfassung(summe);
         const pkl::Ebene ebene = zeichnung.ebene();
         pkl::seite(
             neu.b, auf.neu, [&](std::string_view t) { seiteDatei.schreibe(t); }, &ebene);

@@ -2,8 +2,10 @@
 
 #include "hinweise/hinweise.h"
 #include "hinweise/lage.h"
+#include "system/plattform.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
@@ -24,10 +26,26 @@ std::uint64_t mische(std::uint64_t x) {
     return x ^ (x >> 31);
 }
 
-std::uint64_t nummer(const Punkt& p) {
-    return mische(static_cast<std::uint64_t>(static_cast<std::uint16_t>(p.f.nb)) << 32 |
-                  static_cast<std::uint32_t>(p.f.nr));
+// The seeds of this run's hashes, from the system's random source: a list
+// made to collide for one run's hashes (or for an unseeded hash of this
+// shape) spreads like any other in the next.
+struct Saat {
+    std::uint64_t a, b;
+};
+const Saat& saat() {
+    static const Saat s = [] {
+        const std::uint64_t z = pk::os::zufall();
+        return Saat{mische(z ^ 0x9E3779B97F4A7C15ull), mische(z + 0x2545F4914F6CDD1Dull)};
+    }();
+    return s;
 }
+
+std::uint64_t nummer(std::int16_t nb, std::int32_t nr) {
+    const std::uint64_t k =
+        static_cast<std::uint64_t>(static_cast<std::uint16_t>(nb)) << 32 | static_cast<std::uint32_t>(nr);
+    return mische(mische(k ^ saat().a) + saat().b);
+}
+std::uint64_t nummer(const Punkt& p) { return nummer(p.f.nb, p.f.nr); }
 
 // An open-addressing table of indices, at most half full, so that each
 // probe sequence is short whatever the keys are. A slot holds the upper
@@ -66,8 +84,8 @@ bool gleicherOrt(const Punkt& a, const Punkt& b) {
     return a.f.yVk == b.f.yVk && a.f.yNk == b.f.yNk && a.f.xVk == b.f.xVk && a.f.xNk == b.f.xNk;
 }
 std::uint64_t ort(const Punkt& p) {
-    return mische(mische(static_cast<std::uint64_t>(pk::millimeter(p.f.yVk, p.f.yNk))) ^
-                  static_cast<std::uint64_t>(pk::millimeter(p.f.xVk, p.f.xNk)));
+    return mische(mische(static_cast<std::uint64_t>(pk::millimeter(p.f.yVk, p.f.yNk)) ^ saat().a) ^
+                  (static_cast<std::uint64_t>(pk::millimeter(p.f.xVk, p.f.xNk)) + saat().b));
 }
 
 void zahl(std::string& s, std::int64_t v) {
@@ -85,6 +103,7 @@ u128 quadrat(std::int64_t v) {
 }  // namespace
 
 bool lies(pk::Eingabedatei& in, Liste& l, bool seite) {
+    l.b.nummernMerken = true;
     if (!pkl::lies(in, l.b, seite)) return false;
     l.edbs = l.b.edbs;
     l.punkte = l.b.punkteAnzahl;
@@ -134,6 +153,14 @@ std::int64_t wurzel(u128 z, std::int64_t n) {
 }
 
 void text(std::string& s, const Befund& b) {
+    if (b.art == Befund::Art::ungueltig) {
+        s += "Punkt ";
+        s += pk::nummer(b.zeile.nb, b.zeile.nr);
+        s += b.inNeu ? ": ung\x81ltige Zeile in Neu (Zeile " : ": ung\x81ltige Zeile in Alt (Zeile ";
+        zahl(s, b.zeile.zeile);
+        s += ')';
+        return;
+    }
     const Punkt& p = b.neu != nullptr ? *b.neu : *b.alt;
     s += "Punkt ";
     s += pk::nummer(p.f);
@@ -173,6 +200,7 @@ void text(std::string& s, const Befund& b) {
             break;
         case Befund::Art::doppeltNeu: s += "doppelt in Neu"; break;
         case Befund::Art::doppeltAlt: s += "doppelt in Alt"; break;
+        case Befund::Art::ungueltig: break;
     }
     s += " (Zeile ";
     if (b.alt != nullptr && b.neu != nullptr) {
@@ -199,10 +227,12 @@ constexpr std::uint32_t voraus = 16;  // points hashed ahead, so their slots are
 // Who pairs with whom: per old point doppelt, still free or paired; per new
 // point its old point (or keiner), whether it is doppelt or renumbered.
 struct Paarung {
-    enum : std::uint8_t { doppelt, offen, gepaart };
+    // ausgelassen: its number has an invalid line in either list
+    enum : std::uint8_t { doppelt, offen, gepaart, ausgelassen };
     std::vector<std::uint8_t> stand;
     std::vector<std::uint32_t> paar;
     std::vector<bool> neuDoppelt, umnummeriert;
+    std::vector<bool> altAus, neuAus;  // per point: its number is left out (empty: none is)
     std::size_t ohnePaar = 0;  // new points whose number alt does not have
 };
 
@@ -215,6 +245,10 @@ void nachNummern(const std::vector<Punkt>& a, const std::vector<Punkt>& n, Paaru
     p.stand.assign(a.size(), Paarung::offen);
     Tafel nummern(a.size());
     for (std::uint32_t i = 0; i < a.size(); ++i) {
+        if (!p.altAus.empty() && p.altAus[i]) {
+            p.stand[i] = Paarung::ausgelassen;
+            continue;
+        }
         if (i + voraus < a.size()) nummern.vorab(nummer(a[i + voraus]));
         const std::uint64_t h = nummer(a[i]);
         std::uint64_t& q = nummern.platz(h, [&](std::uint32_t k) { return gleicheNummer(a[k], a[i]); });
@@ -226,6 +260,7 @@ void nachNummern(const std::vector<Punkt>& a, const std::vector<Punkt>& n, Paaru
     p.paar.assign(n.size(), keiner);
     p.neuDoppelt.assign(n.size(), false);
     for (std::uint32_t i = 0; i < n.size(); ++i) {
+        if (!p.neuAus.empty() && p.neuAus[i]) continue;
         std::uint32_t j = keiner;
         if (i < a.size() && p.stand[i] != Paarung::doppelt && gleicheNummer(a[i], n[i])) {
             j = i;
@@ -249,7 +284,8 @@ void nachNummern(const std::vector<Punkt>& a, const std::vector<Punkt>& n, Paaru
     if (p.ohnePaar == 0) return;
     Tafel neuNummern(p.ohnePaar);
     for (std::uint32_t i = 0; i < n.size(); ++i) {
-        if (p.paar[i] != keiner || p.neuDoppelt[i]) continue;
+        if (i + voraus < n.size() && p.paar[i + voraus] == keiner) neuNummern.vorab(nummer(n[i + voraus]));
+        if (p.paar[i] != keiner || p.neuDoppelt[i] || (!p.neuAus.empty() && p.neuAus[i])) continue;
         const std::uint64_t h = nummer(n[i]);
         std::uint64_t& q = neuNummern.platz(h, [&](std::uint32_t k) { return gleicheNummer(n[k], n[i]); });
         if (q == 0)
@@ -271,6 +307,7 @@ void nachOrten(const std::vector<Punkt>& a, const std::vector<Punkt>& n, Paarung
     // free, and its last while the chains are built
     std::vector<std::uint32_t> naechster(a.size(), keiner), stelle, kette, letzter;
     for (std::uint32_t i = 0; i < a.size(); ++i) {
+        if (i + voraus < a.size() && p.stand[i + voraus] == Paarung::offen) orte.vorab(ort(a[i + voraus]));
         if (p.stand[i] != Paarung::offen) continue;
         const std::uint64_t h = ort(a[i]);
         std::uint64_t& k = orte.platz(h, [&](std::uint32_t c) { return gleicherOrt(a[stelle[c]], a[i]); });
@@ -286,7 +323,8 @@ void nachOrten(const std::vector<Punkt>& a, const std::vector<Punkt>& n, Paarung
     }
     letzter = {};
     for (std::uint32_t i = 0; i < n.size(); ++i) {
-        if (p.neuDoppelt[i] || p.paar[i] != keiner) continue;
+        if (i + voraus < n.size() && p.paar[i + voraus] == keiner) orte.vorab(ort(n[i + voraus]));
+        if (p.neuDoppelt[i] || p.paar[i] != keiner || (!p.neuAus.empty() && p.neuAus[i])) continue;
         const std::uint64_t k = orte.platz(ort(n[i]), [&](std::uint32_t c) { return gleicherOrt(a[stelle[c]], n[i]); });
         if (k == 0 || kette[Tafel::index(k)] == keiner) continue;
         const std::uint32_t j = kette[Tafel::index(k)];
@@ -326,16 +364,88 @@ bool vergleichePaar(Befund& b, Summe& s, std::int64_t t, bool mitPs) {
 
 }  // namespace
 
+namespace {
+
+// The numbers of the invalid lines of both lists: each such number's first
+// valid point in alt and in neu; the points of such a number are left out.
+struct Ausnahmen {
+    struct Nummer {
+        std::int16_t nb;
+        std::int32_t nr;
+        std::uint32_t alt = keiner, neu = keiner;
+    };
+    std::vector<Nummer> nummern;
+    std::vector<std::uint32_t> altZeilen, neuZeilen;  // per line of nummernzeilen: its entry
+};
+
+void ausnahmen(const Liste& alt, const Liste& neu, Paarung& p, Ausnahmen& x) {
+    const auto& za = alt.b.nummernzeilen;
+    const auto& zn = neu.b.nummernzeilen;
+    if (za.empty() && zn.empty()) return;
+    Tafel t(za.size() + zn.size());
+    auto eintrag = [&](std::int16_t nb, std::int32_t nr, bool neuer) {
+        const std::uint64_t h = nummer(nb, nr);
+        std::uint64_t& q = t.platz(h, [&](std::uint32_t k) { return x.nummern[k].nb == nb && x.nummern[k].nr == nr; });
+        if (q != 0) return Tafel::index(q);
+        if (!neuer) return keiner;
+        q = Tafel::wert(h, static_cast<std::uint32_t>(x.nummern.size()));
+        x.nummern.push_back({nb, nr});
+        return static_cast<std::uint32_t>(x.nummern.size() - 1);
+    };
+    for (const pkl::Nummernzeile& z : za) x.altZeilen.push_back(eintrag(z.nb, z.nr, true));
+    for (const pkl::Nummernzeile& z : zn) x.neuZeilen.push_back(eintrag(z.nb, z.nr, true));
+    auto markiere = [&](const std::vector<Punkt>& l, std::vector<bool>& aus, bool inNeu) {
+        aus.assign(l.size(), false);
+        for (std::uint32_t i = 0; i < l.size(); ++i) {
+            const std::uint32_t k = eintrag(l[i].f.nb, l[i].f.nr, false);
+            if (k == keiner) continue;
+            aus[i] = true;
+            std::uint32_t& erster = inNeu ? x.nummern[k].neu : x.nummern[k].alt;
+            if (erster == keiner) erster = i;
+        }
+    };
+    markiere(alt.b.punkte, p.altAus, false);
+    markiere(neu.b.punkte, p.neuAus, true);
+}
+
+}  // namespace
+
 Summe vergleiche(const Liste& alt, const Liste& neu, std::int64_t t, const std::function<void(const Befund&)>& zeile) {
     const std::vector<Punkt>& a = alt.b.punkte;
     const std::vector<Punkt>& n = neu.b.punkte;
     Paarung p;
+    Ausnahmen x;
+    ausnahmen(alt, neu, p, x);
     nachNummern(a, n, p);
     nachOrten(a, n, p);
 
-    // neu's points in its order, then alt's that have a line of their own
     Summe s;
+    // the invalid lines with a point number, each in its list's line order
+    // before the first point after it
+    auto ungueltige = [&](bool inNeu, std::size_t& k, std::int64_t bis) {
+        const auto& zeilen = inNeu ? neu.b.nummernzeilen : alt.b.nummernzeilen;
+        const auto& eintraege = inNeu ? x.neuZeilen : x.altZeilen;
+        for (; k < zeilen.size() && zeilen[k].zeile < bis; ++k) {
+            Befund b;
+            b.art = Befund::Art::ungueltig;
+            b.zeile = zeilen[k];
+            b.inNeu = inNeu;
+            const Ausnahmen::Nummer& e = x.nummern[eintraege[k]];
+            if (e.alt != keiner) b.alt = &a[e.alt];
+            if (e.neu != keiner) b.neu = &n[e.neu];
+            s.zeilen = true;
+            zeile(b);
+        }
+    };
+    constexpr std::int64_t ende = INT64_MAX;
+    std::size_t kNeu = 0, kAlt = 0;
+
+    // neu's points in its order, then alt's that have a line of their own
     for (std::uint32_t i = 0; i < n.size(); ++i) {
+        if (!p.neuAus.empty()) {
+            ungueltige(true, kNeu, n[i].zeile);
+            if (p.neuAus[i]) continue;
+        }
         Befund b;
         b.neu = &n[i];
         if (p.paar[i] != keiner) b.alt = &a[p.paar[i]];
@@ -357,8 +467,10 @@ Summe vergleiche(const Liste& alt, const Liste& neu, std::int64_t t, const std::
         }
         zeile(b);
     }
+    ungueltige(true, kNeu, ende);
     for (std::uint32_t j = 0; j < a.size(); ++j) {
-        if (p.stand[j] == Paarung::gepaart) continue;
+        if (!p.altAus.empty()) ungueltige(false, kAlt, a[j].zeile);
+        if (p.stand[j] == Paarung::gepaart || p.stand[j] == Paarung::ausgelassen) continue;
         Befund b;
         b.alt = &a[j];
         if (p.stand[j] == Paarung::doppelt) {
@@ -371,7 +483,66 @@ Summe vergleiche(const Liste& alt, const Liste& neu, std::int64_t t, const std::
         }
         zeile(b);
     }
+    ungueltige(false, kAlt, ende);
     return s;
+}
+
+std::vector<std::string> zusammenfassung(const Summe& s, const Liste& alt, const Liste& neu) {
+    std::vector<std::string> z;
+    auto anzahl = [](std::string& t, std::int64_t n, const char* eins, const char* mehr) {
+        zahl(t, n);
+        t += n == 1 ? eins : mehr;
+    };
+    std::string t = "Verglichen: ";
+    anzahl(t, s.verglichen, " Punkt", " Punkte");
+    z.push_back(t + " in beiden Listen");
+    t = "unver\x84ndert: ";
+    zahl(t, s.unveraendert);
+    t += ", innerhalb der Toleranz: ";
+    zahl(t, s.innerhalb);
+    t += ", verschoben: ";
+    zahl(t, s.verschoben);
+    t += ", Attribute ge\x84ndert: ";
+    zahl(t, s.attribute);
+    z.push_back(t);
+    t = "neu: ";
+    zahl(t, s.neu);
+    t += ", entfallen: ";
+    zahl(t, s.entfallen);
+    t += ", umnummeriert: ";
+    zahl(t, s.umnummeriert);
+    t += ", doppelt: ";
+    zahl(t, s.doppelt);
+    z.push_back(t);
+    if (s.bewegt > 0) {
+        t = "Gr\x94\xE1te Verschiebung: ";
+        meter(t, wurzel(s.groesste), false);
+        t += " m (Punkt ";
+        t += pk::nummer(s.groesster->f);
+        z.push_back(t + ")");
+        t = "Mittel der Verschiebungen: ";
+        meter(t, wurzel(s.quadrate, s.bewegt), false);
+        z.push_back(t + " m");
+    }
+    if (alt.zuViele || neu.zuViele) {
+        // the points past those kept are in no line: the verdict cannot be given
+        const auto mehr = [](const Liste& l) {
+            return l.zuViele ? l.punkte - static_cast<std::int64_t>(pk::hinweise::maxPunkte) : 0;
+        };
+        t = "Nicht verglichen: ";
+        zahl(t, mehr(alt));
+        t += " Punkte nach dem ";
+        zahl(t, static_cast<std::int64_t>(pk::hinweise::maxPunkte));
+        t += ". in Alt, ";
+        zahl(t, mehr(neu));
+        z.push_back(t + " in Neu");
+        z.push_back("Die Listen sind nicht ganz verglichen.");
+    } else {
+        z.push_back(s.zeilen ? "Die Listen weichen ab."
+                             : "Die Listen stimmen \x81"
+                               "berein.");
+    }
+    return z;
 }
 
 }  // namespace pkv

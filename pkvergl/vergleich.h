@@ -1,6 +1,7 @@
 // Two lists read by the programs' one reading of each kind, then compared
 // point by point: by number through a hash join, the points left over by
-// their exact coordinates. Nothing is quadratic, and besides the points
+// their exact coordinates. The hashes take a seed of their own each run, so
+// that no list can be made to collide with them: nothing is quadratic, and besides the points
 // (40 bytes each) a list costs about 21 bytes a point while it is compared.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace pkv {
 
@@ -31,19 +33,25 @@ struct Liste {
 };
 
 // Reads the input `in`, opened and not read yet, to its end into l, as
-// pkplan reads it: false when a read fails. `seite`: l is drawn on the page.
+// pkplan reads it, with its invalid lines that hold a point number: false
+// when a read fails. `seite`: l is drawn on the page.
 bool lies(pk::Eingabedatei& in, Liste& l, bool seite);
 
 // One line of the comparison: a point of neu with its pair in alt (or
-// none), or a point of alt alone (alt set, neu null).
+// none), a point of alt alone (alt set, neu null), or an invalid line that
+// holds a point number (ungueltig: alt and neu the first valid points of
+// that number, where there are any; that number is compared in neither).
 struct Befund {
-    enum class Art : std::uint8_t { paar, neu, entfallen, umnummeriert, doppeltNeu, doppeltAlt } art;
+    enum class Art : std::uint8_t { paar, neu, entfallen, umnummeriert, doppeltNeu, doppeltAlt, ungueltig } art;
     const Punkt* alt = nullptr;
     const Punkt* neu = nullptr;
     std::int64_t dy = 0, dx = 0;  // paar: neu minus alt, whole millimetres
     bool verschoben = false;  // paar: farther than the tolerance
     // paar: the attributes that differ, bit 0 pa, 1 va, 2 ls, 3 ps
     unsigned attribute = 0;
+    // ungueltig: the line and its number, in neu or in alt
+    pkl::Nummernzeile zeile{0, 0, 0};
+    bool inNeu = false;
 };
 
 // The line as the console prints it, without its line break; or appended to s.
@@ -59,6 +67,11 @@ struct Summe {
     const Punkt* groesster = nullptr;  // its point in neu
     bool zeilen = false;  // a line other than "doppelt"
 };
+
+// The lines after the comparison's, as the console prints them and the
+// page shows them above the plan (code page 437): from "Verglichen:" to the
+// verdict, or to the lines of the points not compared.
+std::vector<std::string> zusammenfassung(const Summe& s, const Liste& alt, const Liste& neu);
 
 // Compares alt with neu, tolerance t in millimetres: each line in the
 // console's order to `zeile`, the counts at the end. ps counts only when

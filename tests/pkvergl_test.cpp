@@ -85,6 +85,13 @@ Fall paar(std::string name, const std::string& alt, const std::string& neu, std:
                 .status = status};
 }
 
+// The line of q made invalid in its Rechtswert, its number kept in columns 1-10.
+std::string kaputt(const ref::Punkt& q) {
+    std::string z = ref::kdl(q);
+    z[38] = 'x';
+    return z;
+}
+
 }  // namespace
 
 // Pairs of lists: every kind of line, the counts and the verdict, exactly.
@@ -192,6 +199,29 @@ TEST(Pkvergl, Paare) {
                      zaehlung("3 Punkte", "3, innerhalb der Toleranz: 0, verschoben: 0, Attribute ge\x84ndert: 0",
                               "0, entfallen: 0, umnummeriert: 0, doppelt: 0") +
                      GLEICH,
+                 10),
+            // an invalid line that holds a number: its own line in its list's
+            // order; the other list's point of that number is compared in
+            // neither way and counted nowhere
+            paar("an invalid line with a number in neu", BASISLISTE,
+                 ref::kdl(BASIS[0]) + kaputt(BASIS[1]) + ref::kdl(p(3, Y + 20000 + 500, X - 3000)),
+                 kopf(3, 2, "0,000", "", cp437(u8", 1 ungültige Zeile")) +
+                     cp437(u8"Punkt 1.00002: ungültige Zeile in Neu (Zeile 2)\n") +
+                     "Punkt 1.00003: verschoben um 0,500 m (Rechtswert +0,500 m, Hochwert 0,000 m) (Zeile 3 / 3)\n\n" +
+                     zaehlung("2 Punkte", "1, innerhalb der Toleranz: 0, verschoben: 1, Attribute ge\x84ndert: 0",
+                              "0, entfallen: 0, umnummeriert: 0, doppelt: 0") +
+                     cp437(u8"Größte Verschiebung: 0,500 m (Punkt 1.00003)\nMittel der Verschiebungen: 0,500 m\n") +
+                     ANDERS,
+                 10),
+            paar("an invalid line with a number in alt, among alt's lines",
+                 kaputt(BASIS[0]) + ref::kdl(BASIS[1]) + ref::kdl(p(5, Y + 9000, X)),
+                 kdlListe({p(1, Y + 7, X), p(2, Y + 10000, X + 5000), p(4, Y + 1000, X)}),
+                 kopf(2, 3, "0,000", cp437(u8", 1 ungültige Zeile")) + "Punkt 1.00004: neu (Zeile 3)\n" +
+                     cp437(u8"Punkt 1.00001: ungültige Zeile in Alt (Zeile 1)\n") +
+                     "Punkt 1.00005: entfallen (Zeile 3)\n\n" +
+                     zaehlung("1 Punkt", "1, innerhalb der Toleranz: 0, verschoben: 0, Attribute ge\x84ndert: 0",
+                              "1, entfallen: 1, umnummeriert: 0, doppelt: 0") +
+                     ANDERS,
                  10),
             paar("10 over 9", BASISLISTE + "x\r\n", eineVerschiebung,
                  kopf(3, 3, "0,000", cp437(u8", 1 ungültige Zeile")) + punkt2 +
@@ -428,10 +458,10 @@ TEST(Pkvergl, Seite) {
         return k;
     };
     EXPECT_EQ(anzahl("<path class=\"pfeil\""), 2u);
-    // the longest 0.1 m; the view's larger side 200 m + 2 * 50 m: 10^2 keeps
-    // it within 30 m, 10^3 would not
-    EXPECT_NE(s.find("data-faktor=\"100\""), std::string::npos);
-    EXPECT_NE(s.find("<span id=\"faktor\">100</span>fach"), std::string::npos);
+    // the longest 0.1 m; the view's larger side 200 m + 2 * 50 m: 200 keeps
+    // it within 30 m, 500 would not
+    EXPECT_NE(s.find("data-faktor=\"2e2\""), std::string::npos);
+    EXPECT_NE(s.find("<span id=\"faktor\">200</span>fach"), std::string::npos);
     EXPECT_EQ(anzahl("<tr class=\"v\">"), zeilen.size());
     for (const std::string& z : zeilen) EXPECT_NE(s.find(z.substr(0, z.find(':'))), std::string::npos) << z;
     EXPECT_NE(s.find("<a href=\"#z4\">Punkt 1.00009: neu (Zeile 4)</a>"), std::string::npos);
@@ -506,6 +536,30 @@ TEST(Pkvergl, GrosseListen) {
     RecordProperty("pkvergl_s", std::to_string(vergl));
     RecordProperty("pkwandl_s", std::to_string(wandl));
     RecordProperty("peak_kib", std::to_string(kib));
+}
+
+// A list of more points than are kept: the points past the 999999th are in
+// no line, the verdict gives way to the lines that say so, status 10.
+TEST(Pkvergl, MehrAlsGehalten) {
+    if (unterWine()) GTEST_SKIP() << "a list of a million points is measured natively";
+    Verzeichnis d;
+    std::string alt, neu;
+    for (int i = 0; i < 1000002; ++i) {
+        ref::Punkt q = p(i % 99999, Y + i / 99999 * 1000 + i % 7, X + i % 99999 * 10);
+        q.nb = 1 + i / 99999;
+        const std::string z = ref::kdl(q);
+        if (i < 999999) neu += z;
+        alt += z;
+    }
+    d.schreibe("ALT.KDL", alt);
+    d.schreibe("NEU.KDL", neu);
+    const Ergebnis e = starte(pkvergl(), {"ALT.KDL", "NEU.KDL"}, d.pfad());
+    EXPECT_EQ(e.status, 10);
+    EXPECT_TRUE(e.aus.ends_with(
+        "neu: 0, entfallen: 0, umnummeriert: 0, doppelt: 0\n"
+        "Nicht verglichen: 3 Punkte nach dem 999999. in Alt, 0 in Neu\nDie Listen sind nicht ganz verglichen.\n"))
+        << e.aus.substr(e.aus.size() > 400 ? e.aus.size() - 400 : 0);
+    EXPECT_EQ(e.aus.find("stimmen"), std::string::npos);
 }
 
 // Lists in different position systems: nothing compared, and the page

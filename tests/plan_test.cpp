@@ -282,6 +282,12 @@ TEST(Plan, Beschriftung) {
              // a hinted point's label keeps clear of its ring; a plain
              // label placed after it takes another place
              {"hinted first", {umPunkt(mx, my, ringHalb)}, {{mx, my, 40, true}, {mx - 2, my - 4, 40, false}}, {0, 2}},
+             // a hinted label whose four places are taken goes to the
+             // nearest free box; a plain one is left out
+             {"every place taken, hinted: the nearest free box",
+              {umPunkt(mx, my, ringHalb), {mx + 10, my - 24, mx + 50, my + 24}, {mx - 50, my - 24, mx - 10, my + 24}},
+              {{mx, my, 40, true}},
+              {naechsteStelle}},
          }) {
         SCOPED_TRACE(f.name);
         Belegung b;
@@ -305,7 +311,8 @@ TEST(Plan, BeschriftungOhneUeberlappung) {
     std::stable_partition(namen.begin(), namen.end(), [](const Name& n) { return n.hinweis; });
     Belegung b;
     for (const Kasten& k : punkte) b.belege(k);
-    const std::vector<int> stellen = platziere(b, namen);
+    std::vector<Kasten> kaesten;
+    const std::vector<int> stellen = platziere(b, namen, &kaesten);
     // the hinted points' labels go first: the others take none of their places
     const std::size_t hinweise =
         static_cast<std::size_t>(std::count_if(namen.begin(), namen.end(), [](const Name& n) { return n.hinweis; }));
@@ -317,7 +324,9 @@ TEST(Plan, BeschriftungOhneUeberlappung) {
     std::vector<Kasten> gesetzt;
     for (std::size_t i = 0; i < namen.size(); ++i) {
         if (stellen[i] < 0) continue;
-        const Kasten k = namensKasten(namen[i].x, namen[i].y, namen[i].breite, namen[i].hinweis, stellen[i]);
+        const Kasten k = stellen[i] == naechsteStelle
+                             ? kaesten[i]
+                             : namensKasten(namen[i].x, namen[i].y, namen[i].breite, namen[i].hinweis, stellen[i]);
         EXPECT_TRUE(k.l >= rahmenLinks && k.r <= rahmenLinks + rahmenBreite && k.o >= rahmenOben &&
                     k.u <= rahmenOben + rahmenHoehe);
         for (const Kasten& p : punkte) EXPECT_FALSE(schneiden(k, p)) << i;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pkl {
@@ -51,6 +52,17 @@ struct PKL_GCC_LAYOUT Hinweis {
 };
 static_assert(sizeof(Hinweis) == 16 && pk::hinweise::maxPunkte < (1u << 24));
 
+// An invalid KDL line whose columns 1-10 hold a point number as pkrueck
+// writes it ("%4i.%05li"): its line and that number.
+struct Nummernzeile {
+    std::int64_t zeile;
+    std::int32_t nr;
+    std::int16_t nb;
+};
+
+// The number in columns 1-10 of an invalid KDL line, when it is one.
+bool nummernzeile(std::string_view zeile, Nummernzeile& n);
+
 // Rows of each table kept for the page; the counts go on beyond.
 inline constexpr std::size_t maxZeilen = 1000;
 
@@ -81,6 +93,10 @@ struct Bestand {
     std::string ganzeListe;
     // the points as the hints keep them, while they are worked out
     pk::hinweise::Sammlung sammlung;
+    // set before reading: the invalid lines of a KDL list that hold a point
+    // number, the first maxPunkte in line order (pkvergl)
+    bool nummernMerken = false;
+    std::vector<Nummernzeile> nummernzeilen;
 };
 
 // A hint's text (code page 437), as pkpruef prints it after "Zeile ...:

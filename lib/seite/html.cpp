@@ -6,6 +6,7 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace pkl {
 
@@ -23,9 +24,9 @@ bool markup(std::string& aus, char c) {
     }
 }
 
-// An ASCII byte as text: escaped, or in caret notation.
-void ascii(std::string& aus, char c) {
-    if (markup(aus, c)) return;
+// An ASCII byte as text: escaped (for HTML), or in caret notation.
+void ascii(std::string& aus, char c, bool html = true) {
+    if (html && markup(aus, c)) return;
     const unsigned char u = static_cast<unsigned char>(c);
     if (pk::cp437::steuer(u))
         aus += pk::cp437::caret(u).text();
@@ -48,29 +49,62 @@ std::size_t utf8(std::string_view s, std::size_t i) {
 
 }  // namespace
 
-void cp437(std::string& aus, std::string_view t) {
+namespace {
+
+void cp437(std::string& aus, std::string_view t, bool html) {
     for (char c : t) {
         unsigned char u = static_cast<unsigned char>(c);
         if (u >= 0x80)
             aus += pk::cp437::utf8(u);
         else
-            ascii(aus, c);
+            ascii(aus, c, html);
     }
 }
 
-void name(std::string& aus, std::string_view t) {
+void name(std::string& aus, std::string_view t, bool html) {
     for (std::size_t i = 0; i < t.size(); ++i)
         if (static_cast<unsigned char>(t[i]) >= 0x80) {
             std::size_t n = utf8(t, i);
-            if (n == 0) return cp437(aus, t);
+            if (n == 0) return cp437(aus, t, html);
             i += n - 1;
         }
     for (char c : t) {
         if (static_cast<unsigned char>(c) >= 0x80)
             aus += c;
         else
-            ascii(aus, c);
+            ascii(aus, c, html);
     }
+}
+
+}  // namespace
+
+void cp437(std::string& aus, std::string_view t) { cp437(aus, t, true); }
+
+void name(std::string& aus, std::string_view t) { name(aus, t, true); }
+
+void cssText(std::string& aus, std::string_view t) {
+    std::string u;
+    name(u, t, false);
+    aus += '"';
+    for (std::size_t i = 0; i < u.size();) {
+        const unsigned char c = static_cast<unsigned char>(u[i]);
+        const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        std::uint32_t z = n == 1 ? c : c & (0x7Fu >> n);
+        for (std::size_t k = 1; k < n && i + k < u.size(); ++k)
+            z = z << 6 | (static_cast<unsigned char>(u[i + k]) & 0x3Fu);
+        i += n;
+        const bool schlicht = (z >= '0' && z <= '9') || (z >= 'A' && z <= 'Z') || (z >= 'a' && z <= 'z') || z == ' ' ||
+                              z == '.' || z == '-' || z == '_' || z == ':' || z == '/';
+        if (schlicht) {
+            aus += static_cast<char>(z);
+            continue;
+        }
+        // six hex digits: the escape ends there, whatever follows
+        char h[8];
+        std::snprintf(h, sizeof h, "\\%06X", static_cast<unsigned>(z));
+        aus += h;
+    }
+    aus += '"';
 }
 
 void zahl(std::string& aus, std::int64_t v) {

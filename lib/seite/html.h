@@ -17,6 +17,11 @@ void cp437(std::string& aus, std::string_view t);
 // systems pass names), else read as code page 437; escaped like cp437.
 void name(std::string& aus, std::string_view t);
 
+// Appends a file name as `name` reads it as a quoted CSS string: every
+// character but letters, digits and a few signs as a hex escape, so that it
+// can neither end the string nor the style element.
+void cssText(std::string& aus, std::string_view t);
+
 // Appends v in decimal.
 void zahl(std::string& aus, std::int64_t v);
 // Appends v zero-filled to `breite` columns (the minus sign counts).

@@ -166,10 +166,43 @@ bool Belegung::frei(const Kasten& k) const {
     return true;
 }
 
+Kasten naechsterKasten(double x, double y, double breite, int i, int j) {
+    const double h = hinweisGroesse * namenHoehe;
+    Kasten k;
+    k.l = x - breite / 2 + namenZelle * i;
+    k.o = y - h / 2 + namenZelle * j;
+    k.r = k.l + breite;
+    k.u = k.o + h;
+    return k;
+}
+
+namespace {
+// The moves of the nearest place, the nearest first, ties from the top,
+// then from the left.
+struct Schritt {
+    int i, j;
+};
+const std::vector<Schritt>& schritte() {
+    static const std::vector<Schritt> s = [] {
+        std::vector<Schritt> v;
+        for (int j = -naechstBis; j <= naechstBis; ++j)
+            for (int i = -naechstBis; i <= naechstBis; ++i) v.push_back({i, j});
+        std::sort(v.begin(), v.end(), [](const Schritt& a, const Schritt& b) {
+            const int da = a.i * a.i + a.j * a.j, db = b.i * b.i + b.j * b.j;
+            if (da != db) return da < db;
+            return a.j != b.j ? a.j < b.j : a.i < b.i;
+        });
+        return v;
+    }();
+    return s;
+}
+}  // namespace
+
 // The page's script places the labels again by this rule after a zoom
 // (seite.js, platziere): keep both alike.
-std::vector<int> platziere(Belegung& b, const std::vector<Name>& namen) {
+std::vector<int> platziere(Belegung& b, const std::vector<Name>& namen, std::vector<Kasten>* kaesten) {
     std::vector<int> stellen(namen.size(), -1);
+    if (kaesten != nullptr) kaesten->assign(namen.size(), Kasten{});
     for (std::size_t i = 0; i < namen.size(); ++i) {
         const Name& n = namen[i];
         for (int s = 0; s < 4; ++s) {
@@ -177,6 +210,16 @@ std::vector<int> platziere(Belegung& b, const std::vector<Name>& namen) {
             if (!b.frei(k)) continue;
             b.belege(k);
             stellen[i] = s;
+            if (kaesten != nullptr) (*kaesten)[i] = k;
+            break;
+        }
+        if (stellen[i] >= 0 || !n.hinweis) continue;
+        for (const Schritt& s : schritte()) {
+            const Kasten k = naechsterKasten(n.x, n.y, n.breite, s.i, s.j);
+            if (!b.frei(k)) continue;
+            b.belege(k);
+            stellen[i] = naechsteStelle;
+            if (kaesten != nullptr) (*kaesten)[i] = k;
             break;
         }
     }

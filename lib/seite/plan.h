@@ -124,9 +124,22 @@ struct Name {
     bool hinweis;
 };
 
+// A hinted point's label (and a mark's, which takes its size) always shows:
+// where none of its four places is free it goes to the nearest free box, the
+// box's middle moved from the dot's in whole cells, at most this many each
+// way, the nearest first (then from the top, then from the left). The page's
+// script searches in the same order (seite.js): keep both alike.
+inline constexpr int naechstBis = 50;
+inline constexpr int naechsteStelle = 4;
+
+// The box of a label at the nearest place, its middle moved by i, j cells.
+Kasten naechsterKasten(double x, double y, double breite, int i, int j);
+
 // Places each label, in the order given, in the first free of its four
-// places, and occupies it; `b` holds the dots and marks already. Returns
-// each label's place, -1 where none is free (the label is left out).
-std::vector<int> platziere(Belegung& b, const std::vector<Name>& namen);
+// places, and occupies it; `b` holds the dots and marks already. A hinted
+// label that finds none takes the nearest free box (naechsteStelle, the box
+// in `kaesten` when given). Returns each label's place, -1 where none is
+// free (the label is left out).
+std::vector<int> platziere(Belegung& b, const std::vector<Name>& namen, std::vector<Kasten>* kaesten = nullptr);
 
 }  // namespace pkl

@@ -3,9 +3,11 @@
 #include "seite/html.h"
 #include "seite/plan.h"
 #include "seite_teile.h"
+#include "system/plattform.h"
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -47,7 +49,7 @@ struct Marken {
     std::size_t hinweiseImRaster = 0;
 };
 
-Marken marken(const Bestand& b) {
+Marken marken(const Bestand& b, const Ebene* ebene) {
     Marken l;
     l.hinweise.assign(b.punkte.size(), std::string::npos);
     l.ohne.assign(b.punkte.size(), false);
@@ -66,7 +68,13 @@ Marken marken(const Bestand& b) {
         else if (++mit > hinweiseEinzeln)
             l.raster[i] = true;
     }
-    l.hinweiseImRaster = mit > hinweiseEinzeln ? mit - hinweiseEinzeln : 0;
+    // what another program names on the page is drawn one by one, so that
+    // its links lead to a point
+    if (ebene != nullptr)
+        for (std::size_t i : ebene->einzeln)
+            if (i < l.raster.size()) l.raster[i] = false;
+    for (std::size_t i = 0; i < b.punkte.size(); ++i)
+        l.hinweiseImRaster += l.raster[i] && l.hinweise[i] != std::string::npos;
     return l;
 }
 
@@ -121,8 +129,13 @@ void bereich(Element& e, const Bestand& b, std::string_view was, Mit mit) {
 
 // The header: the file, its points, the extent of those in the plan (and
 // of all of them when some are outside it), pkpruef's closing lines.
-void kopf(Element& e, const Bestand& b, std::string_view datei, const Ansicht* a) {
-    e.auf("header").auf("div").auf("h1").text("Plan der Punkte aus ").name(datei).zu();
+void kopf(Element& e, const Bestand& b, std::string_view datei, const Ansicht* a, const Ebene* ebene) {
+    e.auf("header").auf("div").auf("h1");
+    if (ebene != nullptr && ebene->titel)
+        ebene->titel(e);
+    else
+        e.text("Plan der Punkte aus ").name(datei);
+    e.zu();
     e.auf("dl").auf("dt").text("Datei").zu().auf("dd").name(datei).zu();
     e.auf("dt").text("Art").zu().auf("dd").text(leer(b) ? "leere Datei" : b.edbs ? "EDBS-Datei" : "KDL-Liste").zu();
     e.auf("dt")
@@ -285,8 +298,14 @@ struct Zeichnung {
     std::vector<std::size_t> einzeln;  // dots without a hint inside the frame, in line order
     std::vector<std::size_t> markiert;  // points with a hint inside the frame
     std::vector<std::size_t> draussen;  // points outside the frame: an arrow each
-    std::vector<double> breiten;  // per entry of markiert, then einzeln: its label's width
+    std::vector<Marke> fremde;  // another program's marks (Ebene::marken)
+    // per label: hinted points (markiert), then fremde, then the dots of
+    // einzeln whose label is not replaced (namen: per entry of einzeln its
+    // label's index, -1 none)
+    std::vector<double> breiten;  // its label's width
     std::vector<int> stellen;  // ... its place, -1 none
+    std::vector<Kasten> kaesten;  // ... its box
+    std::vector<int> namen;
     bool alleNamen = false;  // the dots without a hint labelled too
     struct Pfeil {
         Rand r;
@@ -303,8 +322,9 @@ std::string pfeilText(const Bestand& b, const Marken& l, std::size_t i) {
     return pk::nummer(b.punkte[i].f) + ": " + hinweisText(b, b.hinweise[l.hinweise[i]]);
 }
 
-Zeichnung zeichnung(const Bestand& b, const Marken& l, const Ansicht& a) {
+Zeichnung zeichnung(const Bestand& b, const Marken& l, const Ansicht& a, const Ebene* ebene) {
     Zeichnung z;
+    if (ebene != nullptr && ebene->marken) z.fremde = ebene->marken(a);
     z.alleNamen = b.punkte.size() <= beschriftetBis;
     for (std::size_t i = 0; i < b.punkte.size(); ++i) {
         if (l.raster[i]) continue;
@@ -330,6 +350,7 @@ Zeichnung zeichnung(const Bestand& b, const Marken& l, const Ansicht& a) {
         mitte(i, sx, sy);
         belegt.belege(umPunkt(sx, sy, ringHalb));
     }
+    for (const Marke& m : z.fremde) belegt.belege(umPunkt(m.x, m.y, ringHalb));
     z.marken = {massstabKasten, nordKasten};
     for (std::size_t i : z.draussen) {
         Zeichnung::Pfeil p;
@@ -372,24 +393,50 @@ Zeichnung zeichnung(const Bestand& b, const Marken& l, const Ansicht& a) {
             break;
         }
     }
-    // the labels: hinted points first, then the others, each in line order
+    // the labels: hinted points first, then another program's marks, then
+    // the others, each in line order
     std::vector<Name> namen;
     for (std::size_t i : z.markiert) {
         mitte(i, sx, sy);
         namen.push_back({sx, sy, gerundet(textBreite(pk::nummer(b.punkte[i].f), hinweisGroesse, true)), true});
     }
+    std::vector<bool> ersetzt;
+    for (const Marke& m : z.fremde) {
+        namen.push_back({m.x, m.y, gerundet(textBreite(m.name, hinweisGroesse, true)), true});
+        if (m.ersetzt < 0 || static_cast<std::size_t>(m.ersetzt) >= b.punkte.size()) continue;
+        if (ersetzt.empty()) ersetzt.assign(b.punkte.size(), false);
+        ersetzt[static_cast<std::size_t>(m.ersetzt)] = true;
+    }
+    z.namen.assign(z.einzeln.size(), -1);
     if (z.alleNamen)
-        for (std::size_t i : z.einzeln) {
+        for (std::size_t j = 0; j < z.einzeln.size(); ++j) {
+            const std::size_t i = z.einzeln[j];
+            if (!ersetzt.empty() && ersetzt[i]) continue;
             mitte(i, sx, sy);
+            z.namen[j] = static_cast<int>(namen.size());
             namen.push_back({sx, sy, gerundet(textBreite(pk::nummer(b.punkte[i].f), namenGroesse, false)), false});
         }
     for (const Name& n : namen) z.breiten.push_back(n.breite);
-    z.stellen = platziere(belegt, namen);
+    z.stellen = platziere(belegt, namen, &z.kaesten);
     return z;
 }
 
-// A label's place as the style sheet takes it.
-const char* const stellenKlassen[5] = {"nx", "n0", "n1", "n2", "n3"};
+// A label's place as the style sheet takes it; the nearest place by its
+// own move, from the dot at the text's x and y to its start and baseline.
+const char* const stellenKlassen[6] = {"nx", "n0", "n1", "n2", "n3", "nf"};
+
+void stelle(Element& e, const Zeichnung& z, std::size_t k, double x, double y) {
+    const int s = z.stellen[k];
+    e.attr("class", stellenKlassen[s + 1]);
+    if (s == naechsteStelle) {
+        const Kasten& b = z.kaesten[k];
+        char t[96];
+        std::snprintf(t, sizeof t, "transform:translate(calc(%.2fpx / var(--z)),calc(%.2fpx / var(--z)))", b.l - x,
+                      b.u - namenUnterlaenge * hinweisGroesse - y);
+        e.attr("style", t);
+    }
+    e.attr("x", x).attr("y", y).attr("data-b", z.breiten[k]);
+}
 
 // The points drawn one by one inside the frame: the dots, their labels,
 // above them the points with a hint.
@@ -408,13 +455,10 @@ void punkte(Element& e, const Bestand& b, const Marken& l, const Ansicht& a, con
         titel(e, b, l, i);
         e.zu().nl();
         weiter(e, aus);
-        if (z.alleNamen) {
+        if (z.namen[j] >= 0) {
             // beside the dot, by the style of its place
-            namen.auf("text")
-                .attr("class", stellenKlassen[z.stellen[vorn + j] + 1])
-                .attr("x", a.sx(y))
-                .attr("y", a.sy(x));
-            namen.attr("data-b", z.breiten[vorn + j]);
+            namen.auf("text");
+            stelle(namen, z, static_cast<std::size_t>(z.namen[j]), a.sx(y), a.sy(x));
             namen.text(pk::nummer(p.f));
             namen.zu().nl();
         }
@@ -430,11 +474,8 @@ void punkte(Element& e, const Bestand& b, const Marken& l, const Ansicht& a, con
         e.auf("g").attr("class", "pkt hw");
         id(e, p).auf("circle").attr("cx", cx).attr("cy", cy).attr("r", 7).leer();
         e.auf("circle").attr("cx", cx).attr("cy", cy).attr("r", 2).leer();
-        e.auf("text")
-            .attr("class", stellenKlassen[z.stellen[j] + 1])
-            .attr("x", cx)
-            .attr("y", cy)
-            .attr("data-b", z.breiten[j]);
+        e.auf("text");
+        stelle(e, z, j, cx, cy);
         e.text(pk::nummer(p.f));
         e.zu();
         titel(e, b, l, i);
@@ -527,7 +568,7 @@ void legende(Element& e, const Marken& l, const Ansicht& a, bool raster) {
 // The plan: the frame with the grid, the raster, the points; outside the
 // frame the grid's numbers; above all the scale bar; under it the legend.
 void plan(Element& e, const Bestand& b, const Marken& l, const Ansicht& a, const Abfluss& aus, const Ebene* ebene) {
-    const Zeichnung z = zeichnung(b, l, a);
+    const Zeichnung z = zeichnung(b, l, a, ebene);
     e.auf("figure").attr("class", "plan").auf("svg").attr("class", "plan").attr("xmlns", "http://www.w3.org/2000/svg");
     std::string rahmenMasse = "0 0 ";
     zehntel(rahmenMasse, zeichnungBreite);
@@ -564,6 +605,16 @@ void plan(Element& e, const Bestand& b, const Marken& l, const Ansicht& a, const
     if (ohneHinweis || l.hinweiseImRaster > 0) raster(e, b, l, a, ohneHinweis, aus);
     punkte(e, b, l, a, z, aus);
     if (ebene != nullptr && ebene->plan) ebene->plan(e, a);
+    if (!z.fremde.empty()) {
+        // the marks' labels, after the hinted points' in the label order
+        e.auf("g").attr("class", "vm").nl();
+        for (std::size_t j = 0; j < z.fremde.size(); ++j) {
+            e.auf("text");
+            stelle(e, z, z.markiert.size() + j, z.fremde[j].x, z.fremde[j].y);
+            e.cp437(z.fremde[j].name).zu().nl();
+        }
+        e.zu().nl();
+    }
     e.zu().zu().nl();  // inhalt, the clip
     e.auf("rect").attr("class", "rahmen");
     rahmen(e).leer().nl();
@@ -651,36 +702,85 @@ void hinweise(Element& e, const Bestand& b, const Marken& l) {
     e.zu().nl();
 }
 
+// Each table with its heading in a part of its own: on paper the heading
+// stays with its table, and a part without one is left out.
 void tabellen(Element& e, const Bestand& b, const Marken& l) {
     e.auf("section").attr("class", "tabellen").nl();
+    e.auf("div").attr("class", "teil").nl();
     fehler(e, b);
+    e.zu().nl().auf("div").attr("class", "teil").nl();
     hinweise(e, b, l);
+    e.zu().nl();
     e.zu().nl();
 }
 
-void kopfteil(Element& e, std::string_view datei) {
+void kopfteil(Element& e, std::string_view datei, const Ebene* ebene, const std::string& zeit) {
     e.auf("head").nl().auf("meta").attr("charset", "utf-8").leer().nl();
     e.auf("meta").attr("http-equiv", "Content-Security-Policy");
     e.attr("content", "default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'").leer().nl();
     e.auf("meta").attr("name", "viewport").attr("content", "width=device-width, initial-scale=1").leer().nl();
     e.auf("meta").attr("name", "generator").attr("content", "pkplan " PK_RELEASE).leer().nl();
-    e.auf("title").text("Plan: ").name(datei).zu().nl();
+    e.auf("title");
+    if (ebene != nullptr && ebene->titel)
+        ebene->titel(e);
+    else
+        e.text("Plan: ").name(datei);
+    e.zu().nl();
     e.eingebettet("style", seiteStil).nl();
+    // on paper, on every sheet: the file and when the page was written
+    std::string zeile = "@page{@bottom-left{content:";
+    cssText(zeile, datei);
+    zeile += ";font-size:8pt;color:#555}@bottom-right{content:\"";
+    zeile += zeit;
+    zeile += "\";font-size:8pt;color:#555}}";
+    e.eingebettet("style", zeile).nl();
     e.zu().nl();  // head
 }
 
+// The points of the file the plan does not show: a list's invalid lines, an
+// EDBS file's FEIN records that gave no point.
+std::int64_t fehlend(const Bestand& b) {
+    if (!b.edbs) return b.stand.ungueltige;
+    return std::max<std::int64_t>(b.stand.feinSaetze - b.stand.punkte, 0);
+}
+
 }  // namespace
+
+std::string druckzeit() {
+    std::int64_t sekunden = pk::os::jetzt();
+    // SOURCE_DATE_EPOCH: a number of seconds, else the clock
+    if (const char* q = pk::os::umgebung("SOURCE_DATE_EPOCH"); q != nullptr && *q != '\0') {
+        std::int64_t v = 0;
+        const char* c = q;
+        while (*c >= '0' && *c <= '9' && v < (std::int64_t{1} << 50)) v = v * 10 + (*c++ - '0');
+        if (*c == '\0') sekunden = v;
+    }
+    const pk::os::Ortszeit t = pk::os::ortszeit(sekunden);
+    std::string s;
+    zahl(s, t.tag, 2);
+    s += '.';
+    zahl(s, t.monat, 2);
+    s += '.';
+    zahl(s, t.jahr, 4);
+    s += ' ';
+    zahl(s, t.stunde, 2);
+    s += ':';
+    zahl(s, t.minute, 2);
+    return s;
+}
 
 void seite(const Bestand& b, std::string_view datei, const Abfluss& aus, const Ebene* ebene) {
     std::string s;
     s.reserve(b.punkte.size() > einzelnBis ? 8u << 20 : 4096 + b.punkte.size() * 200);
     Element e(s);
     e.doctype().auf("html").attr("lang", "de").nl();
-    kopfteil(e, datei);
+    const std::string zeit = druckzeit();
+    kopfteil(e, datei, ebene, zeit);
     e.auf("body").nl();
-    const Marken l = marken(b);
+    const Marken l = marken(b, ebene);
     const Ansicht a = b.punkte.empty() ? Ansicht{} : ansicht(b.punkte, l.ohne);
-    kopf(e, b, datei, b.punkte.empty() ? nullptr : &a);
+    kopf(e, b, datei, b.punkte.empty() ? nullptr : &a, ebene);
+    if (ebene != nullptr && ebene->vorPlan) ebene->vorPlan(e);
     auto zusatz = [&] {
         if (ebene != nullptr && ebene->tabellen) ebene->tabellen(e);
     };
@@ -696,11 +796,22 @@ void seite(const Bestand& b, std::string_view datei, const Abfluss& aus, const E
     } else {
         if (!b.ganzeListe.empty())  // a hint on the whole list, above the plan it is about
             e.auf("p").attr("class", "gesamt").attr("id", "gesamt").cp437(b.ganzeListe).zu().nl();
+        // the points the plan cannot show, said where the plan is
+        const std::int64_t fehlen = fehlend(b);
+        if (fehlen > 0) {
+            e.auf("p").attr("class", "fehlen").attr("id", "fehlen").zahl(fehlen);
+            e.text(fehlen == 1 ? " Punkt fehlt im Plan: ung\u00fcltige Zeile (Tabelle unten)"
+                               : " Punkte fehlen im Plan: ung\u00fcltige Zeilen (Tabelle unten)");
+            e.zu().nl();
+        }
         plan(e, b, l, a, aus, ebene);
         zusatz();
         tabellen(e, b, l);
     }
-    e.auf("footer").text("Erstellt von pkplan " PK_RELEASE ". Rechtswert nach rechts, Hochwert nach oben, ein ");
+    e.auf("footer")
+        .text("Erstellt von pkplan " PK_RELEASE " am ")
+        .text(zeit)
+        .text(". Rechtswert nach rechts, Hochwert nach oben, ein ");
     e.text("Ma\u00dfstab in beiden Richtungen; Koordinaten in Metern.").zu().nl();
     e.eingebettet("script", seiteSkript).nl();
     e.zu().nl().zu().nl();  // body, html

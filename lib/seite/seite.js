@@ -41,6 +41,8 @@ function lies(){
 namen=[];punkte=[];ringe=[];
 svg.querySelectorAll(".hw").forEach(function(e){var c=e.querySelector("circle"),t=e.querySelector("text"),x=+c.getAttribute("cx"),y=+c.getAttribute("cy");
 ringe.push(x,y);if(t)namen.push({e:t,x:x,y:y,b:+t.dataset.b,h:true});});
+// another program's marks: boxes of a ring, labelled as hinted points are
+svg.querySelectorAll(".vm text").forEach(function(t){var x=+t.getAttribute("x"),y=+t.getAttribute("y");ringe.push(x,y);namen.push({e:t,x:x,y:y,b:+t.dataset.b,h:true});});
 svg.querySelectorAll("circle.pkt").forEach(function(c){punkte.push(+c.getAttribute("cx"),+c.getAttribute("cy"));});
 svg.querySelectorAll(".namen text").forEach(function(t){namen.push({e:t,x:+t.getAttribute("x"),y:+t.getAttribute("y"),b:+t.dataset.b,h:false});});
 var m=(svg.dataset.marken||"").split(" ").map(Number);for(var i=0;i+3<m.length;i+=4)marken.push([m[i],m[i+1],m[i+2],m[i+3]]);
@@ -51,15 +53,22 @@ function belege(k){var c=zellen(k),c0=Math.max(c[0],0),c1=Math.min(c[1],SP),z0=M
 for(var r=z0;r<z1;r++)for(var s=c0;s<c1;s++)bel[r*SP+s]=1;}
 function frei(k){if(k[0]<RL||k[2]>RL+RB||k[1]<RO||k[3]>RO+RH)return false;var c=zellen(k);
 for(var r=c[2];r<c[3];r++)for(var s=c[0];s<c[1];s++)if(bel[r*SP+s])return false;return true;}
+// the moves of the nearest place: the twin of schritte in plan.cpp
+var NB=50,schritte=null;
+function naechste(){if(schritte)return schritte;schritte=[];for(var j=-NB;j<=NB;j++)for(var i=-NB;i<=NB;i++)schritte.push([i,j]);
+schritte.sort(function(a,b){var da=a[0]*a[0]+a[1]*a[1],db=b[0]*b[0]+b[1]*b[1];return da!==db?da-db:a[1]!==b[1]?a[1]-b[1]:a[0]-b[0];});return schritte;}
 function sichtbar(X,Y){return X>=RL&&X<=RL+RB&&Y>=RO&&Y<=RO+RH;}
 function platziere(){
 if(!namen)lies();bel.fill(0);var i,X,Y;
 for(i=0;i<punkte.length;i+=2){X=tx+z*punkte[i];Y=ty+z*punkte[i+1];if(sichtbar(X,Y))belege([X-PH,Y-PH,X+PH,Y+PH]);}
 for(i=0;i<ringe.length;i+=2){X=tx+z*ringe[i];Y=ty+z*ringe[i+1];if(sichtbar(X,Y))belege([X-RING,Y-RING,X+RING,Y+RING]);}
 marken.forEach(belege);
-namen.forEach(function(n){var X=tx+z*n.x,Y=ty+z*n.y,k="nx";
+namen.forEach(function(n){var X=tx+z*n.x,Y=ty+z*n.y,k="nx",st="";
 if(sichtbar(X,Y))for(var s=0;s<4;s++){var b=kasten(X,Y,n.b,n.h,s);if(frei(b)){belege(b);k="n"+s;break;}}
-n.e.setAttribute("class",k);});
+// a hinted label that finds none of its places takes the nearest free box
+if(k==="nx"&&n.h&&sichtbar(X,Y)){var hh=HG*NH,w=naechste();for(var q=0;q<w.length;q++){var l=X-n.b/2+ZELLE*w[q][0],o=Y-hh/2+ZELLE*w[q][1],b=[l,o,l+n.b,o+hh];
+if(frei(b)){belege(b);k="nf";st="transform:translate(calc("+(l-X).toFixed(2)+"px / var(--z)),calc("+(o+hh-0.25*HG-Y).toFixed(2)+"px / var(--z)))";break;}}}
+n.e.setAttribute("class",k);if(st)n.e.setAttribute("style",st);else n.e.removeAttribute("style");});
 }
 var geplant=0;
 function neu(){if(geplant)cancelAnimationFrame(geplant);geplant=0;gitter();platziere();}
@@ -84,8 +93,11 @@ svg.addEventListener("pointerdown",function(e){zug={p:punkt(e),tx:tx,ty:ty};svg.
 svg.addEventListener("pointermove",function(e){if(!zug)return;var p=punkt(e);tx=zug.tx+p.x-zug.p.x;ty=zug.ty+p.y-zug.p.y;setze();});
 svg.addEventListener("pointerup",function(){zug=null;});
 svg.addEventListener("dblclick",function(){z=1;tx=0;ty=0;setze();neu();});
+// a link to a point or mark in the plan (a hint's, a row of another
+// program's table) zooms to it; a hinted point by its ring's middle
 function ziel(){var el=location.hash&&document.getElementById(location.hash.slice(1));
-if(!el||!el.classList.contains("hw"))return;var c=el.querySelector("circle"),cx=+c.getAttribute("cx"),cy=+c.getAttribute("cy");
+if(!el||!g.contains(el))return;var c=el.classList.contains("hw")?el.querySelector("circle"):el,cx,cy;
+if(c.tagName==="circle"){cx=+c.getAttribute("cx");cy=+c.getAttribute("cy");}else{var bb=c.getBBox();cx=bb.x+bb.width/2;cy=bb.y+bb.height/2;}
 if(z<4)z=4;tx=mx-cx*z;ty=my-cy*z;setze();neu();svg.scrollIntoView({block:"center"});}
 window.addEventListener("hashchange",ziel);ziel();
 })();

@@ -116,6 +116,21 @@ std::FILE* zwischendatei(const std::string& ordner);
 // The local calendar year, four digits.
 int jahr();
 
+// A moment as a clock on the wall shows it where the program runs.
+struct Ortszeit {
+    int jahr = 1970, monat = 1, tag = 1, stunde = 0, minute = 0;
+};
+// The local time of `sekunden` since 1970 (UTC); the epoch itself when the
+// system cannot tell.
+Ortszeit ortszeit(std::int64_t sekunden);
+// Seconds since 1970 (UTC), now.
+std::int64_t jetzt();
+
+// 64 bits from the system's random source (getrandom or /dev/urandom,
+// rand_s on Windows), different each run; the clock mixed in where the
+// source fails, so that the caller always gets a value.
+std::uint64_t zufall();
+
 // The value of an environment variable, or nullptr when it is not set. On
 // Windows read in UTF-16 and taken in its code page 437 form, as an argument
 // is (a file name in it opens the file it names).

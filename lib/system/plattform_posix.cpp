@@ -10,6 +10,9 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/mman.h>
+#if defined(__linux__)
+#include <sys/random.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -226,6 +229,38 @@ int jahr() {
     struct tm lokal;
     if (::localtime_r(&t, &lokal) == nullptr) return 1970;
     return lokal.tm_year + 1900;
+}
+
+Ortszeit ortszeit(std::int64_t sekunden) {
+    const std::time_t t = static_cast<std::time_t>(sekunden);
+    struct tm lokal;
+    Ortszeit o;
+    if (::localtime_r(&t, &lokal) == nullptr) return o;
+    o.jahr = lokal.tm_year + 1900;
+    o.monat = lokal.tm_mon + 1;
+    o.tag = lokal.tm_mday;
+    o.stunde = lokal.tm_hour;
+    o.minute = lokal.tm_min;
+    return o;
+}
+
+std::int64_t jetzt() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+std::uint64_t zufall() {
+    std::uint64_t z = 0;
+#if defined(__linux__)
+    if (::getrandom(&z, sizeof z, 0) == static_cast<ssize_t>(sizeof z)) return z;
+#endif
+    const int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        const bool ganz = ::read(fd, &z, sizeof z) == static_cast<ssize_t>(sizeof z);
+        ::close(fd);
+        if (ganz) return z;
+    }
+    struct timespec t {};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return z ^ (static_cast<std::uint64_t>(t.tv_sec) * 1000000007u + static_cast<std::uint64_t>(t.tv_nsec)) ^
+           (static_cast<std::uint64_t>(::getpid()) << 32);
 }
 
 const char* umgebung(const char* name) { return std::getenv(name); }

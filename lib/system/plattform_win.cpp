@@ -1,5 +1,7 @@
 // The platform layer on Windows (mingw-w64): CRT descriptors in binary mode,
 // file identity from the volume serial number and the file index.
+// rand_s, the system's random source, is declared only when asked for
+#define _CRT_RAND_S
 #include "system/plattform.h"
 
 #include "system/cp437.h"
@@ -415,6 +417,30 @@ std::string nameAusBibliothek(const std::string& name) {
     ::MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), w.data(), n);
     return merke(std::move(w)).cp;
 }
+
+Ortszeit ortszeit(std::int64_t sekunden) {
+    const std::time_t t = static_cast<std::time_t>(sekunden);
+    struct tm lokal;
+    Ortszeit o;
+    if (::localtime_s(&lokal, &t) != 0) return o;
+    o.jahr = lokal.tm_year + 1900;
+    o.monat = lokal.tm_mon + 1;
+    o.tag = lokal.tm_mday;
+    o.stunde = lokal.tm_hour;
+    o.minute = lokal.tm_min;
+    return o;
+}
+
+std::int64_t jetzt() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+std::uint64_t zufall() {
+    unsigned int a = 0, b = 0;
+    if (::rand_s(&a) == 0 && ::rand_s(&b) == 0) return static_cast<std::uint64_t>(a) << 32 | b;
+    LARGE_INTEGER t;
+    ::QueryPerformanceCounter(&t);
+    return static_cast<std::uint64_t>(t.QuadPart) * 0x9E3779B97F4A7C15ull ^ ::GetCurrentProcessId();
+}
+
 
 bool istTerminal(int fd) {
     DWORD modus;

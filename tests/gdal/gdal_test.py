@@ -338,8 +338,20 @@ class Plugin(unittest.TestCase):
         utm[5] = utm[5] + b"\r" + utm[6]                                      # 6 and the next joined
         del utm[6]
         kdl = self.datei("UTM.KDL", b"\r\n".join(utm) + b"\r\n")
-        gelesen, ds = merkmale(kdl, ["HINWEISE=YES"])
+        warnungen = []
+        gelesen, ds = merkmale(kdl, ["HINWEISE=YES"], warnungen)
         self.assertIsNone(ds.GetLayer(0).GetSpatialRef())
+        # once, how to name the zone; not with the option, nor for a
+        # Gauss-Krueger list
+        gdal, _ = gdal_laden()
+        zone = (gdal.CE_Warning, "ETRS89/UTM ohne Zone: mit -oo SRS=EPSG:25832 oder EPSG:25833 öffnen")
+        self.assertEqual(warnungen.count(zone), 1, warnungen)
+        for pfad, optionen in ((kdl, ["SRS=EPSG:25832"]), (self.kdl, [])):
+            andere = []
+            merkmale(pfad, optionen, andere)
+            self.assertNotIn(zone, andere)
+        p = tool("ogrinfo", "-so", "-al", kdl)
+        self.assertEqual(p.stderr.count("Warning 1: " + zone[1] + "\n"), 1, p.stderr)
         hinweise = {fid: m["hinweis"] for fid, m, _ in gelesen if m["hinweis"] is not None}
         nach = utm[5][58:].replace(b"\r", b"").lstrip()[:20].decode("cp437")
         self.assertEqual(hinweise, {
