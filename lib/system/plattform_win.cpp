@@ -441,7 +441,6 @@ std::uint64_t zufall() {
     return static_cast<std::uint64_t>(t.QuadPart) * 0x9E3779B97F4A7C15ull ^ ::GetCurrentProcessId();
 }
 
-
 bool istTerminal(int fd) {
     DWORD modus;
     return ::GetConsoleMode(reinterpret_cast<HANDLE>(::_get_osfhandle(fd)), &modus) != 0;
