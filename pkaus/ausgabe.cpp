@@ -1,7 +1,6 @@
 #include "ausgabe.h"
 
 #include "system/cp437.h"
-#include "system/zahl.h"
 
 namespace pka {
 
@@ -19,20 +18,6 @@ bool eigeneArt(Format f, std::string_view anfang) {
     }
     return false;
 }
-
-char* meter(char* p, std::int64_t mm, char komma) {
-    if (mm < 0) *p++ = '-';
-    const std::uint64_t b = mm < 0 ? 0 - static_cast<std::uint64_t>(mm) : static_cast<std::uint64_t>(mm);
-    p = pk::schreibeZahl(p, static_cast<std::int64_t>(b / 1000), 0, ' ');
-    *p++ = komma;
-    const unsigned r = static_cast<unsigned>(b % 1000);
-    *p++ = static_cast<char>('0' + r / 100);
-    *p++ = static_cast<char>('0' + r / 10 % 10);
-    *p++ = static_cast<char>('0' + r % 10);
-    return p;
-}
-
-char* zahl(char* p, std::int64_t v) { return pk::schreibeZahl(p, v, 0, ' '); }
 
 void utf8(std::string& s, std::string_view cp437, std::string_view (*steuer)(unsigned char c, char* puffer)) {
     char puffer[8];

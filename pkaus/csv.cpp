@@ -30,20 +30,26 @@ public:
     }
 
     void punkt(const pk::hinweise::Merkpunkt& p, int ps, std::string_view hinweise) override {
-        char* o = out_.platz();
-        const std::string n = pk::nummer(p.nb, p.nr);
-        for (const char c : n) *o++ = c;
-        for (const std::int64_t v : {std::int64_t{p.pa}, std::int64_t{p.va}, std::int64_t{ps}, std::int64_t{p.ls}}) {
-            *o++ = ';';
-            o = zahl(o, v);
-        }
+        char* o = nummer(out_.platz(), p.nb, p.nr);
+        *o++ = ';';
+        o = zahl(o, p.pa);
+        *o++ = ';';
+        o = zahl(o, p.va);
+        *o++ = ';';
+        o = zahl(o, ps);
+        *o++ = ';';
+        o = zahl(o, p.ls);
         *o++ = ';';
         o = meter(o, pk::millimeter(p.yVk, p.yNk), ',');
         *o++ = ';';
         o = meter(o, pk::millimeter(p.xVk, p.xNk), ',');
         *o++ = ';';
+        if (hinweise.empty()) {
+            out_.fertig(kopiere(o, "\r\n"));
+            return;
+        }
         out_.fertig(o);
-        if (!hinweise.empty()) {
+        {
             text_.clear();
             pka::utf8(text_, hinweise, wieEr);
             if (text_.find_first_of(";\"") != std::string::npos) {

@@ -84,29 +84,18 @@ std::string text1252(std::string_view cp437) {
     return s;
 }
 
-char* kopiere(char* o, std::string_view s) {
-    std::memcpy(o, s.data(), s.size());
-    return o + s.size();
-}
-
-// One group: its code right-aligned in three columns, its value.
-char* gruppe(char* o, std::string_view code, std::string_view wert) {
-    o = kopiere(o, code);
-    o = kopiere(o, "\r\n");
-    o = kopiere(o, wert);
-    return kopiere(o, "\r\n");
-}
 char* koordinate(char* o, std::string_view code, std::int64_t mm) {
     o = kopiere(o, code);
     o = kopiere(o, "\r\n");
     o = meter(o, mm, '.');
     return kopiere(o, "\r\n");
 }
-// A place: its groups 10, 20 and 30.
-char* ort(char* o, std::int64_t y, std::int64_t x) {
-    o = koordinate(o, " 10", y);
-    o = koordinate(o, " 20", x);
-    return kopiere(o, " 30\r\n0.0\r\n");
+// An ATTRIB up to its value: its layer's group, its place, its height.
+char* attribut(char* o, std::string_view acht, std::string_view yr, std::int64_t x) {
+    o = kopiere(kopiere(o, "  0\r\nATTRIB\r\n"), acht);
+    o = kopiere(kopiere(o, " 10\r\n"), yr);
+    o = meter(kopiere(o, "\r\n 20\r\n"), x, '.');
+    return koordinate(kopiere(o, "\r\n 30\r\n0.0\r\n"), " 40", hoehe);
 }
 
 class Dxf final : public Ausgabe {
@@ -233,38 +222,37 @@ public:
     void punkt(const pk::hinweise::Merkpunkt& p, int ps, std::string_view hinweise) override {
         (void)ps;  // the block's attributes are PNR, PA, VA and LS
         const std::int64_t y = pk::millimeter(p.yVk, p.yNk), x = pk::millimeter(p.xVk, p.xNk);
-        char layer[24] = "PUNKTE_PA";
-        const std::string_view ebene(layer, static_cast<std::size_t>(zahl(layer + 9, p.pa) - layer));
-        char* o = out_.platz();
-        o = gruppe(o, "  0", "INSERT");
-        o = gruppe(o, "  8", ebene);
-        o = gruppe(o, " 66", "1");
-        o = gruppe(o, "  2", "PUNKT");
-        o = ort(o, y, x);
-        const std::int64_t werte[4] = {0, p.pa, p.va, p.ls};
-        for (std::size_t i = 0; i < 4; ++i) {
-            const Attribut& a = attribute[i];
-            o = gruppe(o, "  0", "ATTRIB");
-            o = gruppe(o, "  8", ebene);
-            o = ort(o, y + rechts, x + hoch[i]);
-            o = koordinate(o, " 40", hoehe);
-            o = kopiere(o, "  1\r\n");
-            o = i == 0 ? kopiere(o, pk::nummer(p.nb, p.nr)) : zahl(o, werte[i]);
-            o = kopiere(o, "\r\n");
-            o = gruppe(o, "  2", a.tag);
-            o = gruppe(o, " 70", a.sichtbar ? "0" : "1");
+        // the layer's group, "  8" and its name
+        char ebene[40];
+        const std::string_view acht(
+            ebene, static_cast<std::size_t>(kopiere(zahl(kopiere(ebene, "  8\r\nPUNKTE_PA"), p.pa), "\r\n") - ebene));
+        // the attributes' Rechtswert
+        char rechtsText[32];
+        const std::string_view yr(rechtsText,
+                                  static_cast<std::size_t>(meter(rechtsText, y + rechts, '.') - rechtsText));
+        char* o = kopiere(out_.platz(), "  0\r\nINSERT\r\n");
+        o = kopiere(o, acht);
+        o = meter(kopiere(o, " 66\r\n1\r\n  2\r\nPUNKT\r\n 10\r\n"), y, '.');
+        o = meter(kopiere(o, "\r\n 20\r\n"), x, '.');
+        o = kopiere(o, "\r\n 30\r\n0.0\r\n");
+        // each attribute's value and its tag and flags after it
+        o = kopiere(attribut(o, acht, yr, x + hoch[0]), "  1\r\n");
+        o = kopiere(nummer(o, p.nb, p.nr), "\r\n  2\r\nPNR\r\n 70\r\n0\r\n");
+        o = kopiere(attribut(o, acht, yr, x + hoch[1]), "  1\r\n");
+        o = kopiere(zahl(o, p.pa), "\r\n  2\r\nPA\r\n 70\r\n1\r\n");
+        o = kopiere(attribut(o, acht, yr, x + hoch[2]), "  1\r\n");
+        o = kopiere(zahl(o, p.va), "\r\n  2\r\nVA\r\n 70\r\n1\r\n");
+        o = kopiere(attribut(o, acht, yr, x + hoch[3]), "  1\r\n");
+        o = kopiere(zahl(o, p.ls), "\r\n  2\r\nLS\r\n 70\r\n1\r\n");
+        o = kopiere(kopiere(o, "  0\r\nSEQEND\r\n"), acht);
+        if (hinweise.empty()) {
+            out_.fertig(o);
+            return;
         }
-        o = gruppe(o, "  0", "SEQEND");
-        o = gruppe(o, "  8", ebene);
-        out_.fertig(o);
-        if (hinweise.empty()) return;
-        o = out_.platz();
-        o = gruppe(o, "  0", "TEXT");
-        o = gruppe(o, "  8", "HINWEISE");
-        o = ort(o, y + rechts, x + hinweisHoch);
-        o = koordinate(o, " 40", hoehe);
-        o = kopiere(o, "  1\r\n");
-        out_.fertig(o);
+        o = kopiere(o, "  0\r\nTEXT\r\n  8\r\nHINWEISE\r\n 10\r\n");
+        o = meter(kopiere(kopiere(o, yr), "\r\n 20\r\n"), x + hinweisHoch, '.');
+        o = koordinate(kopiere(o, "\r\n 30\r\n0.0\r\n"), " 40", hoehe);
+        out_.fertig(kopiere(o, "  1\r\n"));
         out_.schreibe(text1252(hinweise));
         out_.schreibe("\r\n");
     }

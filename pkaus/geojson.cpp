@@ -26,11 +26,6 @@ std::string_view escape(unsigned char c, char* b) {
     return {b, 6};
 }
 
-char* kopiere(char* o, std::string_view s) {
-    std::memcpy(o, s.data(), s.size());
-    return o + s.size();
-}
-
 class GeoJson final : public Ausgabe {
 public:
     explicit GeoJson(pk::Schreiber& out) : out_(out) {}
@@ -45,21 +40,25 @@ public:
 
     void punkt(const pk::hinweise::Merkpunkt& p, int ps, std::string_view hinweise) override {
         char* o = out_.platz();
-        o = kopiere(o, erster_ ? "\n" : ",\n");
+        if (!erster_) *o++ = ',';
+        *o++ = '\n';
         erster_ = false;
         o = kopiere(o, "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[");
         o = meter(o, pk::millimeter(p.yVk, p.yNk), '.');
         *o++ = ',';
         o = meter(o, pk::millimeter(p.xVk, p.xNk), '.');
         o = kopiere(o, "]},\"properties\":{\"Punktnummer\":\"");
-        o = kopiere(o, pk::nummer(p.nb, p.nr));
+        o = nummer(o, p.nb, p.nr);
         o = zahl(kopiere(o, "\",\"pa\":"), p.pa);
         o = zahl(kopiere(o, ",\"va\":"), p.va);
         o = zahl(kopiere(o, ",\"ps\":"), ps);
         o = zahl(kopiere(o, ",\"ls\":"), p.ls);
-        o = kopiere(o, ",\"Hinweise\":\"");
-        out_.fertig(o);
-        if (!hinweise.empty()) {
+        if (hinweise.empty()) {
+            out_.fertig(kopiere(o, ",\"Hinweise\":\"\"}}"));
+            return;
+        }
+        out_.fertig(kopiere(o, ",\"Hinweise\":\""));
+        {
             text_.clear();
             for (const char c : hinweise) {
                 if (c == '"' || c == '\\') {
