@@ -150,11 +150,11 @@ TEST(Pkaus, Fehler) {
     const std::string utm = "   1.00001  0 010          489  0  0412345.123 5623456.789\r\n";
     const std::string ungueltig = LISTE + "   1.0000X  0 010          000  0  4512345.123 5623456.789\r\n";
     const std::string fremd = "Punkt;Rechts;Hoch\r\n";
-    const std::string aufruf = konsole(
-        "Version 1.00\nAufruf: PKAUS <quelle> <ziel> [-s=<srs>]\n        <quelle>        KDL-Liste oder EDBS-Datei\n"
-        "        <ziel>          Ausgabedatei: .csv, .geojson oder .dxf\n"
-        "        -s=<srs>        Bezugssystem: EPSG:25832, EPSG:25833,\n"
-        "                        EPSG:31466 bis EPSG:31469\n");
+    const std::string aufruf =
+        ("Version 1.00\nAufruf: PKAUS <quelle> <ziel> [-s=<srs>]\n        <quelle>        KDL-Liste oder EDBS-Datei\n"
+         "        <ziel>          Ausgabedatei: .csv, .geojson oder .dxf\n"
+         "        -s=<srs>        Bezugssystem: EPSG:25832, EPSG:25833,\n"
+         "                        EPSG:31466 bis EPSG:31469\n");
     struct Fall {
         const char* name;
         std::vector<std::pair<std::string, std::string>> dateien;
