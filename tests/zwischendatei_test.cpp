@@ -4,8 +4,8 @@
 // while the run holds it. One that cannot be made (a folder that does not
 // exist, or one the run may not write) or written (a file size limit) ends
 // the run with its own message and the program's status for it: pkpruef's
-// 22 (as memory that runs out), pkplan's and pkvergl's 4 (as a page that
-// cannot be written).
+// 22 (as memory that runs out), pkplan's, pkvergl's and pkaus's 4 (as an
+// output that cannot be written).
 #include "lauf.h"
 #include "referenz.h"
 
@@ -77,6 +77,12 @@ std::vector<Fall> faelle() {
         {"pkpruef", pkpruef(), {"ORT", "4711"}, 22, zusammenfassung(), 0},
         {"pkplan", pkplan(), {"ORT.KDL"}, 4, "", 0},
         {"pkvergl", pkvergl(), {"ALT.KDL", "ORT.KDL", "-p=V.html"}, 4, "", pkv::kennung::abweichung},
+        {"pkaus",
+         pkaus(),
+         {"ORT.KDL", "ORT.csv"},
+         4,
+         "Eingabedatei: ORT.KDL (KDL-Liste)\nAusgabedatei: ORT.csv (CSV)\n\n",
+         0},
     };
 }
 
@@ -100,6 +106,7 @@ protected:
         Ergebnis e = starte(f.prog, f.args, d_->pfad(), o);
         fs::remove(*d_ / "ORT.html");
         fs::remove(*d_ / "V.html");
+        fs::remove(*d_ / "ORT.csv");
         return e;
     }
     static std::string meldung(const std::string& ordner) {
