@@ -124,6 +124,20 @@ void konsoleRoh();
 // then costs a few page faults instead of one every 4 KiB. Only a hint.
 void grosseSeiten(void* p, std::size_t n);
 
+// A file's name as an absolute path, for a program that hands it on (to a
+// library that searches names of its own): on POSIX the current folder
+// before a relative name, on Windows as the system completes it (a drive,
+// "\\server\share", either slash). Empty when it cannot be had.
+std::string absolut(const std::string& name);
+
+// The folder of the running program's file, without a closing separator;
+// empty where the system does not tell it.
+std::string programmOrdner();
+
+// A name as a library that takes UTF-8 names expects it: on Windows the
+// system's code page converted, on POSIX the bytes as they are.
+std::string alsUtf8(const std::string& name);
+
 // The console line break: LF on POSIX, CR LF on Windows. Windows opens a
 // device for some file names, whatever their extension (NUL, CON, ...).
 #ifdef _WIN32

@@ -245,4 +245,41 @@ void konsoleRoh() {
 
 void grosseSeiten(void*, std::size_t) {}
 
+std::string absolut(const std::string& name) {
+    const DWORD n = ::GetFullPathNameA(name.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return {};
+    std::string p(n, '\0');
+    const DWORD m = ::GetFullPathNameA(name.c_str(), n, p.data(), nullptr);
+    if (m == 0 || m >= n) return {};
+    p.resize(m);
+    return p;
+}
+
+std::string programmOrdner() {
+    std::string p(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD n = ::GetModuleFileNameA(nullptr, p.data(), static_cast<DWORD>(p.size()));
+        if (n == 0) return {};
+        if (n < p.size()) {
+            p.resize(n);
+            break;
+        }
+        p.resize(p.size() * 2);
+    }
+    const std::size_t s = p.find_last_of("\\/");
+    return s == std::string::npos ? std::string() : p.substr(0, s);
+}
+
+std::string alsUtf8(const std::string& name) {
+    const int w = ::MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
+    if (w <= 0) return name;
+    std::wstring breit(static_cast<std::size_t>(w), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), breit.data(), w);
+    const int u = ::WideCharToMultiByte(CP_UTF8, 0, breit.data(), w, nullptr, 0, nullptr, nullptr);
+    if (u <= 0) return name;
+    std::string r(static_cast<std::size_t>(u), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, breit.data(), w, r.data(), u, nullptr, nullptr);
+    return r;
+}
+
 }  // namespace pk::os
