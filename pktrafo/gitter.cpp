@@ -94,10 +94,11 @@ std::vector<std::string> datenordner() {
         r.push_back(pk::os::programmOrdner());
         return r;
     }
+    // PROJ's own rule: PROJ_DATA, else the older PROJ_LIB, else its
+    // installed folder; the folders of a variable separated by colons
     for (const char* v : {"PROJ_DATA", "PROJ_LIB"}) {
         const char* w = pk::os::umgebung(v);
         if (w == nullptr || *w == '\0') continue;
-        // PROJ's own rule: the folders separated by colons
         std::string_view s = w;
         for (;;) {
             const std::size_t d = s.find(':');
@@ -105,6 +106,7 @@ std::vector<std::string> datenordner() {
             if (d == std::string_view::npos) break;
             s.remove_prefix(d + 1);
         }
+        return r;
     }
     r.emplace_back(projDaten);
     return r;

@@ -452,7 +452,8 @@ private:
 
 // The second reading of a regular file, whose points the first has
 // transformed and checked: every line written with those results, or,
-// when anything failed, every fault reported where it stands.
+// when anything failed, every fault reported where it stands; a point's
+// report comes, as from a pipe, when its block of lines is done.
 class Abschrift final : public pk::Inhalt::Empfaenger {
 public:
     Abschrift(Konsole& kon, const Umrechnung& u, pk::Schreiber& out, const std::string& ziel, int ls, bool edbs,
@@ -471,16 +472,19 @@ public:
         const Ergebnis& e = erg_[i_++];
         if (p.zeile == gestoert_) return;
         if (e.y == ohne) {
-            if (e.x != nichtGerechnet) melde(kon_, u_, p.zeile, p.f, e.x);
-            return;
+            if (e.x != nichtGerechnet) offen_.push_back({p.zeile, p.f, e.x});
+        } else if (schreiben_) {
+            const pk::kdl::Felder f = neu(p.f, e, ls_);
+            schreibeZeile(out_, ziel_, edbs_, z.sicht(), &f);
         }
-        if (!schreiben_) return;
-        const pk::kdl::Felder f = neu(p.f, e, ls_);
-        schreibeZeile(out_, ziel_, edbs_, z.sicht(), &f);
+        weiter();
     }
     void ohnePunkt(const pk::Zeile& z, std::int64_t nr) override {
-        if (schreiben_ && nr != gestoert_) schreibeZeile(out_, ziel_, edbs_, z.sicht(), nullptr);
+        if (nr == gestoert_) return;
+        if (schreiben_) schreibeZeile(out_, ziel_, edbs_, z.sicht(), nullptr);
+        weiter();
     }
+    void meldungFolgt() override { melde(); }
     void ungueltig(const pk::Zeile& z, std::int64_t nr, const pk::kdl::Grund& g) override {
         for (const pk::Meldezeile& m : pk::kdl::bericht(z, nr, g)) kon_.zeile(m);
         anders_ = anders_ || schreiben_;
@@ -490,11 +494,27 @@ public:
         gestoert_ = nr;
         anders_ = anders_ || schreiben_;
     }
+    void ende(const pk::Inhalt::Stand&) override { melde(); }
     std::int64_t punkte() const { return punkte_; }
     // Other points or faults than at the first reading.
     bool anders() const { return anders_ || i_ != erg_.size(); }
 
 private:
+    static constexpr std::size_t block = 4096;  // the lines of a block
+    struct Offen {
+        std::int64_t zeile;
+        pk::kdl::Felder f;
+        std::int64_t grund;
+    };
+    void weiter() {
+        if (++zeilen_ == block) melde();
+    }
+    void melde() {
+        for (const Offen& o : offen_) pkt::melde(kon_, u_, o.zeile, o.f, o.grund);
+        offen_.clear();
+        zeilen_ = 0;
+    }
+
     Konsole& kon_;
     const Umrechnung& u_;
     pk::Schreiber& out_;
@@ -503,9 +523,10 @@ private:
     const bool edbs_;
     const std::vector<Ergebnis>& erg_;
     const bool schreiben_;
-    std::size_t i_ = 0;
+    std::size_t i_ = 0, zeilen_ = 0;
     std::int64_t punkte_ = 0, gestoert_ = 0;
     bool anders_ = false;
+    std::vector<Offen> offen_;
     pk::Fortschritt fortschritt_;
 };
 
@@ -537,10 +558,10 @@ int umrechnen(Konsole& kon, int argc, char** argv) {
     std::optional<Gitter> gitter;
     if (datum) {
         gitter.emplace(a.gitter);
-        dateien.vorab(gitter->pfad());
+        dateien.vorab(gitter->name());
         gitter->lies();
         GitterEingabe ge{*gitter};
-        dateien.lies(ge, gitter->pfad());
+        dateien.lies(ge, gitter->name());
     }
     const Umrechnung u(a, gitter ? &*gitter : nullptr);
     pruefeArt(a.ziel, edbs);

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -105,6 +107,36 @@ std::vector<std::optional<Mm>> cct(const std::string& pipeline, const std::vecto
     return r;
 }
 
+// Whether each point comes back within 1 mm in both coordinates through
+// cct's inverse of the pipeline, from cct's unrounded forward result.
+std::vector<bool> kommtZurueck(const std::string& pipeline, const std::vector<Mm>& pp, const Verzeichnis& d) {
+    {
+        std::ofstream ein(d / "hin.ein");
+        for (const Mm& p : pp) ein << meter(p.y) << ' ' << meter(p.x) << " 0 0\n";
+    }
+    const std::string befehl = "cd '" + d.pfad() + "' && cct -d 9 " + pipeline +
+                               " <hin.ein >hin.aus 2>&1 && cct -I -d 9 " + pipeline + " <hin.aus >rueck.aus 2>&1";
+    EXPECT_EQ(std::system(befehl.c_str()), 0) << befehl;
+    std::vector<bool> r;
+    std::ifstream aus(d / "rueck.aus");
+    for (std::string z; std::getline(aus, z) && r.size() < pp.size();) {
+        if (z.starts_with("# Record")) {
+            r.push_back(false);
+            continue;
+        }
+        const std::size_t a = z.find_first_not_of(' ');
+        if (a == std::string::npos || z[a] == '#' || z[a] == '(') continue;
+        std::istringstream s(z);
+        double y = 0, x = 0;
+        s >> y >> x;
+        const Mm& p = pp[r.size()];
+        r.push_back(std::fabs(y - static_cast<double>(p.y) / 1000) <= 0.001 &&
+                    std::fabs(x - static_cast<double>(p.x) / 1000) <= 0.001);
+    }
+    EXPECT_EQ(r.size(), pp.size()) << "cct's lines";
+    return r;
+}
+
 // As the KDL line holds a coordinate: the minus sign before the whole value
 // (-0000005.123 is -5.123 m), and with vk 0 before the millimetres.
 ref::Punkt punkt(int i, const Mm& m, int ls = 0) {
@@ -178,10 +210,14 @@ Ergebnis lauf(const std::vector<std::string>& args, const Verzeichnis& d, const 
     return starte(pktrafo(), args, d.pfad(), o);
 }
 
+// `quelle`: the source's Lagestatus with their points ("000 (3), 489 (1)"),
+// empty for a list without a point.
 std::string kopf(const std::string& ein, const std::string& aus, const std::string& von, const std::string& nach,
-                 const std::string& gitter, const std::string& ls, const char* art = "KDL-Liste") {
+                 const std::string& gitter, const std::string& quelle, const std::string& ls,
+                 const char* art = "KDL-Liste") {
     return "Eingabedatei: " + ein + " (" + art + ")\nAusgabedatei: " + aus + "\nVon: " + von + "\nNach: " + nach +
-           "\nGitter: " + gitter + "\nLagestatus: " + ls + "\n\n";
+           "\nGitter: " + gitter + (quelle.empty() ? "" : "\nLagestatus der Quelle: " + quelle) +
+           "\nLagestatus: " + ls + "\n\n";
 }
 const std::string GK = "Gau\xE1-Kr\x81ger (DHDN)";
 std::string gkStreifen(int k) { return GK + ", Meridianstreifen " + std::to_string(k); }
@@ -229,25 +265,62 @@ TEST(Pktrafo, WieCct) {
     };
     for (int z : {32, 33}) {
         SCOPED_TRACE(z);
-        // each point from its own strip
-        d.schreibe("ALLE.KDL", liste(alle));
-        Ergebnis e = lauf({"ALLE.KDL", "ALLE_UTM.KDL", "GK", "UTM" + std::to_string(z)}, d, {});
-        ASSERT_EQ(e.status, 0) << e.aus;
-        const std::vector<Mm> utmAlle = koordinaten(d.lies("ALLE_UTM.KDL").value_or(""));
+        // each point from its own strip, those cct takes into the zone's
+        // range; the others pktrafo reports, every one
+        std::vector<Mm> imZiel, ausserhalb;
         std::vector<std::optional<Mm>> soll;
         for (int k = 2; k <= 5; ++k) {
-            auto s = cct(pipeline(k, z, "BETA2007.gsb"), streifen[k], d);
-            soll.insert(soll.end(), s.begin(), s.end());
+            const auto s = cct(pipeline(k, z, "BETA2007.gsb"), streifen[k], d);
+            const auto kommt = kommtZurueck(pipeline(k, z, "BETA2007.gsb"), streifen[k], d);
+            for (std::size_t i = 0; i < s.size(); ++i) {
+                ASSERT_TRUE(s[i]);
+                if (s[i]->y >= 100000000 && s[i]->y <= 899999999 && kommt[i]) {
+                    imZiel.push_back(streifen[k][i]);
+                    soll.push_back(s[i]);
+                } else {
+                    ausserhalb.push_back(streifen[k][i]);
+                }
+            }
         }
-        vergleiche(utmAlle, soll);
+        ASSERT_GE(imZiel.size(), 2000u);
+        d.schreibe("ALLE.KDL", liste(imZiel));
+        Ergebnis e = lauf({"ALLE.KDL", "ALLE_UTM.KDL", "GK", "UTM" + std::to_string(z)}, d, {});
+        ASSERT_EQ(e.status, 0) << e.aus;
+        vergleiche(koordinaten(d.lies("ALLE_UTM.KDL").value_or("")), soll);
+        ASSERT_GE(ausserhalb.size(), 100u);
+        d.schreibe("AUSSEN.KDL", liste(ausserhalb));
+        e = lauf({"AUSSEN.KDL", "AUSSEN_UTM.KDL", "GK", "UTM" + std::to_string(z)}, d, {});
+        EXPECT_EQ(e.status, 10);
+        std::size_t gemeldet = 0;
+        std::string zeilen = e.aus;  // the progress texts' CR as line breaks
+        std::replace(zeilen.begin(), zeilen.end(), '\r', '\n');
+        for (std::size_t i = zeilen.find("\nZeile "); i != std::string::npos; i = zeilen.find("\nZeile ", i + 1)) {
+            const std::size_t ende = zeilen.find('\n', i + 1);
+            const std::string grund = zeilen.substr(i, ende - i);
+            EXPECT_TRUE(grund.ends_with("erhalb der UTM-Zone " + std::to_string(z)) ||
+                        grund.ends_with(": am Rand des Gitters nicht umkehrbar"))
+                << grund;
+            ++gemeldet;
+        }
+        EXPECT_EQ(gemeldet, ausserhalb.size());
         for (int k = 2; k <= 5; ++k) {
             SCOPED_TRACE(k);
             const std::string kk = std::to_string(k);
-            d.schreibe("S.KDL", liste(streifen[k]));
+            std::vector<Mm> gk;
+            std::vector<std::optional<Mm>> hinSoll;
+            const auto s = cct(pipeline(k, z, "BETA2007.gsb"), streifen[k], d);
+            const auto kommt = kommtZurueck(pipeline(k, z, "BETA2007.gsb"), streifen[k], d);
+            for (std::size_t i = 0; i < s.size(); ++i)
+                if (s[i] && s[i]->y >= 100000000 && s[i]->y <= 899999999 && kommt[i]) {
+                    gk.push_back(streifen[k][i]);
+                    hinSoll.push_back(s[i]);
+                }
+            if (gk.empty()) continue;  // strip 5 lies beyond zone 32's range
+            d.schreibe("S.KDL", liste(gk));
             e = lauf({"S.KDL", "S_UTM.KDL", "gk" + kk, "utm" + std::to_string(z)}, d, {});
             ASSERT_EQ(e.status, 0) << e.aus;
             const std::vector<Mm> hin = koordinaten(d.lies("S_UTM.KDL").value_or(""));
-            vergleiche(hin, cct(pipeline(k, z, "BETA2007.gsb"), streifen[k], d));
+            vergleiche(hin, hinSoll);
             // back: the points whose easting lies in the zone's range and
             // which the grid takes back (its edge is not the same both ways)
             std::vector<Mm> utmPunkte, gkPunkte;
@@ -256,7 +329,7 @@ TEST(Pktrafo, WieCct) {
             for (std::size_t i = 0; i < hin.size(); ++i)
                 if (hin[i].y >= 100000000 && hin[i].y <= 899999999 && rueck[i]) {
                     utmPunkte.push_back(hin[i]);
-                    gkPunkte.push_back(streifen[k][i]);
+                    gkPunkte.push_back(gk[i]);
                     soll.push_back(rueck[i]);
                 }
             if (k == 2 && z == 33) {  // 9 degrees off: no easting within the zone's range
@@ -337,11 +410,12 @@ TEST(Pktrafo, EigenesGitter) {
 
     Verzeichnis d;
     d.schreibe("LAND.gsb", g);
+    const std::string land = d.pfad() + "/LAND.gsb (DHDN nach ETRS89)";
     const std::vector<Mm> pp = {{3500000000, 5560000000}, {3451234567, 5600000001}, {3549999999, 5640000500}};
     d.schreibe("ORT.KDL", liste(pp));
     Ergebnis e = lauf({"ORT.KDL", "ORT_UTM.KDL", "GK3", "UTM32", "-G=LAND.gsb"}, d, {});
     EXPECT_EQ(e.status, 0);
-    EXPECT_EQ(e.aus, BANNER + kopf("ORT.KDL", "ORT_UTM.KDL", gkStreifen(3), utmZone(32), "./LAND.gsb", "489") +
+    EXPECT_EQ(e.aus, BANNER + kopf("ORT.KDL", "ORT_UTM.KDL", gkStreifen(3), utmZone(32), land, "000 (3)", "489") +
                          fortschritt(3) + "\nPunkte: 3\n");
     const std::vector<Mm> hin = koordinaten(d.lies("ORT_UTM.KDL").value_or(""));
     const auto soll = cct(pipeline(3, 32, "./LAND.gsb"), pp, d);
@@ -363,7 +437,7 @@ TEST(Pktrafo, EigenesGitter) {
     d.schreibe("WEIT_UTM.KDL", ALT);
     e = lauf({"WEIT.KDL", "WEIT_UTM.KDL", "GK3", "UTM32", "-g=LAND.gsb"}, d, {});
     EXPECT_EQ(e.status, 10);
-    EXPECT_EQ(e.aus, BANNER + kopf("WEIT.KDL", "WEIT_UTM.KDL", gkStreifen(3), utmZone(32), "./LAND.gsb", "489") +
+    EXPECT_EQ(e.aus, BANNER + kopf("WEIT.KDL", "WEIT_UTM.KDL", gkStreifen(3), utmZone(32), land, "000 (3)", "489") +
                          fortschritt(3) +
                          "Zeile 2: Punkt 3.00002: au\xE1"
                          "erhalb des Gitters\n\nPunkte: 3\n" +
@@ -471,6 +545,7 @@ TEST(Pktrafo, Faelle) {
     if (!hatCct() || !datenDa()) GTEST_SKIP() << "needs PROJ's cct (proj-bin) and BETA2007.gsb (proj-data)";
     Daten daten(true);
     const std::string beta = daten.beta();
+    const std::string betaG = beta + " (DHDN90 nach ETRS89)";
     std::string betaText;
     {
         std::ifstream g(beta, std::ios::binary);
@@ -484,7 +559,7 @@ TEST(Pktrafo, Faelle) {
     };
     const Mm a{4512345123, 5623456789}, b{4499999999, 5600000000}, c3{3512000500, 5500000000};
     const Mm aUtm = eins(4, 32, a), bUtm = eins(4, 32, b), c3Utm = eins(3, 32, c3);
-    const Mm aU33 = eins(4, 33, a), a3 = eins(4, 3, a), c3U33 = eins(3, 33, c3);
+    const Mm aU33 = eins(4, 33, a), a3 = eins(4, 3, a), bU33 = eins(4, 33, b);
     const Mm aUtm33 = eins(32, 33, aUtm), aGk4 = eins(32, 4, aUtm);
     auto z = [](int i, const Mm& m, int ls) { return ref::kdl(punkt(i, m, ls)); };
     const std::string kdl = z(1, a, 7) + "\r\n" + z(2, b, 7) + " \t \r\n" + z(3, c3, 7);
@@ -534,58 +609,84 @@ TEST(Pktrafo, Faelle) {
         {"GK to UTM: the default ls 489, blank lines empty, each point from its strip",
          {"ORT.KDL", "ORT_UTM.KDL", "GK", "UTM32"},
          {{"ORT.KDL", kdl}},
-         kopf("ORT.KDL", "ORT_UTM.KDL", GK, utmZone(32), beta, "489") + fortschritt(3) + "\nPunkte: 3\n" + BETA,
+         kopf("ORT.KDL", "ORT_UTM.KDL", GK, utmZone(32), betaG, "007 (3)", "489") + fortschritt(3) + "\nPunkte: 3\n" +
+             BETA,
          0,
          {{"ORT_UTM.KDL", z(1, aUtm, 489) + "\r\n" + z(2, bUtm, 489) + "\r\n" + z(3, c3Utm, 489)}, {"ORT.KDL", kdl}}},
         {"GK to UTM33 with -l",
          {"ORT.KDL", "ORT_UTM.KDL", "GK", "UTM33", "-l=012"},
-         {{"ORT.KDL", z(1, a, 7) + z(3, c3, 7)}},
-         kopf("ORT.KDL", "ORT_UTM.KDL", GK, utmZone(33), beta, "012") + fortschritt(2) + "\nPunkte: 2\n" + BETA,
+         {{"ORT.KDL", z(1, a, 7) + z(2, b, 7)}},
+         kopf("ORT.KDL", "ORT_UTM.KDL", GK, utmZone(33), betaG, "007 (2)", "012") + fortschritt(2) + "\nPunkte: 2\n" +
+             BETA,
          0,
-         {{"ORT_UTM.KDL", z(1, aU33, 12) + z(3, c3U33, 12)}}},
+         {{"ORT_UTM.KDL", z(1, aU33, 12) + z(2, bU33, 12)}}},
+        {"a result outside the target zone: every one, status 10, nothing written",
+         {"ORT.KDL", "ORT_UTM.KDL", "GK", "UTM33"},
+         {{"ORT.KDL", z(1, c3, 7) + z(2, a, 7) + z(3, {2512345123, 5623456789}, 7)}},
+         kopf("ORT.KDL", "ORT_UTM.KDL", GK, utmZone(33), betaG, "007 (3)", "489") + fortschritt(3) +
+             "Zeile 1: Punkt 2.00001: au\xE1"
+             "erhalb der UTM-Zone 33\n"
+             "Zeile 3: Punkt 4.00003: au\xE1"
+             "erhalb der UTM-Zone 33\n\nPunkte: 3\n"
+             "2 Punkte nicht umrechenbar: nichts geschrieben.\n",
+         10,
+         {{"ORT_UTM.KDL", ""}}},
+        {"a result outside the target strip: every one, status 10",
+         {"ORT.KDL", "G5.KDL", "GK2", "GK5"},
+         {{"ORT.KDL", z(1, {2512345123, 5623456789}, 7) + "\r\n" + z(3, {2600000000, 5500000000}, 7)}},
+         kopf("ORT.KDL", "G5.KDL", gkStreifen(2), gkStreifen(5), KEINES, "007 (2)", "unver\x84ndert") + fortschritt(2) +
+             "Zeile 1: Punkt 2.00001: au\xE1"
+             "erhalb des Meridianstreifens 5\n"
+             "Zeile 3: Punkt 4.00003: au\xE1"
+             "erhalb des Meridianstreifens 5\n\nPunkte: 2\n"
+             "2 Punkte nicht umrechenbar: nichts geschrieben.\n",
+         10,
+         {{"G5.KDL", ""}}},
         {"UTM to GK: the default ls 100",
          {"U.KDL", "G.KDL", "UTM32", "GK4"},
          {{"U.KDL", z(1, aUtm, 489)}},
-         kopf("U.KDL", "G.KDL", utmZone(32), gkStreifen(4), beta, "100") + fortschritt(1) + "\nPunkte: 1\n" + BETA,
+         kopf("U.KDL", "G.KDL", utmZone(32), gkStreifen(4), betaG, "489 (1)", "100") + fortschritt(1) +
+             "\nPunkte: 1\n" + BETA,
          0,
          {{"G.KDL", z(1, aGk4, 100)}}},
         {"strip to strip: no grid, ls unchanged, -g ignored",
          {"ORT.KDL", "G3.KDL", "GK4", "GK3", "-g=FEHLT.gsb"},
          {{"ORT.KDL", z(1, a, 7) + "\r\n"}},
-         kopf("ORT.KDL", "G3.KDL", gkStreifen(4), gkStreifen(3), KEINES, "unver\x84ndert") + fortschritt(1) +
+         kopf("ORT.KDL", "G3.KDL", gkStreifen(4), gkStreifen(3), KEINES, "007 (1)", "unver\x84ndert") + fortschritt(1) +
              "\nPunkte: 1\n",
          0,
          {{"G3.KDL", z(1, a3, 7) + "\r\n"}}},
         {"zone to zone: no grid, -l",
          {"U.KDL", "U33.KDL", "UTM32", "UTM33", "-l=5"},
          {{"U.KDL", z(1, aUtm, 489)}},
-         kopf("U.KDL", "U33.KDL", utmZone(32), utmZone(33), KEINES, "005") + fortschritt(1) + "\nPunkte: 1\n",
+         kopf("U.KDL", "U33.KDL", utmZone(32), utmZone(33), KEINES, "489 (1)", "005") + fortschritt(1) +
+             "\nPunkte: 1\n",
          0,
          {{"U33.KDL", z(1, aUtm33, 5)}}},
         {"an empty list",
          {"LEER.KDL", "L.KDL", "GK", "UTM32"},
          {{"LEER.KDL", "\r\n\r\n"}},
-         kopf("LEER.KDL", "L.KDL", GK, utmZone(32), beta, "489") + "\nPunkte: 0\n" + BETA,
+         kopf("LEER.KDL", "L.KDL", GK, utmZone(32), betaG, "", "489") + "\nPunkte: 0\n" + BETA,
          0,
          {{"L.KDL", "\r\n\r\n"}}},
         {"an EDBS file: only the point columns change",
          {"ORT.EDB", "ORT_UTM.EDB", "GK", "UTM32"},
          {{"ORT.EDB", edbGk}},
-         kopf("ORT.EDB", "ORT_UTM.EDB", GK, utmZone(32), beta, "489", "EDBS-Datei") + fortschritt(2) + "\nPunkte: 2\n" +
-             BETA,
+         kopf("ORT.EDB", "ORT_UTM.EDB", GK, utmZone(32), betaG, "007 (2)", "489", "EDBS-Datei") + fortschritt(2) +
+             "\nPunkte: 2\n" + BETA,
          0,
          {{"ORT_UTM.EDB", edb({punkt(1, aUtm, 489), punkt(2, c3Utm, 489)})}}},
         {"an EDBS file with LF line breaks",
          {"ORT.EDB", "ORT_UTM.EDB", "GK", "UTM32"},
          {{"ORT.EDB", edbLf}},
-         kopf("ORT.EDB", "ORT_UTM.EDB", GK, utmZone(32), beta, "489", "EDBS-Datei") + fortschritt(2) + "\nPunkte: 2\n" +
-             BETA,
+         kopf("ORT.EDB", "ORT_UTM.EDB", GK, utmZone(32), betaG, "007 (2)", "489", "EDBS-Datei") + fortschritt(2) +
+             "\nPunkte: 2\n" + BETA,
          0,
          {{"ORT_UTM.EDB", edb({punkt(1, aUtm, 489), punkt(2, c3Utm, 489)})}}},
         {"invalid lines: pkpruef's reports, status 9, nothing written",
          {"F.KDL", "F_UTM.KDL", "GK", "UTM32"},
          {{"F.KDL", invalid + "x\r\n"}, {"F_UTM.KDL", ALT}},
-         kopf("F.KDL", "F_UTM.KDL", GK, utmZone(32), beta, "489"),
+         kopf("F.KDL", "F_UTM.KDL", GK, utmZone(32), betaG, "000 (2)", "489"),
          9,
          {{"F_UTM.KDL", ""}, {"F.KDL", invalid + "x\r\n"}},
          true,
@@ -594,7 +695,7 @@ TEST(Pktrafo, Faelle) {
         {"EDBS faults: pkpruef's reports, status 9",
          {"F.EDB", "F_UTM.EDB", "GK", "UTM32"},
          {{"F.EDB", edbFehler}},
-         kopf("F.EDB", "F_UTM.EDB", GK, utmZone(32), beta, "489", "EDBS-Datei"),
+         kopf("F.EDB", "F_UTM.EDB", GK, utmZone(32), betaG, "007 (1)", "489", "EDBS-Datei"),
          9,
          {{"F_UTM.EDB", ""}},
          true,
@@ -603,7 +704,7 @@ TEST(Pktrafo, Faelle) {
         {"points outside their system: every one, status 10",
          {"S.KDL", "S_UTM.KDL", "GK", "UTM32"},
          {{"S.KDL", z(1, {1512345123, 5623456789}, 0) + z(2, a, 0) + z(3, {6512345123, 5623456789}, 0)}},
-         kopf("S.KDL", "S_UTM.KDL", GK, utmZone(32), beta, "489") + fortschritt(3) +
+         kopf("S.KDL", "S_UTM.KDL", GK, utmZone(32), betaG, "000 (3)", "489") + fortschritt(3) +
              "Zeile 1: Punkt 2.00001: nicht im Meridianstreifen 2 bis 5\n"
              "Zeile 3: Punkt 4.00003: nicht im Meridianstreifen 2 bis 5\n\nPunkte: 3\n"
              "2 Punkte nicht umrechenbar: nichts geschrieben.\n",
@@ -612,7 +713,7 @@ TEST(Pktrafo, Faelle) {
         {"not the strip named",
          {"S.KDL", "S_UTM.KDL", "GK3", "UTM32"},
          {{"S.KDL", z(1, a, 0) + z(2, c3, 0)}},
-         kopf("S.KDL", "S_UTM.KDL", gkStreifen(3), utmZone(32), beta, "489") + fortschritt(2) +
+         kopf("S.KDL", "S_UTM.KDL", gkStreifen(3), utmZone(32), betaG, "000 (2)", "489") + fortschritt(2) +
              "Zeile 1: Punkt 2.00001: nicht im Meridianstreifen 3\n\nPunkte: 2\n1 Punkt nicht umrechenbar: nichts "
              "geschrieben.\n",
          10,
@@ -620,7 +721,7 @@ TEST(Pktrafo, Faelle) {
         {"no UTM easting",
          {"U.KDL", "U_GK.KDL", "UTM32", "GK3"},
          {{"U.KDL", z(1, {99999999, 5600000000}, 0) + z(2, {900000000, 5600000000}, 0)}},
-         kopf("U.KDL", "U_GK.KDL", utmZone(32), gkStreifen(3), beta, "100") + fortschritt(2) +
+         kopf("U.KDL", "U_GK.KDL", utmZone(32), gkStreifen(3), betaG, "000 (2)", "100") + fortschritt(2) +
              "Zeile 1: Punkt 2.00001: kein UTM-Rechtswert\nZeile 2: Punkt 3.00002: kein UTM-Rechtswert\n\nPunkte: 2\n"
              "2 Punkte nicht umrechenbar: nichts geschrieben.\n",
          10,
@@ -642,8 +743,8 @@ TEST(Pktrafo, Faelle) {
         {"a file of blank lines is either",
          {"ORT.EDB", "ZIEL.TXT", "GK", "UTM32"},
          {{"ORT.EDB", edbGk}, {"ZIEL.TXT", " \r\n\r\n"}},
-         kopf("ORT.EDB", "ZIEL.TXT", GK, utmZone(32), beta, "489", "EDBS-Datei") + fortschritt(2) + "\nPunkte: 2\n" +
-             BETA,
+         kopf("ORT.EDB", "ZIEL.TXT", GK, utmZone(32), betaG, "007 (2)", "489", "EDBS-Datei") + fortschritt(2) +
+             "\nPunkte: 2\n" + BETA,
          0,
          {{"ZIEL.TXT", edb({punkt(1, aUtm, 489), punkt(2, c3Utm, 489)})}}},
         {"no such input",
@@ -677,7 +778,7 @@ TEST(Pktrafo, Faelle) {
         {"a write fails",
          {"ORT.KDL", "/dev/full", "GK", "UTM32"},
          {{"ORT.KDL", kdl}},
-         kopf("ORT.KDL", "/dev/full", GK, utmZone(32), beta, "489") + fortschritt(3) +
+         kopf("ORT.KDL", "/dev/full", GK, utmZone(32), betaG, "007 (3)", "489") + fortschritt(3) +
              "\nPunkte: 3\nFehler beim Schreiben der Datei /dev/full!\n",
          4,
          {{"ORT.KDL", kdl}}},
