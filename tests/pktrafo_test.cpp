@@ -949,3 +949,353 @@ TEST(Pktrafo, Beispiel) {
         EXPECT_LE(std::llabs(vorher[i].x - nachher[i].x), 1) << i;
     }
 }
+
+namespace {
+
+// A sub-grid of an NTv2 file: its extent in seconds (longitudes positive to
+// the west, as the format counts them) and one shift in latitude and
+// longitude for every node.
+struct Teilgitter {
+    std::string name, eltern = "NONE";
+    double s, n, o, w, dlat, dlon;
+    float schiebeLat, schiebeLon;
+};
+
+// An NTv2 file, in either byte order.
+std::string ntv2(const std::vector<Teilgitter>& teile, const char* systemF = "DHDN", double aF = 6377397.155,
+                 double bF = 6356078.963, bool gross = false, const char* systemT = "ETRS89", double aT = 6378137.0,
+                 double bT = 6356752.314) {
+    std::string g;
+    auto bytes = [&](std::uint64_t v, int n) {
+        for (int i = 0; i < n; ++i) {
+            const int k = gross ? n - 1 - i : i;
+            g += static_cast<char>((v >> (8 * k)) & 0xFF);
+        }
+    };
+    auto feld = [&](const std::string& name) {
+        std::string n = name;
+        n.resize(8, ' ');
+        g += n;
+    };
+    auto ganz = [&](const char* name, std::int32_t v) {
+        feld(name);
+        bytes(static_cast<std::uint32_t>(v), 4);
+        g.append(4, '\0');
+    };
+    auto zahl = [&](const char* name, double v) {
+        feld(name);
+        bytes(std::bit_cast<std::uint64_t>(v), 8);
+    };
+    auto text = [&](const char* name, const std::string& v) {
+        feld(name);
+        feld(v);
+    };
+    ganz("NUM_OREC", 11);
+    ganz("NUM_SREC", 11);
+    ganz("NUM_FILE", static_cast<std::int32_t>(teile.size()));
+    text("GS_TYPE", "SECONDS");
+    text("VERSION", "NTv2.0");
+    text("SYSTEM_F", systemF);
+    text("SYSTEM_T", systemT);
+    zahl("MAJOR_F", aF);
+    zahl("MINOR_F", bF);
+    zahl("MAJOR_T", aT);
+    zahl("MINOR_T", bT);
+    for (const Teilgitter& t : teile) {
+        text("SUB_NAME", t.name);
+        text("PARENT", t.eltern);
+        text("CREATED", "20270101");
+        text("UPDATED", "20270101");
+        zahl("S_LAT", t.s);
+        zahl("N_LAT", t.n);
+        zahl("E_LONG", t.o);
+        zahl("W_LONG", t.w);
+        zahl("LAT_INC", t.dlat);
+        zahl("LONG_INC", t.dlon);
+        const int knoten =
+            static_cast<int>(((t.n - t.s) / t.dlat + 1.5)) * static_cast<int>(((t.w - t.o) / t.dlon + 1.5));
+        ganz("GS_COUNT", knoten);
+        for (int i = 0; i < knoten; ++i)
+            for (float f : {t.schiebeLat, t.schiebeLon, 0.0f, 0.0f}) bytes(std::bit_cast<std::uint32_t>(f), 4);
+    }
+    feld("END");
+    g.append(8, '\0');
+    return g;
+}
+
+// 50 to 51 degrees north, 8 to 10 east.
+const Teilgitter HESSEN{"PROBE",     "NONE", 50 * 3600.0, 51 * 3600.0, -10 * 3600.0,
+                        -8 * 3600.0, 3600.0, 7200.0,      1.5f,        -2.25f};
+
+// The pipeline with the ellipsoid of the grid's source datum.
+std::string pipelineMit(int von, int nach, const std::string& gitter, const std::string& ellF) {
+    std::string p = pipeline(von, nach, gitter);
+    for (std::size_t i = 0; (i = p.find("+ellps=bessel", i)) != std::string::npos; i += ellF.size())
+        p.replace(i, 13, ellF);
+    return p;
+}
+
+}  // namespace
+
+// A grid's header names the ellipsoids: Krassowsky's source axes give
+// +ellps=krass, other axes +a and +b; the results equal cct's with that
+// pipeline, in either byte order; the console names both datums. A grid to
+// another datum than ETRS89 is refused.
+TEST(Pktrafo, GitterKopf) {
+    if (!hatCct()) GTEST_SKIP() << "needs PROJ's cct (proj-bin)";
+    Verzeichnis d;
+    const std::vector<Mm> pp = {{3500000000, 5560000000}, {3451234567, 5600000001}};
+    d.schreibe("ORT.KDL", liste(pp));
+    struct Fall {
+        std::string datei, inhalt, ellipsoid, systeme;
+    };
+    for (const Fall& f : std::vector<Fall>{
+             {"KRASS.gsb", ntv2({HESSEN}, "S42_83", 6378245.0, 6356863.019), "+ellps=krass", "S42_83 nach ETRS89"},
+             {"KRASSBE.gsb", ntv2({HESSEN}, "S42_83", 6378245.0, 6356863.019, true), "+ellps=krass",
+              "S42_83 nach ETRS89"},
+             {"BESSELBE.gsb", ntv2({HESSEN}, "DHDN", 6377397.155, 6356078.963, true), "+ellps=bessel",
+              "DHDN nach ETRS89"},
+             {"EIGEN.gsb", ntv2({HESSEN}, "LOKAL", 6377000.5, 6356000.25), "+a=6377000.5 +b=6356000.25",
+              "LOKAL nach ETRS89"},
+         }) {
+        SCOPED_TRACE(f.datei);
+        d.schreibe(f.datei, f.inhalt);
+        Ergebnis e = lauf({"ORT.KDL", "ORT_UTM.KDL", "GK3", "UTM32", "-g=" + f.datei}, d, {});
+        ASSERT_EQ(e.status, 0) << e.aus;
+        EXPECT_NE(e.aus.find("\nGitter: " + d.pfad() + "/" + f.datei + " (" + f.systeme + ")\n"), std::string::npos)
+            << e.aus;
+        const auto soll = cct(pipelineMit(3, 32, f.datei, f.ellipsoid), pp, d);
+        const std::vector<Mm> hin = koordinaten(d.lies("ORT_UTM.KDL").value_or(""));
+        ASSERT_EQ(hin.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(hin[i], soll[i].value_or(Mm{})) << i;
+        // and not Bessel's where the grid says otherwise
+        if (f.ellipsoid != "+ellps=bessel") {
+            EXPECT_NE(hin[0], cct(pipelineMit(3, 32, f.datei, "+ellps=bessel"), pp, d)[0].value_or(Mm{}));
+        }
+    }
+    d.schreibe("ORT_UTM.KDL", ALT);
+    d.schreibe("WGS.gsb", ntv2({HESSEN}, "DHDN", 6377397.155, 6356078.963, false, "MGI", 6377397.155, 6356078.963));
+    Ergebnis e = lauf({"ORT.KDL", "ORT_UTM.KDL", "GK3", "UTM32", "-g=WGS.gsb"}, d, {});
+    EXPECT_EQ(e.status, 8);
+    EXPECT_EQ(e.aus, BANNER + "Gitter WGS.gsb f\x81hrt nicht nach ETRS89 (SYSTEM_T MGI)!\n");
+    EXPECT_EQ(d.lies("ORT_UTM.KDL"), ALT);
+}
+
+// A grid that PROJ would read otherwise, or that is no whole grid, is
+// status 8 before anything is touched: a name PROJ would cut, a file cut
+// off, without a sub-grid, with a shift that is no number or no shift
+// between datums; a FIFO or a device is never waited for.
+TEST(Pktrafo, GitterKaputt) {
+    Verzeichnis d;
+    d.schreibe("ORT.KDL", liste({{3500000000, 5560000000}}));
+    d.schreibe("ORT_UTM.KDL", ALT);
+    const std::string gut = ntv2({HESSEN});
+    auto mit = [&](float lat) {
+        Teilgitter t = HESSEN;
+        t.schiebeLat = lat;
+        return ntv2({t});
+    };
+    std::string ohneTeil = ntv2({});
+    ASSERT_EQ(::mkfifo((d / "FIFO.gsb").c_str(), 0600), 0);
+    struct Fall {
+        std::string name;
+        std::optional<std::string> inhalt;
+        std::string aus;
+    };
+    const std::string lesen =
+        "nicht zum Lesen \x94"
+        "ffnen!\n";
+    for (const Fall& f : std::vector<Fall>{
+             {"A,B.gsb", gut, "Gitter A,B.gsb: PROJ kann diesen Namen nicht lesen!\n"},
+             {"A\tB.gsb", gut, "Gitter A\tB.gsb: PROJ kann diesen Namen nicht lesen!\n"},
+             {"A\"B.gsb", gut, "Gitter A\"B.gsb: PROJ kann diesen Namen nicht lesen!\n"},
+             {"A\nB.gsb", gut, "Gitter A\nB.gsb: PROJ kann diesen Namen nicht lesen!\n"},
+             {"KURZ.gsb", gut.substr(0, gut.size() - 40),
+              "Gitter KURZ.gsb ist besch\x84"
+              "digt!\n"},
+             {"KOPF.gsb", gut.substr(0, 11 * 16 + 5 * 16),
+              "Gitter KOPF.gsb ist besch\x84"
+              "digt!\n"},
+             {"LEER.gsb", ohneTeil,
+              "Gitter LEER.gsb ist besch\x84"
+              "digt!\n"},
+             {"NAN.gsb", mit(std::nanf("")),
+              "Gitter NAN.gsb ist besch\x84"
+              "digt!\n"},
+             {"INF.gsb", mit(-INFINITY),
+              "Gitter INF.gsb ist besch\x84"
+              "digt!\n"},
+             {"GROSS.gsb", mit(1e30f),
+              "Gitter GROSS.gsb ist besch\x84"
+              "digt!\n"},
+             {"GRAD.gsb", mit(3600.0f),
+              "Gitter GRAD.gsb ist besch\x84"
+              "digt!\n"},
+             {"FIFO.gsb", std::nullopt, "Kann Gitterdatei FIFO.gsb " + lesen},
+             {"/dev/zero", std::nullopt, "Kann Gitterdatei /dev/zero " + lesen},
+         }) {
+        SCOPED_TRACE(f.name);
+        if (f.inhalt) d.schreibe(f.name, *f.inhalt);
+        Optionen o;
+        o.zeitGrenze = 10;
+        Ergebnis e = lauf({"ORT.KDL", "ORT_UTM.KDL", "GK3", "UTM32", "-g=" + f.name}, d, {}, o);
+        EXPECT_EQ(e.status, 8);
+        EXPECT_EQ(e.aus, BANNER + f.aus);
+        EXPECT_EQ(d.lies("ORT_UTM.KDL"), ALT);
+    }
+    // a blank in the name is no reason
+    d.schreibe("LAND GITTER.gsb", gut);
+    EXPECT_EQ(lauf({"ORT.KDL", "ORT_UTM.KDL", "GK3", "UTM32", "-g=LAND GITTER.gsb"}, d, {}).status, 0);
+}
+
+// A nested grid: near the edge of the inner sub-grid a point's result lies
+// in the outer one, whose shift does not bring it back; that point is
+// reported, one that comes back equals cct. A point outside every sub-grid
+// is outside the grid.
+TEST(Pktrafo, GitterRand) {
+    if (!hatCct()) GTEST_SKIP() << "needs PROJ's cct (proj-bin)";
+    Verzeichnis d;
+    // the outer grid without a shift, the inner 50.4 to 50.6 degrees north
+    // and 8.8 to 9.2 east shifted 0.05 degrees north
+    const Teilgitter aussen{"AUSSEN",    "NONE", 50 * 3600.0, 51 * 3600.0, -10 * 3600.0,
+                            -8 * 3600.0, 1800.0, 1800.0,      0.0f,        0.0f};
+    const Teilgitter innen{"INNEN",     "AUSSEN", 50.4 * 3600, 50.6 * 3600, -9.2 * 3600,
+                           -8.8 * 3600, 360.0,    360.0,       180.0f,      0.0f};
+    d.schreibe("NEST.gsb", ntv2({aussen, innen}));
+    // GK3 at 9 degrees east: 50.5 and 50.58 degrees north, by cct's forward
+    // projection; and one far south of the grid
+    {
+        std::ofstream ein(d / "geo.ein");
+        ein << "9 50.5 0 0\n9 50.58 0 0\n";
+    }
+    ASSERT_EQ(std::system(("cd '" + d.pfad() +
+                           "' && cct -d 3 +proj=tmerc +lat_0=0 +lon_0=9 +k=1 +x_0=3500000 +y_0=0 +ellps=bessel "
+                           "<geo.ein >geo.aus")
+                              .c_str()),
+              0);
+    std::vector<Mm> pp;
+    {
+        std::ifstream aus(d / "geo.aus");
+        for (std::string y, x, h, t; aus >> y >> x >> h >> t;) pp.push_back({runde(y), runde(x)});
+    }
+    ASSERT_EQ(pp.size(), 2u);
+    const auto kommt = kommtZurueck(pipeline(3, 32, "NEST.gsb"), pp, d);
+    EXPECT_TRUE(kommt[0]);
+    EXPECT_FALSE(kommt[1]);
+    d.schreibe("ORT.KDL", liste({pp[0], pp[1], {3500000000, 5400000000}}));
+    d.schreibe("ORT_UTM.KDL", ALT);
+    Ergebnis e = lauf({"ORT.KDL", "ORT_UTM.KDL", "GK3", "UTM32", "-g=NEST.gsb"}, d, {});
+    EXPECT_EQ(e.status, 10);
+    EXPECT_EQ(e.aus, BANNER +
+                         kopf("ORT.KDL", "ORT_UTM.KDL", gkStreifen(3), utmZone(32),
+                              d.pfad() + "/NEST.gsb (DHDN nach ETRS89)", "000 (3)", "489") +
+                         fortschritt(3) +
+                         "Zeile 2: Punkt 3.00002: am Rand des Gitters nicht umkehrbar\n"
+                         "Zeile 3: Punkt 4.00003: au\xE1"
+                         "erhalb des Gitters\n\nPunkte: 3\n2 Punkte nicht umrechenbar: nichts geschrieben.\n");
+    // the point that comes back alone: cct's result
+    d.schreibe("EINS.KDL", liste({pp[0]}));
+    e = lauf({"EINS.KDL", "EINS_UTM.KDL", "GK3", "UTM32", "-g=NEST.gsb"}, d, {});
+    ASSERT_EQ(e.status, 0) << e.aus;
+    EXPECT_EQ(koordinaten(d.lies("EINS_UTM.KDL").value_or("")),
+              std::vector<Mm>{*cct(pipeline(3, 32, "NEST.gsb"), {pp[0]}, d)[0]});
+}
+
+// Points just inside the north and the east edge of BETA2007: each equals
+// cct where cct's result lies in the zone and comes back, else it is
+// reported and nothing written.
+TEST(Pktrafo, BetaRand) {
+    if (!hatCct() || !datenDa()) GTEST_SKIP() << "needs PROJ's cct (proj-bin) and BETA2007.gsb (proj-data)";
+    Verzeichnis d;
+    // BETA2007 reaches 55.0 degrees north and 16.0 east; points a little
+    // inside, from their geographic coordinates
+    {
+        std::ofstream ein(d / "geo.ein");
+        for (double lon : {9.0, 12.0, 14.9}) ein << lon << " 54.99 0 0\n" << lon << " 54.97 0 0\n";
+        for (double lat : {51.0, 53.0}) ein << "15.99 " << lat << " 0 0\n15.97 " << lat << " 0 0\n";
+    }
+    ASSERT_EQ(std::system(("cd '" + d.pfad() +
+                           "' && cct -d 3 +proj=tmerc +lat_0=0 +lon_0=15 +k=1 +x_0=5500000 +y_0=0 +ellps=bessel "
+                           "<geo.ein >geo.aus")
+                              .c_str()),
+              0);
+    std::vector<Mm> pp;
+    {
+        std::ifstream aus(d / "geo.aus");
+        for (std::string y, x, h, t; aus >> y >> x >> h >> t;) pp.push_back({runde(y), runde(x)});
+    }
+    ASSERT_EQ(pp.size(), 10u);
+    const std::string p = pipeline(5, 33, "BETA2007.gsb");
+    const auto soll = cct(p, pp, d);
+    const auto kommt = kommtZurueck(p, pp, d);
+    int gut = 0, gemeldet = 0;
+    for (std::size_t i = 0; i < pp.size(); ++i) {
+        SCOPED_TRACE(i);
+        d.schreibe("R.KDL", liste({pp[i]}));
+        Ergebnis e = lauf({"R.KDL", "R_UTM.KDL", "GK5", "UTM33"}, d, {});
+        if (soll[i] && soll[i]->y >= 100000000 && soll[i]->y <= 899999999 && kommt[i]) {
+            ++gut;
+            ASSERT_EQ(e.status, 0) << e.aus;
+            EXPECT_EQ(koordinaten(d.lies("R_UTM.KDL").value_or("")), std::vector<Mm>{*soll[i]});
+        } else {
+            ++gemeldet;
+            EXPECT_EQ(e.status, 10) << e.aus;
+            EXPECT_NE(e.aus.find("Zeile 1: Punkt 2.00001: "), std::string::npos) << e.aus;
+            EXPECT_EQ(d.lies("R_UTM.KDL"), "");
+        }
+    }
+    EXPECT_GE(gut, 5);
+    std::printf("[pktrafo] at BETA2007's edges: %d points as cct, %d reported\n", gut, gemeldet);
+}
+
+// PROJ's user folder is never searched for BETA2007, though PROJ would
+// search it first.
+TEST(Pktrafo, BetaNichtImNutzerordner) {
+    if (!datenDa()) GTEST_SKIP() << "needs PROJ's data (proj-data)";
+    Verzeichnis d;
+    std::filesystem::create_directories(d / "home/.local/share/proj");
+    std::filesystem::create_directories(d / "xdg/proj");
+    std::filesystem::create_directories(d / "leer");
+    std::filesystem::copy_file(projDaten() + "/BETA2007.gsb", d / "home/.local/share/proj/BETA2007.gsb");
+    std::filesystem::copy_file(projDaten() + "/BETA2007.gsb", d / "xdg/proj/BETA2007.gsb");
+    d.schreibe("ORT.KDL", liste({{4512345123, 5623456789}}));
+    Ergebnis e = lauf({"ORT.KDL", "ORT_UTM.KDL", "GK", "UTM32"}, d,
+                      {{"HOME", d / "home"}, {"XDG_DATA_HOME", d / "xdg"}, {"PROJ_DATA", d / "leer"}});
+    EXPECT_EQ(e.status, 8);
+    EXPECT_EQ(e.aus, BANNER +
+                         "Gitter BETA2007.gsb nicht gefunden: nicht in den Datenordnern von PROJ (PROJ_DATA, "
+                         "Paket proj-data)!\n");
+    // PROJ_DATA's folder is
+    e = lauf({"ORT.KDL", "ORT_UTM.KDL", "GK", "UTM32"}, d, {{"PROJ_DATA", d / "leer:" + d / "xdg/proj"}});
+    EXPECT_EQ(e.status, 0) << e.aus;
+    EXPECT_NE(e.aus.find("\nGitter: " + d / "xdg/proj/BETA2007.gsb (DHDN90 nach ETRS89)\n"), std::string::npos);
+}
+
+// A list in one system given as another: after the points' reports the
+// system the list looks like, and the command that takes it from there.
+TEST(Pktrafo, AndereLage) {
+    if (!datenDa()) GTEST_SKIP() << "needs PROJ's data (proj-data)";
+    Verzeichnis d;
+    d.schreibe("U.KDL", liste({{512345123, 5623456789}, {520000000, 5600000000}}));
+    d.schreibe("G.KDL", liste({{4512345123, 5623456789}, {4520000000, 5600000000}}));
+    struct Fall {
+        std::vector<std::string> args;
+        std::string zeile;
+    };
+    for (const Fall& f : std::vector<Fall>{
+             {{"U.KDL", "X.KDL", "GK", "UTM33"},
+              "Die Punkte sehen nach ETRS89/UTM aus: pktrafo U.KDL X.KDL UTM32 UTM33\n"},
+             {{"U.KDL", "X.KDL", "gk4", "utm32"}, "Die Punkte sehen nach ETRS89/UTM aus.\n"},
+             {{"G.KDL", "X.KDL", "UTM32", "GK3"},
+              "Die Punkte sehen nach Gau\xE1-Kr\x81ger, Meridianstreifen 4 aus: pktrafo G.KDL X.KDL GK4 GK3\n"},
+             {{"G.KDL", "X.KDL", "GK3", "UTM32"},
+              "Die Punkte sehen nach Gau\xE1-Kr\x81ger, Meridianstreifen 4 aus: pktrafo G.KDL X.KDL GK4 UTM32\n"},
+             {{"G.KDL", "X.KDL", "UTM33", "GK4"}, "Die Punkte sehen nach Gau\xE1-Kr\x81ger, Meridianstreifen 4 aus.\n"},
+         }) {
+        SCOPED_TRACE(f.args[2] + " " + f.args[3]);
+        Ergebnis e = lauf(f.args, d, {});
+        EXPECT_EQ(e.status, 10);
+        EXPECT_NE(e.aus.find("Zeile 2: Punkt 3.00002: "), std::string::npos) << e.aus;
+        EXPECT_TRUE(e.aus.find(f.zeile + "\nPunkte: 2\n") != std::string::npos) << e.aus;
+    }
+}
