@@ -55,7 +55,7 @@ set(hinweise [[
 Hinweise zu Programmteilen Dritter
 ==================================
 
-pkwandl.exe, pkrueck.exe und pkpruef.exe sind statisch gebunden: sie
+Die Programme sind statisch gebunden: sie
 enthalten außer dem eigenen Code (Apache License 2.0, siehe LICENSE.txt)
 Teile der Laufzeitbibliotheken, mit denen sie gebaut sind. Deren
 Urheberrechtsvermerke und Lizenzen stehen hier, wie die Lizenzen es
@@ -88,4 +88,35 @@ License: GPL-3+ mit der GCC Runtime Library Exception, Version 3.1
 (https://www.gnu.org/licenses/gpl-3.0.html):
 
 ]] "${ausnahme}\n")
+# pktrafo's parts: PROJ with what it bundles, as Debian's copyright file of
+# proj-data (the same source) states it, SQLite, and the grid BETA2007
+# (PROJ: that file, when pktrafo is built).
+if(PROJ)
+  file(READ "${PROJ}" proj)
+  string(APPEND hinweise [[
+
+3. PROJ (pktrafo.exe, proj.db)
+------------------------------
+
+PROJ steht unter der MIT-Lizenz; die Teile, die es mitbringt, unter den
+Lizenzen, die hier bei ihren Dateien stehen:
+
+]] "${proj}" [[
+
+
+4. SQLite (pktrafo.exe)
+-----------------------
+
+SQLite ist gemeinfrei (public domain): "The author disclaims copyright to
+this source code."
+
+
+5. BETA2007.gsb
+---------------
+
+Das Gitter BETA2007 des Bundesamts für Kartographie und Geodäsie (BKG) und
+der Vermessungsverwaltungen der Länder darf frei weitergegeben werden; es
+kommt aus Debians Paket proj-data.
+]])
+endif()
 file(WRITE "${ZIEL}" "${hinweise}")

@@ -73,6 +73,23 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
      }},
     {Fehler::keinNtv2, 8,
      [](Konsole& k, const Angaben& a) { k.text("Datei ").roh(a.text).text(" ist kein NTv2-Gitter!").nl(); }},
+    {Fehler::gitterBeschaedigt, 8,
+     [](Konsole& k, const Angaben& a) {
+         k.text("Gitter ")
+             .roh(a.text)
+             .text(
+                 " ist besch\x84"
+                 "digt!")
+             .nl();
+     }},
+    {Fehler::gitterNichtEtrs, 8,
+     [](Konsole& k, const Angaben& a) {
+         k.text("Gitter ").roh(a.text).text(" f\x81hrt nicht nach ETRS89 (SYSTEM_T ").roh(a.text2).text(")!").nl();
+     }},
+    {Fehler::gitterName, 8,
+     [](Konsole& k, const Angaben& a) {
+         k.text("Gitter ").roh(a.text).text(": PROJ kann diesen Namen nicht lesen!").nl();
+     }},
     {Fehler::proj, 8,
      [](Konsole& k, const Angaben& a) { k.text("PROJ kann die Umrechnung nicht einrichten: ").roh(a.text).nl(); }},
     {Fehler::ungueltig, 9, ungueltig},

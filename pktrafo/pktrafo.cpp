@@ -35,8 +35,12 @@
 #include "system/plattform.h"
 #include "pruefung/saetze.h"
 #include "umrechnung.h"
+#include "gitter.h"
+#include "hinweise/hinweise.h"
+#include "hinweise/lage.h"
 #include "system/zahl.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -52,33 +56,115 @@ namespace {
 
 using pk::Konsole;
 
-// A coordinate PROJ gave back, in its two fields (pk::felder); false for a
-// result PROJ gave none for, or one the columns cannot hold.
-bool setze(double v, std::int32_t& vk, std::int16_t& nk) {
-    if (!std::isfinite(v) || v < -999999.0 || v >= 10000000.0) return false;
-    return pk::felder(std::llround(v * 1000.0), vk, nk);  // half away from zero
+// What became of a point: its result in whole millimetres, or why there is
+// none. 16 bytes, what a point costs while a file is read twice.
+struct Ergebnis {
+    std::int64_t y, x;  // y == ohne: x is the Grund
+};
+static_assert(sizeof(Ergebnis) == 16);
+constexpr std::int64_t ohne = INT64_MIN;
+enum Grund : std::int64_t {
+    ausserhalbQuelle,  // outside the source system
+    keinErgebnis,  // PROJ gives none (outside the grid)
+    ausserhalbZiel,  // outside the target system
+    nichtUmkehrbar,  // through the grid and back, not within 1 mm
+    nichtGerechnet,  // a record with a fault, only counted
+};
+
+// A coordinate PROJ gave back, in whole millimetres, half away from zero;
+// false for a result PROJ gave none for.
+bool mm(double v, std::int64_t& m) {
+    if (!std::isfinite(v) || std::fabs(v) >= 1e15) return false;
+    m = std::llround(v * 1000.0);
+    return true;
 }
 
-// The points and lines of the input in blocks: each block's points go
-// through PROJ together, then every line of the block into the output in
-// its order. Once anything is reported, nothing more is written: the run
-// ends with the output emptied.
+// Within 1 mm of where a point came from.
+bool zurueck(double von, double hin) { return std::isfinite(hin) && std::fabs(hin - von) <= 0.001; }
+
+// A point's line written with its new coordinates (`e`) and Lagestatus,
+// `satz` its EDBS record as it stands; a line without a point (`f` null) as
+// it stands, a KDL line as an empty line.
+void schreibeZeile(pk::Schreiber& out, const std::string& ziel, bool edbs, std::string_view satz,
+                   const pk::kdl::Felder* f) {
+    char* o = out.platz();
+    if (edbs) {
+        std::memcpy(o, satz.data(), satz.size());
+        if (f != nullptr) pk::edbs::setzeLage(o, *f);
+        o += satz.size();
+        *o++ = '\r';
+        *o++ = '\n';
+    } else if (f != nullptr) {
+        o = pk::kdl::schreibePunktzeile(o, *f);
+    } else {
+        *o++ = '\r';
+        *o++ = '\n';
+    }
+    out.fertig(o);
+    if (out.fehlerhaft()) fehler(Fehler::schreibfehler, {ziel});
+}
+static_assert(pk::edbs::grenze + 2 <= pk::Schreiber::reserve && pk::kdl::maxZeile <= pk::Schreiber::reserve,
+              "every line fits the writer's room");
+
+// The new fields of a point from its result, and its Lagestatus.
+pk::kdl::Felder neu(pk::kdl::Felder f, const Ergebnis& e, int ls) {
+    pk::felder(e.y, f.yVk, f.yNk);
+    pk::felder(e.x, f.xVk, f.xNk);
+    if (ls >= 0) f.ls = static_cast<std::int16_t>(ls);
+    return f;
+}
+
+// "Zeile %lld: Punkt %d.%05ld: " and the reason.
+void melde(Konsole& kon, const Umrechnung& u, std::int64_t zeile, const pk::kdl::Felder& f, std::int64_t grund) {
+    kon.text("Zeile ").zahl(zeile).text(": Punkt ").text(pk::nummer(f)).text(": ");
+    switch (grund) {
+        case ausserhalbQuelle: kon.text(u.ausserhalb()); break;
+        case keinErgebnis:
+            kon.text(u.datumswechsel() ? "au\xE1"
+                                         "erhalb des Gitters"
+                                       : "nicht umrechenbar");
+            break;
+        case ausserhalbZiel: kon.text(u.ziel()); break;
+        default: kon.text("am Rand des Gitters nicht umkehrbar"); break;
+    }
+    kon.nl();
+}
+
+// What the source's points say of themselves: their Lagestatus, value by
+// value, and where the list lies.
+struct Quellstand {
+    std::int64_t ls[1000] = {};
+    pk::lage::Zaehlung lage;
+    bool ausserhalb = false;  // points outside the source system
+    void punkt(const pk::kdl::Felder& f) {
+        if (f.ls >= 0 && f.ls <= 999) ++ls[f.ls];
+        lage.punkt(f.yVk, f.xVk);
+    }
+};
+
+// The points of the input in blocks: each block's points go through PROJ
+// together, forward, then those through the grid back on a copy. Either
+// every result is kept for the second reading (a regular file), or each
+// line is written or reported as the block is done (a pipe); once anything
+// is reported, nothing more is written.
 class Umsetzung {
 public:
-    Umsetzung(Konsole& kon, const Umrechnung& u, pk::Schreiber& out, const std::string& ziel, int ls, bool edbs)
-        : kon_(kon), u_(u), out_(out), ziel_(ziel), ls_(ls), edbs_(edbs) {
+    Umsetzung(Konsole& kon, const Umrechnung& u, pk::Schreiber* out, const std::string& ziel, int ls, bool edbs,
+              Quellstand& stand)
+        : kon_(kon), u_(u), out_(out), ziel_(ziel), ls_(ls), edbs_(edbs), stand_(stand) {
         posten_.reserve(block);
-        x_.reserve(block);
-        y_.reserve(block);
-        px_.reserve(block);
-        py_.reserve(block);
-        idx_.reserve(block);
-        if (edbs_) text_.reserve(block * (pk::edbs::fein::laenge + 2));
+        if (out_ != nullptr && edbs_) text_.reserve(block * (pk::edbs::fein::laenge + 2));
+    }
+
+    // Room for the results of about n points (the second reading's).
+    void platz(std::size_t n) {
+        if (out_ == nullptr) ergebnisse_.reserve(n);
     }
 
     // A line that gives no point: a blank KDL line (written as an empty
     // line), an EDBS record other than a point (written as it stands).
     void zeile(std::string_view text) {
+        if (out_ == nullptr) return;
         Posten p{};
         p.pipeline = keinPunkt;
         merke(p, text);
@@ -87,8 +173,11 @@ public:
     // A point; `satz`: its FEIN record as it stands.
     void punkt(const pk::kdl::Felder& f, std::int64_t zeile, std::string_view satz = {}) {
         ++punkte_;
-        fortschritt_.weiter();
-        fortschritt_.zeige(kon_);
+        if (out_ != nullptr) {
+            fortschritt_.weiter();
+            fortschritt_.zeige(kon_);
+        }
+        stand_.punkt(f);
         Posten p{};
         p.f = f;
         p.zeile = zeile;
@@ -99,6 +188,12 @@ public:
     // A point counted, but not transformed (its record has a fault).
     void gezaehlt() {
         ++punkte_;
+        if (out_ == nullptr) {
+            Posten p{};
+            p.pipeline = gestoert;
+            merke(p, {});
+            return;
+        }
         fortschritt_.weiter();
         fortschritt_.zeige(kon_);
     }
@@ -113,10 +208,11 @@ public:
     void ende() { rechne(); }
     std::int64_t punkte() const { return punkte_; }
     std::int64_t nichtUmrechenbar() const { return nichtUmrechenbar_; }
+    const std::vector<Ergebnis>& ergebnisse() const { return ergebnisse_; }
 
 private:
     static constexpr std::size_t block = 4096;
-    static constexpr std::int16_t keinPunkt = -2;
+    static constexpr std::int16_t keinPunkt = -2, gestoert = -3;
     struct Posten {
         pk::kdl::Felder f;
         std::int64_t zeile;
@@ -125,7 +221,7 @@ private:
     };
 
     void merke(Posten& p, std::string_view text) {
-        if (edbs_) {
+        if (out_ != nullptr && edbs_) {
             p.von = static_cast<std::uint32_t>(text_.size());
             p.laenge = static_cast<std::uint32_t>(text.size());
             text_.append(text);
@@ -134,90 +230,99 @@ private:
         if (posten_.size() == block) rechne();
     }
 
-    void melde(const Posten& p, std::string_view grund) {
-        kon_.text("Zeile ").zahl(p.zeile).text(": Punkt ").text(pk::nummer(p.f)).text(": ").text(grund).nl();
-        ++nichtUmrechenbar_;
-        schreiben_ = false;
-    }
-
-    // The block: each pipeline's points in one call, then every line.
-    void rechne() {
+    // Each point's result, or the first check it fails: its source system,
+    // the grid, the target system, the way back.
+    void berechne() {
         const std::size_t n = posten_.size();
-        px_.assign(n, 0.0);
-        py_.assign(n, 0.0);
+        erg_.assign(n, Ergebnis{ohne, nichtGerechnet});
         for (std::int16_t k = 0; k < 4; ++k) {
             x_.clear();
             y_.clear();
             idx_.clear();
             for (std::size_t i = 0; i < n; ++i) {
                 const Posten& p = posten_[i];
+                if (p.pipeline == -1) erg_[i] = {ohne, ausserhalbQuelle};
                 if (p.pipeline != k) continue;
                 idx_.push_back(static_cast<std::uint32_t>(i));
                 x_.push_back(pk::meter(p.f.yVk, p.f.yNk));
                 y_.push_back(pk::meter(p.f.xVk, p.f.xNk));
             }
             if (idx_.empty()) continue;
-            u_.rechne(k, x_.data(), y_.data(), idx_.size());
-            for (std::size_t j = 0; j < idx_.size(); ++j) {
-                px_[idx_[j]] = x_[j];
-                py_[idx_[j]] = y_[j];
+            const std::size_t m = idx_.size();
+            sx_.assign(x_.begin(), x_.end());
+            sy_.assign(y_.begin(), y_.end());
+            u_.rechne(k, x_.data(), y_.data(), m);
+            if (u_.datumswechsel()) {
+                // PROJ's inverse grid shift gives its first approximation
+                // near an edge without an error, and may take another
+                // sub-grid than the forward one
+                rx_.assign(x_.begin(), x_.end());
+                ry_.assign(y_.begin(), y_.end());
+                u_.zurueck(k, rx_.data(), ry_.data(), m);
+            }
+            for (std::size_t j = 0; j < m; ++j) {
+                Ergebnis& e = erg_[idx_[j]];
+                std::int64_t y = 0, x = 0;
+                if (!mm(x_[j], y) || !mm(y_[j], x))
+                    e = {ohne, keinErgebnis};
+                else if (!u_.imZiel(y, x))
+                    e = {ohne, ausserhalbZiel};
+                else if (u_.datumswechsel() && !(zurueck(sx_[j], rx_[j]) && zurueck(sy_[j], ry_[j])))
+                    e = {ohne, nichtUmkehrbar};
+                else
+                    e = {y, x};
             }
         }
-        for (std::size_t i = 0; i < n; ++i) {
-            Posten& p = posten_[i];
-            if (p.pipeline == -1) {
-                melde(p, u_.ausserhalb());
+    }
+
+    // The block: its results, then every line kept, or written or reported.
+    void rechne() {
+        berechne();
+        for (std::size_t i = 0; i < posten_.size(); ++i) {
+            const Posten& p = posten_[i];
+            const Ergebnis& e = erg_[i];
+            if (p.pipeline == -1) stand_.ausserhalb = true;
+            if (p.pipeline >= 0 || p.pipeline == -1) {
+                if (e.y == ohne) ++nichtUmrechenbar_;
+            }
+            if (out_ == nullptr) {
+                if (p.pipeline != keinPunkt) ergebnisse_.push_back(e);
                 continue;
             }
-            if (p.pipeline >= 0) {
-                if (!setze(px_[i], p.f.yVk, p.f.yNk) || !setze(py_[i], p.f.xVk, p.f.xNk)) {
-                    melde(p, u_.datumswechsel() ? "au\xE1"
-                                                  "erhalb des Gitters"
-                                                : "nicht umrechenbar");
-                    continue;
-                }
-                if (ls_ >= 0) p.f.ls = static_cast<std::int16_t>(ls_);
+            if (p.pipeline != keinPunkt && e.y == ohne) {
+                melde(kon_, u_, p.zeile, p.f, e.x);
+                schreiben_ = false;
+                continue;
             }
-            if (schreiben_) schreibe(p);
+            if (!schreiben_) continue;
+            const std::string_view satz(text_.data() + p.von, edbs_ ? p.laenge : 0);
+            if (p.pipeline >= 0) {
+                const pk::kdl::Felder f = neu(p.f, e, ls_);
+                schreibeZeile(*out_, ziel_, edbs_, satz, &f);
+            } else {
+                schreibeZeile(*out_, ziel_, edbs_, satz, nullptr);
+            }
         }
         posten_.clear();
         text_.clear();
     }
 
-    void schreibe(const Posten& p) {
-        char* o = out_.platz();
-        if (edbs_) {
-            std::memcpy(o, text_.data() + p.von, p.laenge);
-            if (p.pipeline >= 0) pk::edbs::setzeLage(o, p.f);
-            o += p.laenge;
-            *o++ = '\r';
-            *o++ = '\n';
-        } else if (p.pipeline >= 0) {
-            o = pk::kdl::schreibePunktzeile(o, p.f);
-        } else {
-            *o++ = '\r';
-            *o++ = '\n';
-        }
-        out_.fertig(o);
-        if (out_.fehlerhaft()) fehler(Fehler::schreibfehler, {ziel_});
-    }
-
     Konsole& kon_;
     const Umrechnung& u_;
-    pk::Schreiber& out_;
+    pk::Schreiber* out_;  // null: the results kept
     const std::string& ziel_;
     const int ls_;
     const bool edbs_;
+    Quellstand& stand_;
     bool schreiben_ = true;
     std::int64_t punkte_ = 0, nichtUmrechenbar_ = 0;
     pk::Fortschritt fortschritt_;
     std::vector<Posten> posten_;
     std::string text_;
-    std::vector<double> x_, y_, px_, py_;
+    std::vector<Ergebnis> erg_, ergebnisse_;
+    std::vector<double> x_, y_, sx_, sy_, rx_, ry_;
     std::vector<std::uint32_t> idx_;
 };
-static_assert(pk::edbs::grenze + 2 <= pk::Schreiber::reserve && pk::kdl::maxZeile <= pk::Schreiber::reserve,
-              "every line fits the writer's room");
 
 // An existing output of the other kind (told by its first line that is not
 // blank; an empty file, or one of blank lines only, is either) is not
@@ -235,17 +340,39 @@ void pruefeArt(const std::string& ziel, bool edbs) {
         fehler(Fehler::andereArt, {ziel, edbs ? 1 : 0});
 }
 
-// The header of the console: the files, the systems, the grid, the
-// Lagestatus written.
-void kopfzeilen(Konsole& kon, const Auftrag& a, const Umrechnung& u, bool edbs, int ls) {
+// The header of the console: the files, the systems, the grid.
+void kopfzeilen(Konsole& kon, const Auftrag& a, const Gitter* g, bool edbs) {
     kon.text("Eingabedatei: ").roh(a.quelle).text(edbs ? " (EDBS-Datei)" : " (KDL-Liste)").nl();
     kon.text("Ausgabedatei: ").roh(a.ziel).nl();
     kon.text("Von: ").text(name(a.von)).nl();
     kon.text("Nach: ").text(name(a.nach)).nl();
-    if (u.gitterName().empty())
+    if (g == nullptr)
         kon.text("Gitter: keines (gleiches Datum)").nl();
     else
-        kon.text("Gitter: ").roh(u.gitter()).nl();
+        kon.text("Gitter: ")
+            .roh(g->pfad())
+            .text(" (")
+            .roh(g->kopf().systemF)
+            .text(" nach ")
+            .roh(g->kopf().systemT)
+            .text(")")
+            .nl();
+}
+
+// "Lagestatus der Quelle: 000 (12), 489 (3)" in rising order, when there is
+// a point.
+void quelleZeile(Konsole& kon, const Quellstand& q) {
+    bool erster = true;
+    for (int v = 0; v < 1000; ++v) {
+        if (q.ls[v] == 0) continue;
+        kon.text(erster ? "Lagestatus der Quelle: " : ", ").zahl(v, 3, '0').text(" (").zahl(q.ls[v]).text(")");
+        erster = false;
+    }
+    if (!erster) kon.nl();
+}
+
+// The Lagestatus written.
+void lagestatusZeile(Konsole& kon, int ls) {
     if (ls >= 0)
         kon.text("Lagestatus: ").zahl(ls, 3, '0').nl();
     else
@@ -253,13 +380,49 @@ void kopfzeilen(Konsole& kon, const Auftrag& a, const Umrechnung& u, bool edbs, 
     kon.nl();
 }
 
+std::string kurzname(const System& s) {
+    return s.art == System::Art::utm ? "UTM" + std::to_string(s.nr) : "GK" + std::to_string(s.nr);
+}
+
+// Points outside the source system, in a list that lies in another one:
+// the command that names it.
+void andereLage(Konsole& kon, const Auftrag& a, const Quellstand& q) {
+    if (!q.ausserhalb) return;
+    using L = pk::lage::Zaehlung::Lage;
+    System s;
+    if (q.lage.lage() == L::gaussKrueger)
+        s = {System::Art::gk, q.lage.streifen()};
+    else if (q.lage.lage() == L::utm)
+        s = {System::Art::utm, 32};  // the zone is not in the file
+    else
+        return;
+    // GK without a strip takes every strip's points
+    if (s.art == a.von.art && (s.nr == a.von.nr || a.von.art == System::Art::utm || a.von.nr == 0)) return;
+    kon.text("Die Punkte sehen nach ").text(pk::hinweise::lageText(q.lage)).text(" aus");
+    if (s == a.nach) {
+        kon.text(".").nl();
+        return;
+    }
+    kon.text(": pktrafo ")
+        .roh(a.quelle)
+        .text(" ")
+        .roh(a.ziel)
+        .text(" ")
+        .text(kurzname(s))
+        .text(" ")
+        .text(kurzname(a.nach))
+        .nl();
+}
+
 // The lines as they are read (pruefung/lesen.h): an EDBS file checked as
 // pkpruef checks it, a point every record pkrueck converts. Each point and
 // each line that gives none goes into the blocks; each fault is reported
-// where it stands, and a point on a line with a fault is only counted.
+// where it stands (not in a first reading, whose faults the second one
+// reports), and a point on a line with a fault is only counted.
 class Lesung final : public pk::Inhalt::Empfaenger {
 public:
-    Lesung(Konsole& kon, Umsetzung& um) : kon_(kon), um_(um) {}
+    Lesung(Konsole& kon, Umsetzung& um, bool melden) : kon_(kon), um_(um), melden_(melden) {}
+    void beginn(pk::Dateiart, std::size_t zeilen) override { um_.platz(zeilen); }
     void punkt(const pk::Punkt& p, bool, const pk::Zeile& z) override {
         if (p.zeile == gestoert_)
             um_.gezaehlt();
@@ -271,10 +434,11 @@ public:
     }
     void meldungFolgt() override { um_.meldungFolgt(); }
     void ungueltig(const pk::Zeile& z, std::int64_t nr, const pk::kdl::Grund& g) override {
-        for (const pk::Meldezeile& m : pk::kdl::bericht(z, nr, g)) kon_.zeile(m);
+        if (melden_)
+            for (const pk::Meldezeile& m : pk::kdl::bericht(z, nr, g)) kon_.zeile(m);
     }
     void befund(std::int64_t nr, const pk::edbs::Befund& b) override {
-        kon_.zeile(b.bericht(nr));
+        if (melden_) kon_.zeile(b.bericht(nr));
         gestoert_ = nr;
     }
     void ende(const pk::Inhalt::Stand&) override { um_.ende(); }
@@ -282,7 +446,97 @@ public:
 private:
     Konsole& kon_;
     Umsetzung& um_;
+    const bool melden_;
     std::int64_t gestoert_ = 0;  // the last line with a fault
+};
+
+// The second reading of a regular file, whose points the first has
+// transformed and checked: every line written with those results, or,
+// when anything failed, every fault reported where it stands; a point's
+// report comes, as from a pipe, when its block of lines is done.
+class Abschrift final : public pk::Inhalt::Empfaenger {
+public:
+    Abschrift(Konsole& kon, const Umrechnung& u, pk::Schreiber& out, const std::string& ziel, int ls, bool edbs,
+              const std::vector<Ergebnis>& erg, bool schreiben)
+        : kon_(kon), u_(u), out_(out), ziel_(ziel), ls_(ls), edbs_(edbs), erg_(erg), schreiben_(schreiben) {}
+    void punkt(const pk::Punkt& p, bool, const pk::Zeile& z) override {
+        ++punkte_;
+        fortschritt_.weiter();
+        fortschritt_.zeige(kon_);
+        // a file that holds more points than at the first reading has
+        // changed in between
+        if (i_ >= erg_.size()) {
+            anders_ = true;
+            return;
+        }
+        const Ergebnis& e = erg_[i_++];
+        if (p.zeile == gestoert_) return;
+        if (e.y == ohne) {
+            if (e.x != nichtGerechnet) offen_.push_back({p.zeile, p.f, e.x});
+        } else if (schreiben_) {
+            const pk::kdl::Felder f = neu(p.f, e, ls_);
+            schreibeZeile(out_, ziel_, edbs_, z.sicht(), &f);
+        }
+        weiter();
+    }
+    void ohnePunkt(const pk::Zeile& z, std::int64_t nr) override {
+        if (nr == gestoert_) return;
+        if (schreiben_) schreibeZeile(out_, ziel_, edbs_, z.sicht(), nullptr);
+        weiter();
+    }
+    void meldungFolgt() override { melde(); }
+    void ungueltig(const pk::Zeile& z, std::int64_t nr, const pk::kdl::Grund& g) override {
+        for (const pk::Meldezeile& m : pk::kdl::bericht(z, nr, g)) kon_.zeile(m);
+        anders_ = anders_ || schreiben_;
+    }
+    void befund(std::int64_t nr, const pk::edbs::Befund& b) override {
+        kon_.zeile(b.bericht(nr));
+        gestoert_ = nr;
+        anders_ = anders_ || schreiben_;
+    }
+    void ende(const pk::Inhalt::Stand&) override { melde(); }
+    std::int64_t punkte() const { return punkte_; }
+    // Other points or faults than at the first reading.
+    bool anders() const { return anders_ || i_ != erg_.size(); }
+
+private:
+    static constexpr std::size_t block = 4096;  // the lines of a block
+    struct Offen {
+        std::int64_t zeile;
+        pk::kdl::Felder f;
+        std::int64_t grund;
+    };
+    void weiter() {
+        if (++zeilen_ == block) melde();
+    }
+    void melde() {
+        for (const Offen& o : offen_) pkt::melde(kon_, u_, o.zeile, o.f, o.grund);
+        offen_.clear();
+        zeilen_ = 0;
+    }
+
+    Konsole& kon_;
+    const Umrechnung& u_;
+    pk::Schreiber& out_;
+    const std::string& ziel_;
+    const int ls_;
+    const bool edbs_;
+    const std::vector<Ergebnis>& erg_;
+    const bool schreiben_;
+    std::size_t i_ = 0, zeilen_ = 0;
+    std::int64_t punkte_ = 0, gestoert_ = 0;
+    bool anders_ = false;
+    std::vector<Offen> offen_;
+    pk::Fortschritt fortschritt_;
+};
+
+// The grid as an input of the opening step: opened and read already
+// (gitter.h), its descriptor compared and locked as an input's.
+struct GitterEingabe {
+    const Gitter& g;
+    bool oeffne(const char*) const { return g.fd() >= 0; }
+    int fd() const { return g.fd(); }
+    pk::os::Sperre sperre() const { return pk::os::sperre(g.fd(), false); }
 };
 
 int umrechnen(Konsole& kon, int argc, char** argv) {
@@ -297,38 +551,78 @@ int umrechnen(Konsole& kon, int argc, char** argv) {
     if (!quelle.erkenne()) fehler(Fehler::nichtLesbar, {a.quelle});
     const bool edbs = quelle.art() == pk::Dateiart::edbs;
 
-    // the pipelines and the grid, before the output is touched; the grid is
-    // a file of the run like the input
-    const Umrechnung u(a);
-    const std::string& gitter = u.gitterName();
-    if (!gitter.empty()) dateien.vorab(gitter);
+    // the grid, found, compared with the console by its name before it is
+    // read, then checked whole, and the pipelines, before the output is
+    // touched; the grid is a file of the run like the input
+    const bool datum = a.von.art != a.nach.art;
+    std::optional<Gitter> gitter;
+    if (datum) {
+        gitter.emplace(a.gitter);
+        dateien.vorab(gitter->name());
+        gitter->lies();
+        GitterEingabe ge{*gitter};
+        dateien.lies(ge, gitter->name());
+    }
+    const Umrechnung u(a, gitter ? &*gitter : nullptr);
     pruefeArt(a.ziel, edbs);
     pk::Schreiber outFile;
-    if (gitter.empty())
-        dateien.schreibe(outFile, a.ziel);
-    else
-        dateien.schreibe(outFile, a.ziel, {&gitter});
+    dateien.schreibe(outFile, a.ziel);
     dateien.fertig();
 
     const bool nachUtm = a.nach.art == System::Art::utm;
-    const int ls = a.ls >= 0 ? a.ls : u.datumswechsel() ? (nachUtm ? 489 : 100) : -1;
-    kopfzeilen(kon, a, u, edbs, ls);
+    const int ls = a.ls >= 0 ? a.ls : datum ? (nachUtm ? 489 : 100) : -1;
+    kopfzeilen(kon, a, gitter ? &*gitter : nullptr, edbs);
 
-    kon.fortschrittBeginnt();  // a message from here on first ends the line
-    Umsetzung um(kon, u, outFile, a.ziel, ls, edbs);
-    Lesung lesung(kon, um);
-    const std::optional<pk::Inhalt::Stand> stand = pk::lies(quelle, lesung);
-    if (!stand) fehler(Fehler::nichtLesbar, {a.quelle});
-    const std::int64_t ungueltig = edbs ? stand->fehlerhafteZeilen : stand->ungueltige;
+    Quellstand stand;
+    std::int64_t punkte = 0, ungueltig = 0, nicht = 0;
+    if (pk::os::istRegulaer(quelle.fd())) {
+        // a regular file is read twice: every point transformed and checked
+        // first, nothing written, then written, or its faults reported
+        const pk::os::DateiId vorher = pk::os::idVon(quelle.fd());
+        Umsetzung um(kon, u, nullptr, a.ziel, ls, edbs, stand);
+        Lesung lesung(kon, um, false);
+        const std::optional<pk::Inhalt::Stand> erst = pk::lies(quelle, lesung);
+        if (!erst) fehler(Fehler::nichtLesbar, {a.quelle});
+        ungueltig = edbs ? erst->fehlerhafteZeilen : erst->ungueltige;
+        nicht = um.nichtUmrechenbar();
+        quelleZeile(kon, stand);
+        lagestatusZeile(kon, ls);
+
+        pk::Eingabedatei zweite;
+        if (!zweite.oeffne(a.quelle.c_str())) fehler(Fehler::nichtLesbar, {a.quelle});
+        const pk::os::DateiId jetzt = pk::os::idVon(zweite.fd());
+        if (!(jetzt == vorher) || jetzt.groesse != vorher.groesse || jetzt.zeit != vorher.zeit || !zweite.erkenne() ||
+            zweite.art() != quelle.art())
+            fehler(Fehler::nichtLesbar, {a.quelle});
+        kon.fortschrittBeginnt();  // a message from here on first ends the line
+        Abschrift abschrift(kon, u, outFile, a.ziel, ls, edbs, um.ergebnisse(), ungueltig == 0 && nicht == 0);
+        if (!pk::lies(zweite, abschrift) || abschrift.anders()) fehler(Fehler::nichtLesbar, {a.quelle});
+        punkte = abschrift.punkte();
+        andereLage(kon, a, stand);
+    } else {
+        // from a pipe each block is written as it is read; the source's
+        // Lagestatus is known at its end
+        lagestatusZeile(kon, ls);
+        kon.fortschrittBeginnt();
+        Umsetzung um(kon, u, &outFile, a.ziel, ls, edbs, stand);
+        Lesung lesung(kon, um, true);
+        const std::optional<pk::Inhalt::Stand> st = pk::lies(quelle, lesung);
+        if (!st) fehler(Fehler::nichtLesbar, {a.quelle});
+        ungueltig = edbs ? st->fehlerhafteZeilen : st->ungueltige;
+        nicht = um.nichtUmrechenbar();
+        punkte = um.punkte();
+        andereLage(kon, a, stand);
+    }
 
     kon.nl();
-    kon.text("Punkte: ").zahl(um.punkte()).nl();
+    if (!pk::os::istRegulaer(quelle.fd())) quelleZeile(kon, stand);
+    kon.text("Punkte: ").zahl(punkte).nl();
     if (ungueltig != 0) fehler(Fehler::ungueltig, {{}, ungueltig, edbs ? "E" : ""});
-    if (um.nichtUmrechenbar() != 0) fehler(Fehler::nichtUmrechenbar, {{}, um.nichtUmrechenbar()});
+    if (nicht != 0) fehler(Fehler::nichtUmrechenbar, {{}, nicht});
     // every byte must have reached the file, and the file system must
     // report no failure at the close
     if (!outFile.schliesse()) fehler(Fehler::schreibfehler, {a.ziel});
-    if (u.beta())
+    if (gitter && gitter->beta())
         kon.text(
                "Hinweis: BETA2007 ist f\x81r Geobasisdaten gedacht (Dezimeter); f\x81r das Liegenschaftskataster das "
                "Gitter des Landes mit -g= angeben.")

@@ -24,9 +24,12 @@ enum class Fehler : std::uint8_t {
     belegt,  // 5: text the file's name
     konsole,  // 6: text the name of the file standard output goes into
     speicher,  // 7
-    gitterFehlt,  // 8: text the grid's name, not in PROJ's data folders
-    gitterNichtLesbar,  // 8: text the grid's name as typed
+    gitterFehlt,  // 8: text the grid's name, not in the data folders
+    gitterNichtLesbar,  // 8: text the grid's name (no regular file, or a read failed)
     keinNtv2,  // 8: text the grid's name
+    gitterBeschaedigt,  // 8: text the grid's name
+    gitterNichtEtrs,  // 8: text the grid's name, text2 its SYSTEM_T
+    gitterName,  // 8: text the grid's name, which PROJ would read otherwise
     proj,  // 8: text PROJ's reason
     ungueltig,  // 9: zahl the invalid lines or faulty records, text2 "E" for an EDBS file
     nichtUmrechenbar,  // 10: zahl the points

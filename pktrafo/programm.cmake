@@ -5,7 +5,7 @@
 set(beschreibung "Umrechnung zwischen Gauß-Krüger und ETRS89/UTM")
 set(schnittstelle 1.00)
 set(namensraum pkt)
-set(quellen pktrafo.cpp auftrag.cpp umrechnung.cpp meldungen.cpp)
+set(quellen pktrafo.cpp auftrag.cpp umrechnung.cpp gitter.cpp meldungen.cpp)
 set(braucht pk_pruefung pk_lauf PROJ::proj)
 set(paket PROJ libproj-dev)
 # the C++ runtime shared, as libproj, written in C++ itself, loads it

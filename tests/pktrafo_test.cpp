@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -105,6 +107,36 @@ std::vector<std::optional<Mm>> cct(const std::string& pipeline, const std::vecto
     return r;
 }
 
+// Whether each point comes back within 1 mm in both coordinates through
+// cct's inverse of the pipeline, from cct's unrounded forward result.
+std::vector<bool> kommtZurueck(const std::string& pipeline, const std::vector<Mm>& pp, const Verzeichnis& d) {
+    {
+        std::ofstream ein(d / "hin.ein");
+        for (const Mm& p : pp) ein << meter(p.y) << ' ' << meter(p.x) << " 0 0\n";
+    }
+    const std::string befehl = "cd '" + d.pfad() + "' && cct -d 9 " + pipeline +
+                               " <hin.ein >hin.aus 2>&1 && cct -I -d 9 " + pipeline + " <hin.aus >rueck.aus 2>&1";
+    EXPECT_EQ(std::system(befehl.c_str()), 0) << befehl;
+    std::vector<bool> r;
+    std::ifstream aus(d / "rueck.aus");
+    for (std::string z; std::getline(aus, z) && r.size() < pp.size();) {
+        if (z.starts_with("# Record")) {
+            r.push_back(false);
+            continue;
+        }
+        const std::size_t a = z.find_first_not_of(' ');
+        if (a == std::string::npos || z[a] == '#' || z[a] == '(') continue;
+        std::istringstream s(z);
+        double y = 0, x = 0;
+        s >> y >> x;
+        const Mm& p = pp[r.size()];
+        r.push_back(std::fabs(y - static_cast<double>(p.y) / 1000) <= 0.001 &&
+                    std::fabs(x - static_cast<double>(p.x) / 1000) <= 0.001);
+    }
+    EXPECT_EQ(r.size(), pp.size()) << "cct's lines";
+    return r;
+}
+
 // As the KDL line holds a coordinate: the minus sign before the whole value
 // (-0000005.123 is -5.123 m), and with vk 0 before the millimetres.
 ref::Punkt punkt(int i, const Mm& m, int ls = 0) {
@@ -178,10 +210,14 @@ Ergebnis lauf(const std::vector<std::string>& args, const Verzeichnis& d, const 
     return starte(pktrafo(), args, d.pfad(), o);
 }
 
+// `quelle`: the source's Lagestatus with their points ("000 (3), 489 (1)"),
+// empty for a list without a point.
 std::string kopf(const std::string& ein, const std::string& aus, const std::string& von, const std::string& nach,
-                 const std::string& gitter, const std::string& ls, const char* art = "KDL-Liste") {
+                 const std::string& gitter, const std::string& quelle, const std::string& ls,
+                 const char* art = "KDL-Liste") {
     return "Eingabedatei: " + ein + " (" + art + ")\nAusgabedatei: " + aus + "\nVon: " + von + "\nNach: " + nach +
-           "\nGitter: " + gitter + "\nLagestatus: " + ls + "\n\n";
+           "\nGitter: " + gitter + (quelle.empty() ? "" : "\nLagestatus der Quelle: " + quelle) +
+           "\nLagestatus: " + ls + "\n\n";
 }
 const std::string GK = "Gau\xE1-Kr\x81ger (DHDN)";
 std::string gkStreifen(int k) { return GK + ", Meridianstreifen " + std::to_string(k); }
@@ -229,25 +265,62 @@ TEST(Pktrafo, WieCct) {
     };
     for (int z : {32, 33}) {
         SCOPED_TRACE(z);
-        // each point from its own strip
-        d.schreibe("ALLE.KDL", liste(alle));
-        Ergebnis e = lauf({"ALLE.KDL", "ALLE_UTM.KDL", "GK", "UTM" + std::to_string(z)}, d, {});
-        ASSERT_EQ(e.status, 0) << e.aus;
-        const std::vector<Mm> utmAlle = koordinaten(d.lies("ALLE_UTM.KDL").value_or(""));
+        // each point from its own strip, those cct takes into the zone's
+        // range; the others pktrafo reports, every one
+        std::vector<Mm> imZiel, ausserhalb;
         std::vector<std::optional<Mm>> soll;
         for (int k = 2; k <= 5; ++k) {
-            auto s = cct(pipeline(k, z, "BETA2007.gsb"), streifen[k], d);
-            soll.insert(soll.end(), s.begin(), s.end());
+            const auto s = cct(pipeline(k, z, "BETA2007.gsb"), streifen[k], d);
+            const auto kommt = kommtZurueck(pipeline(k, z, "BETA2007.gsb"), streifen[k], d);
+            for (std::size_t i = 0; i < s.size(); ++i) {
+                ASSERT_TRUE(s[i]);
+                if (s[i]->y >= 100000000 && s[i]->y <= 899999999 && kommt[i]) {
+                    imZiel.push_back(streifen[k][i]);
+                    soll.push_back(s[i]);
+                } else {
+                    ausserhalb.push_back(streifen[k][i]);
+                }
+            }
         }
-        vergleiche(utmAlle, soll);
+        ASSERT_GE(imZiel.size(), 2000u);
+        d.schreibe("ALLE.KDL", liste(imZiel));
+        Ergebnis e = lauf({"ALLE.KDL", "ALLE_UTM.KDL", "GK", "UTM" + std::to_string(z)}, d, {});
+        ASSERT_EQ(e.status, 0) << e.aus;
+        vergleiche(koordinaten(d.lies("ALLE_UTM.KDL").value_or("")), soll);
+        ASSERT_GE(ausserhalb.size(), 100u);
+        d.schreibe("AUSSEN.KDL", liste(ausserhalb));
+        e = lauf({"AUSSEN.KDL", "AUSSEN_UTM.KDL", "GK", "UTM" + std::to_string(z)}, d, {});
+        EXPECT_EQ(e.status, 10);
+        std::size_t gemeldet = 0;
+        std::string zeilen = e.aus;  // the progress texts' CR as line breaks
+        std::replace(zeilen.begin(), zeilen.end(), '\r', '\n');
+        for (std::size_t i = zeilen.find("\nZeile "); i != std::string::npos; i = zeilen.find("\nZeile ", i + 1)) {
+            const std::size_t ende = zeilen.find('\n', i + 1);
+            const std::string grund = zeilen.substr(i, ende - i);
+            EXPECT_TRUE(grund.ends_with("erhalb der UTM-Zone " + std::to_string(z)) ||
+                        grund.ends_with(": am Rand des Gitters nicht umkehrbar"))
+                << grund;
+            ++gemeldet;
+        }
+        EXPECT_EQ(gemeldet, ausserhalb.size());
         for (int k = 2; k <= 5; ++k) {
             SCOPED_TRACE(k);
             const std::string kk = std::to_string(k);
-            d.schreibe("S.KDL", liste(streifen[k]));
+            std::vector<Mm> gk;
+            std::vector<std::optional<Mm>> hinSoll;
+            const auto s = cct(pipeline(k, z, "BETA2007.gsb"), streifen[k], d);
+            const auto kommt = kommtZurueck(pipeline(k, z, "BETA2007.gsb"), streifen[k], d);
+            for (std::size_t i = 0; i < s.size(); ++i)
+                if (s[i] && s[i]->y >= 100000000 && s[i]->y <= 899999999 && kommt[i]) {
+                    gk.push_back(streifen[k][i]);
+                    hinSoll.push_back(s[i]);
+                }
+            if (gk.empty()) continue;  // strip 5 lies beyond zone 32's range
+            d.schreibe("S.KDL", liste(gk));
             e = lauf({"S.KDL", "S_UTM.KDL", "gk" + kk, "utm" + std::to_string(z)}, d, {});
             ASSERT_EQ(e.status, 0) << e.aus;
             const std::vector<Mm> hin = koordinaten(d.lies("S_UTM.KDL").value_or(""));
-            vergleiche(hin, cct(pipeline(k, z, "BETA2007.gsb"), streifen[k], d));
+            vergleiche(hin, hinSoll);
             // back: the points whose easting lies in the zone's range and
             // which the grid takes back (its edge is not the same both ways)
             std::vector<Mm> utmPunkte, gkPunkte;
@@ -256,7 +329,7 @@ TEST(Pktrafo, WieCct) {
             for (std::size_t i = 0; i < hin.size(); ++i)
                 if (hin[i].y >= 100000000 && hin[i].y <= 899999999 && rueck[i]) {
                     utmPunkte.push_back(hin[i]);
-                    gkPunkte.push_back(streifen[k][i]);
+                    gkPunkte.push_back(gk[i]);
                     soll.push_back(rueck[i]);
                 }
             if (k == 2 && z == 33) {  // 9 degrees off: no easting within the zone's range
@@ -337,11 +410,12 @@ TEST(Pktrafo, EigenesGitter) {
 
     Verzeichnis d;
     d.schreibe("LAND.gsb", g);
+    const std::string land = d.pfad() + "/LAND.gsb (DHDN nach ETRS89)";
     const std::vector<Mm> pp = {{3500000000, 5560000000}, {3451234567, 5600000001}, {3549999999, 5640000500}};
     d.schreibe("ORT.KDL", liste(pp));
     Ergebnis e = lauf({"ORT.KDL", "ORT_UTM.KDL", "GK3", "UTM32", "-G=LAND.gsb"}, d, {});
     EXPECT_EQ(e.status, 0);
-    EXPECT_EQ(e.aus, BANNER + kopf("ORT.KDL", "ORT_UTM.KDL", gkStreifen(3), utmZone(32), "./LAND.gsb", "489") +
+    EXPECT_EQ(e.aus, BANNER + kopf("ORT.KDL", "ORT_UTM.KDL", gkStreifen(3), utmZone(32), land, "000 (3)", "489") +
                          fortschritt(3) + "\nPunkte: 3\n");
     const std::vector<Mm> hin = koordinaten(d.lies("ORT_UTM.KDL").value_or(""));
     const auto soll = cct(pipeline(3, 32, "./LAND.gsb"), pp, d);
@@ -363,7 +437,7 @@ TEST(Pktrafo, EigenesGitter) {
     d.schreibe("WEIT_UTM.KDL", ALT);
     e = lauf({"WEIT.KDL", "WEIT_UTM.KDL", "GK3", "UTM32", "-g=LAND.gsb"}, d, {});
     EXPECT_EQ(e.status, 10);
-    EXPECT_EQ(e.aus, BANNER + kopf("WEIT.KDL", "WEIT_UTM.KDL", gkStreifen(3), utmZone(32), "./LAND.gsb", "489") +
+    EXPECT_EQ(e.aus, BANNER + kopf("WEIT.KDL", "WEIT_UTM.KDL", gkStreifen(3), utmZone(32), land, "000 (3)", "489") +
                          fortschritt(3) +
                          "Zeile 2: Punkt 3.00002: au\xE1"
                          "erhalb des Gitters\n\nPunkte: 3\n" +
@@ -471,6 +545,7 @@ TEST(Pktrafo, Faelle) {
     if (!hatCct() || !datenDa()) GTEST_SKIP() << "needs PROJ's cct (proj-bin) and BETA2007.gsb (proj-data)";
     Daten daten(true);
     const std::string beta = daten.beta();
+    const std::string betaG = beta + " (DHDN90 nach ETRS89)";
     std::string betaText;
     {
         std::ifstream g(beta, std::ios::binary);
@@ -484,7 +559,7 @@ TEST(Pktrafo, Faelle) {
     };
     const Mm a{4512345123, 5623456789}, b{4499999999, 5600000000}, c3{3512000500, 5500000000};
     const Mm aUtm = eins(4, 32, a), bUtm = eins(4, 32, b), c3Utm = eins(3, 32, c3);
-    const Mm aU33 = eins(4, 33, a), a3 = eins(4, 3, a), c3U33 = eins(3, 33, c3);
+    const Mm aU33 = eins(4, 33, a), a3 = eins(4, 3, a), bU33 = eins(4, 33, b);
     const Mm aUtm33 = eins(32, 33, aUtm), aGk4 = eins(32, 4, aUtm);
     auto z = [](int i, const Mm& m, int ls) { return ref::kdl(punkt(i, m, ls)); };
     const std::string kdl = z(1, a, 7) + "\r\n" + z(2, b, 7) + " \t \r\n" + z(3, c3, 7);
@@ -534,58 +609,84 @@ TEST(Pktrafo, Faelle) {
         {"GK to UTM: the default ls 489, blank lines empty, each point from its strip",
          {"ORT.KDL", "ORT_UTM.KDL", "GK", "UTM32"},
          {{"ORT.KDL", kdl}},
-         kopf("ORT.KDL", "ORT_UTM.KDL", GK, utmZone(32), beta, "489") + fortschritt(3) + "\nPunkte: 3\n" + BETA,
+         kopf("ORT.KDL", "ORT_UTM.KDL", GK, utmZone(32), betaG, "007 (3)", "489") + fortschritt(3) + "\nPunkte: 3\n" +
+             BETA,
          0,
          {{"ORT_UTM.KDL", z(1, aUtm, 489) + "\r\n" + z(2, bUtm, 489) + "\r\n" + z(3, c3Utm, 489)}, {"ORT.KDL", kdl}}},
         {"GK to UTM33 with -l",
          {"ORT.KDL", "ORT_UTM.KDL", "GK", "UTM33", "-l=012"},
-         {{"ORT.KDL", z(1, a, 7) + z(3, c3, 7)}},
-         kopf("ORT.KDL", "ORT_UTM.KDL", GK, utmZone(33), beta, "012") + fortschritt(2) + "\nPunkte: 2\n" + BETA,
+         {{"ORT.KDL", z(1, a, 7) + z(2, b, 7)}},
+         kopf("ORT.KDL", "ORT_UTM.KDL", GK, utmZone(33), betaG, "007 (2)", "012") + fortschritt(2) + "\nPunkte: 2\n" +
+             BETA,
          0,
-         {{"ORT_UTM.KDL", z(1, aU33, 12) + z(3, c3U33, 12)}}},
+         {{"ORT_UTM.KDL", z(1, aU33, 12) + z(2, bU33, 12)}}},
+        {"a result outside the target zone: every one, status 10, nothing written",
+         {"ORT.KDL", "ORT_UTM.KDL", "GK", "UTM33"},
+         {{"ORT.KDL", z(1, c3, 7) + z(2, a, 7) + z(3, {2512345123, 5623456789}, 7)}},
+         kopf("ORT.KDL", "ORT_UTM.KDL", GK, utmZone(33), betaG, "007 (3)", "489") + fortschritt(3) +
+             "Zeile 1: Punkt 2.00001: au\xE1"
+             "erhalb der UTM-Zone 33\n"
+             "Zeile 3: Punkt 4.00003: au\xE1"
+             "erhalb der UTM-Zone 33\n\nPunkte: 3\n"
+             "2 Punkte nicht umrechenbar: nichts geschrieben.\n",
+         10,
+         {{"ORT_UTM.KDL", ""}}},
+        {"a result outside the target strip: every one, status 10",
+         {"ORT.KDL", "G5.KDL", "GK2", "GK5"},
+         {{"ORT.KDL", z(1, {2512345123, 5623456789}, 7) + "\r\n" + z(3, {2600000000, 5500000000}, 7)}},
+         kopf("ORT.KDL", "G5.KDL", gkStreifen(2), gkStreifen(5), KEINES, "007 (2)", "unver\x84ndert") + fortschritt(2) +
+             "Zeile 1: Punkt 2.00001: au\xE1"
+             "erhalb des Meridianstreifens 5\n"
+             "Zeile 3: Punkt 4.00003: au\xE1"
+             "erhalb des Meridianstreifens 5\n\nPunkte: 2\n"
+             "2 Punkte nicht umrechenbar: nichts geschrieben.\n",
+         10,
+         {{"G5.KDL", ""}}},
         {"UTM to GK: the default ls 100",
          {"U.KDL", "G.KDL", "UTM32", "GK4"},
          {{"U.KDL", z(1, aUtm, 489)}},
-         kopf("U.KDL", "G.KDL", utmZone(32), gkStreifen(4), beta, "100") + fortschritt(1) + "\nPunkte: 1\n" + BETA,
+         kopf("U.KDL", "G.KDL", utmZone(32), gkStreifen(4), betaG, "489 (1)", "100") + fortschritt(1) +
+             "\nPunkte: 1\n" + BETA,
          0,
          {{"G.KDL", z(1, aGk4, 100)}}},
         {"strip to strip: no grid, ls unchanged, -g ignored",
          {"ORT.KDL", "G3.KDL", "GK4", "GK3", "-g=FEHLT.gsb"},
          {{"ORT.KDL", z(1, a, 7) + "\r\n"}},
-         kopf("ORT.KDL", "G3.KDL", gkStreifen(4), gkStreifen(3), KEINES, "unver\x84ndert") + fortschritt(1) +
+         kopf("ORT.KDL", "G3.KDL", gkStreifen(4), gkStreifen(3), KEINES, "007 (1)", "unver\x84ndert") + fortschritt(1) +
              "\nPunkte: 1\n",
          0,
          {{"G3.KDL", z(1, a3, 7) + "\r\n"}}},
         {"zone to zone: no grid, -l",
          {"U.KDL", "U33.KDL", "UTM32", "UTM33", "-l=5"},
          {{"U.KDL", z(1, aUtm, 489)}},
-         kopf("U.KDL", "U33.KDL", utmZone(32), utmZone(33), KEINES, "005") + fortschritt(1) + "\nPunkte: 1\n",
+         kopf("U.KDL", "U33.KDL", utmZone(32), utmZone(33), KEINES, "489 (1)", "005") + fortschritt(1) +
+             "\nPunkte: 1\n",
          0,
          {{"U33.KDL", z(1, aUtm33, 5)}}},
         {"an empty list",
          {"LEER.KDL", "L.KDL", "GK", "UTM32"},
          {{"LEER.KDL", "\r\n\r\n"}},
-         kopf("LEER.KDL", "L.KDL", GK, utmZone(32), beta, "489") + "\nPunkte: 0\n" + BETA,
+         kopf("LEER.KDL", "L.KDL", GK, utmZone(32), betaG, "", "489") + "\nPunkte: 0\n" + BETA,
          0,
          {{"L.KDL", "\r\n\r\n"}}},
         {"an EDBS file: only the point columns change",
          {"ORT.EDB", "ORT_UTM.EDB", "GK", "UTM32"},
          {{"ORT.EDB", edbGk}},
-         kopf("ORT.EDB", "ORT_UTM.EDB", GK, utmZone(32), beta, "489", "EDBS-Datei") + fortschritt(2) + "\nPunkte: 2\n" +
-             BETA,
+         kopf("ORT.EDB", "ORT_UTM.EDB", GK, utmZone(32), betaG, "007 (2)", "489", "EDBS-Datei") + fortschritt(2) +
+             "\nPunkte: 2\n" + BETA,
          0,
          {{"ORT_UTM.EDB", edb({punkt(1, aUtm, 489), punkt(2, c3Utm, 489)})}}},
         {"an EDBS file with LF line breaks",
          {"ORT.EDB", "ORT_UTM.EDB", "GK", "UTM32"},
          {{"ORT.EDB", edbLf}},
-         kopf("ORT.EDB", "ORT_UTM.EDB", GK, utmZone(32), beta, "489", "EDBS-Datei") + fortschritt(2) + "\nPunkte: 2\n" +
-             BETA,
+         kopf("ORT.EDB", "ORT_UTM.EDB", GK, utmZone(32), betaG, "007 (2)", "489", "EDBS-Datei") + fortschritt(2) +
+             "\nPunkte: 2\n" + BETA,
          0,
          {{"ORT_UTM.EDB", edb({punkt(1, aUtm, 489), punkt(2, c3Utm, 489)})}}},
         {"invalid lines: pkpruef's reports, status 9, nothing written",
          {"F.KDL", "F_UTM.KDL", "GK", "UTM32"},
          {{"F.KDL", invalid + "x\r\n"}, {"F_UTM.KDL", ALT}},
-         kopf("F.KDL", "F_UTM.KDL", GK, utmZone(32), beta, "489"),
+         kopf("F.KDL", "F_UTM.KDL", GK, utmZone(32), betaG, "000 (2)", "489"),
          9,
          {{"F_UTM.KDL", ""}, {"F.KDL", invalid + "x\r\n"}},
          true,
@@ -594,7 +695,7 @@ TEST(Pktrafo, Faelle) {
         {"EDBS faults: pkpruef's reports, status 9",
          {"F.EDB", "F_UTM.EDB", "GK", "UTM32"},
          {{"F.EDB", edbFehler}},
-         kopf("F.EDB", "F_UTM.EDB", GK, utmZone(32), beta, "489", "EDBS-Datei"),
+         kopf("F.EDB", "F_UTM.EDB", GK, utmZone(32), betaG, "007 (1)", "489", "EDBS-Datei"),
          9,
          {{"F_UTM.EDB", ""}},
          true,
@@ -603,7 +704,7 @@ TEST(Pktrafo, Faelle) {
         {"points outside their system: every one, status 10",
          {"S.KDL", "S_UTM.KDL", "GK", "UTM32"},
          {{"S.KDL", z(1, {1512345123, 5623456789}, 0) + z(2, a, 0) + z(3, {6512345123, 5623456789}, 0)}},
-         kopf("S.KDL", "S_UTM.KDL", GK, utmZone(32), beta, "489") + fortschritt(3) +
+         kopf("S.KDL", "S_UTM.KDL", GK, utmZone(32), betaG, "000 (3)", "489") + fortschritt(3) +
              "Zeile 1: Punkt 2.00001: nicht im Meridianstreifen 2 bis 5\n"
              "Zeile 3: Punkt 4.00003: nicht im Meridianstreifen 2 bis 5\n\nPunkte: 3\n"
              "2 Punkte nicht umrechenbar: nichts geschrieben.\n",
@@ -612,7 +713,7 @@ TEST(Pktrafo, Faelle) {
         {"not the strip named",
          {"S.KDL", "S_UTM.KDL", "GK3", "UTM32"},
          {{"S.KDL", z(1, a, 0) + z(2, c3, 0)}},
-         kopf("S.KDL", "S_UTM.KDL", gkStreifen(3), utmZone(32), beta, "489") + fortschritt(2) +
+         kopf("S.KDL", "S_UTM.KDL", gkStreifen(3), utmZone(32), betaG, "000 (2)", "489") + fortschritt(2) +
              "Zeile 1: Punkt 2.00001: nicht im Meridianstreifen 3\n\nPunkte: 2\n1 Punkt nicht umrechenbar: nichts "
              "geschrieben.\n",
          10,
@@ -620,7 +721,7 @@ TEST(Pktrafo, Faelle) {
         {"no UTM easting",
          {"U.KDL", "U_GK.KDL", "UTM32", "GK3"},
          {{"U.KDL", z(1, {99999999, 5600000000}, 0) + z(2, {900000000, 5600000000}, 0)}},
-         kopf("U.KDL", "U_GK.KDL", utmZone(32), gkStreifen(3), beta, "100") + fortschritt(2) +
+         kopf("U.KDL", "U_GK.KDL", utmZone(32), gkStreifen(3), betaG, "000 (2)", "100") + fortschritt(2) +
              "Zeile 1: Punkt 2.00001: kein UTM-Rechtswert\nZeile 2: Punkt 3.00002: kein UTM-Rechtswert\n\nPunkte: 2\n"
              "2 Punkte nicht umrechenbar: nichts geschrieben.\n",
          10,
@@ -642,8 +743,8 @@ TEST(Pktrafo, Faelle) {
         {"a file of blank lines is either",
          {"ORT.EDB", "ZIEL.TXT", "GK", "UTM32"},
          {{"ORT.EDB", edbGk}, {"ZIEL.TXT", " \r\n\r\n"}},
-         kopf("ORT.EDB", "ZIEL.TXT", GK, utmZone(32), beta, "489", "EDBS-Datei") + fortschritt(2) + "\nPunkte: 2\n" +
-             BETA,
+         kopf("ORT.EDB", "ZIEL.TXT", GK, utmZone(32), betaG, "007 (2)", "489", "EDBS-Datei") + fortschritt(2) +
+             "\nPunkte: 2\n" + BETA,
          0,
          {{"ZIEL.TXT", edb({punkt(1, aUtm, 489), punkt(2, c3Utm, 489)})}}},
         {"no such input",
@@ -677,7 +778,7 @@ TEST(Pktrafo, Faelle) {
         {"a write fails",
          {"ORT.KDL", "/dev/full", "GK", "UTM32"},
          {{"ORT.KDL", kdl}},
-         kopf("ORT.KDL", "/dev/full", GK, utmZone(32), beta, "489") + fortschritt(3) +
+         kopf("ORT.KDL", "/dev/full", GK, utmZone(32), betaG, "007 (3)", "489") + fortschritt(3) +
              "\nPunkte: 3\nFehler beim Schreiben der Datei /dev/full!\n",
          4,
          {{"ORT.KDL", kdl}}},
@@ -846,5 +947,355 @@ TEST(Pktrafo, Beispiel) {
     for (std::size_t i = 0; i < vorher.size(); ++i) {
         EXPECT_LE(std::llabs(vorher[i].y - nachher[i].y), 1) << i;
         EXPECT_LE(std::llabs(vorher[i].x - nachher[i].x), 1) << i;
+    }
+}
+
+namespace {
+
+// A sub-grid of an NTv2 file: its extent in seconds (longitudes positive to
+// the west, as the format counts them) and one shift in latitude and
+// longitude for every node.
+struct Teilgitter {
+    std::string name, eltern = "NONE";
+    double s, n, o, w, dlat, dlon;
+    float schiebeLat, schiebeLon;
+};
+
+// An NTv2 file, in either byte order.
+std::string ntv2(const std::vector<Teilgitter>& teile, const char* systemF = "DHDN", double aF = 6377397.155,
+                 double bF = 6356078.963, bool gross = false, const char* systemT = "ETRS89", double aT = 6378137.0,
+                 double bT = 6356752.314) {
+    std::string g;
+    auto bytes = [&](std::uint64_t v, int n) {
+        for (int i = 0; i < n; ++i) {
+            const int k = gross ? n - 1 - i : i;
+            g += static_cast<char>((v >> (8 * k)) & 0xFF);
+        }
+    };
+    auto feld = [&](const std::string& name) {
+        std::string n = name;
+        n.resize(8, ' ');
+        g += n;
+    };
+    auto ganz = [&](const char* name, std::int32_t v) {
+        feld(name);
+        bytes(static_cast<std::uint32_t>(v), 4);
+        g.append(4, '\0');
+    };
+    auto zahl = [&](const char* name, double v) {
+        feld(name);
+        bytes(std::bit_cast<std::uint64_t>(v), 8);
+    };
+    auto text = [&](const char* name, const std::string& v) {
+        feld(name);
+        feld(v);
+    };
+    ganz("NUM_OREC", 11);
+    ganz("NUM_SREC", 11);
+    ganz("NUM_FILE", static_cast<std::int32_t>(teile.size()));
+    text("GS_TYPE", "SECONDS");
+    text("VERSION", "NTv2.0");
+    text("SYSTEM_F", systemF);
+    text("SYSTEM_T", systemT);
+    zahl("MAJOR_F", aF);
+    zahl("MINOR_F", bF);
+    zahl("MAJOR_T", aT);
+    zahl("MINOR_T", bT);
+    for (const Teilgitter& t : teile) {
+        text("SUB_NAME", t.name);
+        text("PARENT", t.eltern);
+        text("CREATED", "20270101");
+        text("UPDATED", "20270101");
+        zahl("S_LAT", t.s);
+        zahl("N_LAT", t.n);
+        zahl("E_LONG", t.o);
+        zahl("W_LONG", t.w);
+        zahl("LAT_INC", t.dlat);
+        zahl("LONG_INC", t.dlon);
+        const int knoten =
+            static_cast<int>(((t.n - t.s) / t.dlat + 1.5)) * static_cast<int>(((t.w - t.o) / t.dlon + 1.5));
+        ganz("GS_COUNT", knoten);
+        for (int i = 0; i < knoten; ++i)
+            for (float f : {t.schiebeLat, t.schiebeLon, 0.0f, 0.0f}) bytes(std::bit_cast<std::uint32_t>(f), 4);
+    }
+    feld("END");
+    g.append(8, '\0');
+    return g;
+}
+
+// 50 to 51 degrees north, 8 to 10 east.
+const Teilgitter HESSEN{"PROBE",     "NONE", 50 * 3600.0, 51 * 3600.0, -10 * 3600.0,
+                        -8 * 3600.0, 3600.0, 7200.0,      1.5f,        -2.25f};
+
+// The pipeline with the ellipsoid of the grid's source datum.
+std::string pipelineMit(int von, int nach, const std::string& gitter, const std::string& ellF) {
+    std::string p = pipeline(von, nach, gitter);
+    for (std::size_t i = 0; (i = p.find("+ellps=bessel", i)) != std::string::npos; i += ellF.size())
+        p.replace(i, 13, ellF);
+    return p;
+}
+
+}  // namespace
+
+// A grid's header names the ellipsoids: Krassowsky's source axes give
+// +ellps=krass, other axes +a and +b; the results equal cct's with that
+// pipeline, in either byte order; the console names both datums. A grid to
+// another datum than ETRS89 is refused.
+TEST(Pktrafo, GitterKopf) {
+    if (!hatCct()) GTEST_SKIP() << "needs PROJ's cct (proj-bin)";
+    Verzeichnis d;
+    const std::vector<Mm> pp = {{3500000000, 5560000000}, {3451234567, 5600000001}};
+    d.schreibe("ORT.KDL", liste(pp));
+    struct Fall {
+        std::string datei, inhalt, ellipsoid, systeme;
+    };
+    for (const Fall& f : std::vector<Fall>{
+             {"KRASS.gsb", ntv2({HESSEN}, "S42_83", 6378245.0, 6356863.019), "+ellps=krass", "S42_83 nach ETRS89"},
+             {"KRASSBE.gsb", ntv2({HESSEN}, "S42_83", 6378245.0, 6356863.019, true), "+ellps=krass",
+              "S42_83 nach ETRS89"},
+             {"BESSELBE.gsb", ntv2({HESSEN}, "DHDN", 6377397.155, 6356078.963, true), "+ellps=bessel",
+              "DHDN nach ETRS89"},
+             {"EIGEN.gsb", ntv2({HESSEN}, "LOKAL", 6377000.5, 6356000.25), "+a=6377000.5 +b=6356000.25",
+              "LOKAL nach ETRS89"},
+         }) {
+        SCOPED_TRACE(f.datei);
+        d.schreibe(f.datei, f.inhalt);
+        Ergebnis e = lauf({"ORT.KDL", "ORT_UTM.KDL", "GK3", "UTM32", "-g=" + f.datei}, d, {});
+        ASSERT_EQ(e.status, 0) << e.aus;
+        EXPECT_NE(e.aus.find("\nGitter: " + d.pfad() + "/" + f.datei + " (" + f.systeme + ")\n"), std::string::npos)
+            << e.aus;
+        const auto soll = cct(pipelineMit(3, 32, f.datei, f.ellipsoid), pp, d);
+        const std::vector<Mm> hin = koordinaten(d.lies("ORT_UTM.KDL").value_or(""));
+        ASSERT_EQ(hin.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(hin[i], soll[i].value_or(Mm{})) << i;
+        // and not Bessel's where the grid says otherwise
+        if (f.ellipsoid != "+ellps=bessel") {
+            EXPECT_NE(hin[0], cct(pipelineMit(3, 32, f.datei, "+ellps=bessel"), pp, d)[0].value_or(Mm{}));
+        }
+    }
+    d.schreibe("ORT_UTM.KDL", ALT);
+    d.schreibe("WGS.gsb", ntv2({HESSEN}, "DHDN", 6377397.155, 6356078.963, false, "MGI", 6377397.155, 6356078.963));
+    Ergebnis e = lauf({"ORT.KDL", "ORT_UTM.KDL", "GK3", "UTM32", "-g=WGS.gsb"}, d, {});
+    EXPECT_EQ(e.status, 8);
+    EXPECT_EQ(e.aus, BANNER + "Gitter WGS.gsb f\x81hrt nicht nach ETRS89 (SYSTEM_T MGI)!\n");
+    EXPECT_EQ(d.lies("ORT_UTM.KDL"), ALT);
+}
+
+// A grid that PROJ would read otherwise, or that is no whole grid, is
+// status 8 before anything is touched: a name PROJ would cut, a file cut
+// off, without a sub-grid, with a shift that is no number or no shift
+// between datums; a FIFO or a device is never waited for.
+TEST(Pktrafo, GitterKaputt) {
+    Verzeichnis d;
+    d.schreibe("ORT.KDL", liste({{3500000000, 5560000000}}));
+    d.schreibe("ORT_UTM.KDL", ALT);
+    const std::string gut = ntv2({HESSEN});
+    auto mit = [&](float lat) {
+        Teilgitter t = HESSEN;
+        t.schiebeLat = lat;
+        return ntv2({t});
+    };
+    std::string ohneTeil = ntv2({});
+    ASSERT_EQ(::mkfifo((d / "FIFO.gsb").c_str(), 0600), 0);
+    struct Fall {
+        std::string name;
+        std::optional<std::string> inhalt;
+        std::string aus;
+    };
+    const std::string lesen =
+        "nicht zum Lesen \x94"
+        "ffnen!\n";
+    for (const Fall& f : std::vector<Fall>{
+             {"A,B.gsb", gut, "Gitter A,B.gsb: PROJ kann diesen Namen nicht lesen!\n"},
+             {"A\tB.gsb", gut, "Gitter A\tB.gsb: PROJ kann diesen Namen nicht lesen!\n"},
+             {"A\"B.gsb", gut, "Gitter A\"B.gsb: PROJ kann diesen Namen nicht lesen!\n"},
+             {"A\nB.gsb", gut, "Gitter A\nB.gsb: PROJ kann diesen Namen nicht lesen!\n"},
+             {"KURZ.gsb", gut.substr(0, gut.size() - 40),
+              "Gitter KURZ.gsb ist besch\x84"
+              "digt!\n"},
+             {"KOPF.gsb", gut.substr(0, 11 * 16 + 5 * 16),
+              "Gitter KOPF.gsb ist besch\x84"
+              "digt!\n"},
+             {"LEER.gsb", ohneTeil,
+              "Gitter LEER.gsb ist besch\x84"
+              "digt!\n"},
+             {"NAN.gsb", mit(std::nanf("")),
+              "Gitter NAN.gsb ist besch\x84"
+              "digt!\n"},
+             {"INF.gsb", mit(-INFINITY),
+              "Gitter INF.gsb ist besch\x84"
+              "digt!\n"},
+             {"GROSS.gsb", mit(1e30f),
+              "Gitter GROSS.gsb ist besch\x84"
+              "digt!\n"},
+             {"GRAD.gsb", mit(3600.0f),
+              "Gitter GRAD.gsb ist besch\x84"
+              "digt!\n"},
+             {"FIFO.gsb", std::nullopt, "Kann Gitterdatei FIFO.gsb " + lesen},
+             {"/dev/zero", std::nullopt, "Kann Gitterdatei /dev/zero " + lesen},
+         }) {
+        SCOPED_TRACE(f.name);
+        if (f.inhalt) d.schreibe(f.name, *f.inhalt);
+        Optionen o;
+        o.zeitGrenze = 10;
+        Ergebnis e = lauf({"ORT.KDL", "ORT_UTM.KDL", "GK3", "UTM32", "-g=" + f.name}, d, {}, o);
+        EXPECT_EQ(e.status, 8);
+        EXPECT_EQ(e.aus, BANNER + f.aus);
+        EXPECT_EQ(d.lies("ORT_UTM.KDL"), ALT);
+    }
+    // a blank in the name is no reason
+    d.schreibe("LAND GITTER.gsb", gut);
+    EXPECT_EQ(lauf({"ORT.KDL", "ORT_UTM.KDL", "GK3", "UTM32", "-g=LAND GITTER.gsb"}, d, {}).status, 0);
+}
+
+// A nested grid: near the edge of the inner sub-grid a point's result lies
+// in the outer one, whose shift does not bring it back; that point is
+// reported, one that comes back equals cct. A point outside every sub-grid
+// is outside the grid.
+TEST(Pktrafo, GitterRand) {
+    if (!hatCct()) GTEST_SKIP() << "needs PROJ's cct (proj-bin)";
+    Verzeichnis d;
+    // the outer grid without a shift, the inner 50.4 to 50.6 degrees north
+    // and 8.8 to 9.2 east shifted 0.05 degrees north
+    const Teilgitter aussen{"AUSSEN",    "NONE", 50 * 3600.0, 51 * 3600.0, -10 * 3600.0,
+                            -8 * 3600.0, 1800.0, 1800.0,      0.0f,        0.0f};
+    const Teilgitter innen{"INNEN",     "AUSSEN", 50.4 * 3600, 50.6 * 3600, -9.2 * 3600,
+                           -8.8 * 3600, 360.0,    360.0,       180.0f,      0.0f};
+    d.schreibe("NEST.gsb", ntv2({aussen, innen}));
+    // GK3 at 9 degrees east: 50.5 and 50.58 degrees north, by cct's forward
+    // projection; and one far south of the grid
+    {
+        std::ofstream ein(d / "geo.ein");
+        ein << "9 50.5 0 0\n9 50.58 0 0\n";
+    }
+    ASSERT_EQ(std::system(("cd '" + d.pfad() +
+                           "' && cct -d 3 +proj=tmerc +lat_0=0 +lon_0=9 +k=1 +x_0=3500000 +y_0=0 +ellps=bessel "
+                           "<geo.ein >geo.aus")
+                              .c_str()),
+              0);
+    std::vector<Mm> pp;
+    {
+        std::ifstream aus(d / "geo.aus");
+        for (std::string y, x, h, t; aus >> y >> x >> h >> t;) pp.push_back({runde(y), runde(x)});
+    }
+    ASSERT_EQ(pp.size(), 2u);
+    const auto kommt = kommtZurueck(pipeline(3, 32, "NEST.gsb"), pp, d);
+    EXPECT_TRUE(kommt[0]);
+    EXPECT_FALSE(kommt[1]);
+    d.schreibe("ORT.KDL", liste({pp[0], pp[1], {3500000000, 5400000000}}));
+    d.schreibe("ORT_UTM.KDL", ALT);
+    Ergebnis e = lauf({"ORT.KDL", "ORT_UTM.KDL", "GK3", "UTM32", "-g=NEST.gsb"}, d, {});
+    EXPECT_EQ(e.status, 10);
+    EXPECT_EQ(e.aus, BANNER +
+                         kopf("ORT.KDL", "ORT_UTM.KDL", gkStreifen(3), utmZone(32),
+                              d.pfad() + "/NEST.gsb (DHDN nach ETRS89)", "000 (3)", "489") +
+                         fortschritt(3) +
+                         "Zeile 2: Punkt 3.00002: am Rand des Gitters nicht umkehrbar\n"
+                         "Zeile 3: Punkt 4.00003: au\xE1"
+                         "erhalb des Gitters\n\nPunkte: 3\n2 Punkte nicht umrechenbar: nichts geschrieben.\n");
+    // the point that comes back alone: cct's result
+    d.schreibe("EINS.KDL", liste({pp[0]}));
+    e = lauf({"EINS.KDL", "EINS_UTM.KDL", "GK3", "UTM32", "-g=NEST.gsb"}, d, {});
+    ASSERT_EQ(e.status, 0) << e.aus;
+    EXPECT_EQ(koordinaten(d.lies("EINS_UTM.KDL").value_or("")),
+              std::vector<Mm>{*cct(pipeline(3, 32, "NEST.gsb"), {pp[0]}, d)[0]});
+}
+
+// Points just inside the north and the east edge of BETA2007: each equals
+// cct where cct's result lies in the zone and comes back, else it is
+// reported and nothing written.
+TEST(Pktrafo, BetaRand) {
+    if (!hatCct() || !datenDa()) GTEST_SKIP() << "needs PROJ's cct (proj-bin) and BETA2007.gsb (proj-data)";
+    Verzeichnis d;
+    // BETA2007 reaches 55.0 degrees north and 16.0 east; points a little
+    // inside, from their geographic coordinates
+    {
+        std::ofstream ein(d / "geo.ein");
+        for (double lon : {9.0, 12.0, 14.9}) ein << lon << " 54.99 0 0\n" << lon << " 54.97 0 0\n";
+        for (double lat : {51.0, 53.0}) ein << "15.99 " << lat << " 0 0\n15.97 " << lat << " 0 0\n";
+    }
+    ASSERT_EQ(std::system(("cd '" + d.pfad() +
+                           "' && cct -d 3 +proj=tmerc +lat_0=0 +lon_0=15 +k=1 +x_0=5500000 +y_0=0 +ellps=bessel "
+                           "<geo.ein >geo.aus")
+                              .c_str()),
+              0);
+    std::vector<Mm> pp;
+    {
+        std::ifstream aus(d / "geo.aus");
+        for (std::string y, x, h, t; aus >> y >> x >> h >> t;) pp.push_back({runde(y), runde(x)});
+    }
+    ASSERT_EQ(pp.size(), 10u);
+    const std::string p = pipeline(5, 33, "BETA2007.gsb");
+    const auto soll = cct(p, pp, d);
+    const auto kommt = kommtZurueck(p, pp, d);
+    int gut = 0, gemeldet = 0;
+    for (std::size_t i = 0; i < pp.size(); ++i) {
+        SCOPED_TRACE(i);
+        d.schreibe("R.KDL", liste({pp[i]}));
+        Ergebnis e = lauf({"R.KDL", "R_UTM.KDL", "GK5", "UTM33"}, d, {});
+        if (soll[i] && soll[i]->y >= 100000000 && soll[i]->y <= 899999999 && kommt[i]) {
+            ++gut;
+            ASSERT_EQ(e.status, 0) << e.aus;
+            EXPECT_EQ(koordinaten(d.lies("R_UTM.KDL").value_or("")), std::vector<Mm>{*soll[i]});
+        } else {
+            ++gemeldet;
+            EXPECT_EQ(e.status, 10) << e.aus;
+            EXPECT_NE(e.aus.find("Zeile 1: Punkt 2.00001: "), std::string::npos) << e.aus;
+            EXPECT_EQ(d.lies("R_UTM.KDL"), "");
+        }
+    }
+    EXPECT_GE(gut, 5);
+    std::printf("[pktrafo] at BETA2007's edges: %d points as cct, %d reported\n", gut, gemeldet);
+}
+
+// PROJ's user folder is never searched for BETA2007, though PROJ would
+// search it first.
+TEST(Pktrafo, BetaNichtImNutzerordner) {
+    if (!datenDa()) GTEST_SKIP() << "needs PROJ's data (proj-data)";
+    Verzeichnis d;
+    std::filesystem::create_directories(d / "home/.local/share/proj");
+    std::filesystem::create_directories(d / "xdg/proj");
+    std::filesystem::create_directories(d / "leer");
+    std::filesystem::copy_file(projDaten() + "/BETA2007.gsb", d / "home/.local/share/proj/BETA2007.gsb");
+    std::filesystem::copy_file(projDaten() + "/BETA2007.gsb", d / "xdg/proj/BETA2007.gsb");
+    d.schreibe("ORT.KDL", liste({{4512345123, 5623456789}}));
+    Ergebnis e = lauf({"ORT.KDL", "ORT_UTM.KDL", "GK", "UTM32"}, d,
+                      {{"HOME", d / "home"}, {"XDG_DATA_HOME", d / "xdg"}, {"PROJ_DATA", d / "leer"}});
+    EXPECT_EQ(e.status, 8);
+    EXPECT_EQ(e.aus, BANNER +
+                         "Gitter BETA2007.gsb nicht gefunden: nicht in den Datenordnern von PROJ (PROJ_DATA, "
+                         "Paket proj-data)!\n");
+    // PROJ_DATA's folder is
+    e = lauf({"ORT.KDL", "ORT_UTM.KDL", "GK", "UTM32"}, d, {{"PROJ_DATA", d / "leer:" + d / "xdg/proj"}});
+    EXPECT_EQ(e.status, 0) << e.aus;
+    EXPECT_NE(e.aus.find("\nGitter: " + d / "xdg/proj/BETA2007.gsb (DHDN90 nach ETRS89)\n"), std::string::npos);
+}
+
+// A list in one system given as another: after the points' reports the
+// system the list looks like, and the command that takes it from there.
+TEST(Pktrafo, AndereLage) {
+    if (!datenDa()) GTEST_SKIP() << "needs PROJ's data (proj-data)";
+    Verzeichnis d;
+    d.schreibe("U.KDL", liste({{512345123, 5623456789}, {520000000, 5600000000}}));
+    d.schreibe("G.KDL", liste({{4512345123, 5623456789}, {4520000000, 5600000000}}));
+    struct Fall {
+        std::vector<std::string> args;
+        std::string zeile;
+    };
+    for (const Fall& f : std::vector<Fall>{
+             {{"U.KDL", "X.KDL", "GK", "UTM33"},
+              "Die Punkte sehen nach ETRS89/UTM aus: pktrafo U.KDL X.KDL UTM32 UTM33\n"},
+             {{"U.KDL", "X.KDL", "gk4", "utm32"}, "Die Punkte sehen nach ETRS89/UTM aus.\n"},
+             {{"G.KDL", "X.KDL", "UTM32", "GK3"},
+              "Die Punkte sehen nach Gau\xE1-Kr\x81ger, Meridianstreifen 4 aus: pktrafo G.KDL X.KDL GK4 GK3\n"},
+             {{"G.KDL", "X.KDL", "GK3", "UTM32"},
+              "Die Punkte sehen nach Gau\xE1-Kr\x81ger, Meridianstreifen 4 aus: pktrafo G.KDL X.KDL GK4 UTM32\n"},
+             {{"G.KDL", "X.KDL", "UTM33", "GK4"}, "Die Punkte sehen nach Gau\xE1-Kr\x81ger, Meridianstreifen 4 aus.\n"},
+         }) {
+        SCOPED_TRACE(f.args[2] + " " + f.args[3]);
+        Ergebnis e = lauf(f.args, d, {});
+        EXPECT_EQ(e.status, 10);
+        EXPECT_NE(e.aus.find("Zeile 2: Punkt 3.00002: "), std::string::npos) << e.aus;
+        EXPECT_TRUE(e.aus.find(f.zeile + "\nPunkte: 2\n") != std::string::npos) << e.aus;
     }
 }

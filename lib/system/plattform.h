@@ -150,6 +150,16 @@ void konsoleRoh();
 // then costs a few page faults instead of one every 4 KiB. Only a hint.
 void grosseSeiten(void* p, std::size_t n);
 
+// A file's name as an absolute path, for a program that hands it on (to a
+// library that searches names of its own): on POSIX the current folder
+// before a relative name, on Windows as the system completes it (a drive,
+// "\\server\share", either slash). Empty when it cannot be had.
+std::string absolut(const std::string& name);
+
+// The folder of the running program's file, without a closing separator;
+// empty where the system does not tell it.
+std::string programmOrdner();
+
 // The console line break: LF on POSIX, CR LF on Windows. Windows opens a
 // device for some file names, whatever their extension (NUL, CON, ...).
 #ifdef _WIN32
@@ -193,9 +203,8 @@ inline bool istGeraetename(std::string_view name) {
 bool geraet(const char* name);
 
 // A file name for a library that opens its files itself and takes UTF-8
-// names on Windows (PROJ): there the UTF-8 of its UTF-16 form, and back from
-// a name the library gives; elsewhere the bytes as they are.
+// names on Windows (PROJ): there the UTF-8 of its UTF-16 form; elsewhere the
+// bytes as they are.
 std::string nameFuerBibliothek(const std::string& name);
-std::string nameAusBibliothek(const std::string& name);
 
 }  // namespace pk::os

@@ -302,8 +302,6 @@ bool geraet(const char*) { return false; }
 
 std::string nameFuerBibliothek(const std::string& name) { return name; }
 
-std::string nameAusBibliothek(const std::string& name) { return name; }
-
 void konsoleRoh() {}
 
 void grosseSeiten(void* p, std::size_t n) {
@@ -315,6 +313,28 @@ void grosseSeiten(void* p, std::size_t n) {
 #else
     (void)p, (void)n;
 #endif
+}
+
+std::string absolut(const std::string& name) {
+    if (name.starts_with('/')) return name;
+    std::string ordner(256, '\0');
+    while (::getcwd(ordner.data(), ordner.size()) == nullptr) {
+        if (errno != ERANGE) return {};
+        ordner.resize(ordner.size() * 2);
+    }
+    ordner.resize(std::strlen(ordner.c_str()));
+    std::string_view rest = name;
+    while (rest.starts_with("./")) rest.remove_prefix(2);
+    if (!ordner.ends_with('/')) ordner += '/';
+    return ordner.append(rest);
+}
+
+std::string programmOrdner() {
+    std::string p(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", p.data(), p.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= p.size()) return {};
+    p.resize(static_cast<std::size_t>(n));
+    return p.substr(0, p.find_last_of('/'));
 }
 
 }  // namespace pk::os

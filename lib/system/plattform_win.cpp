@@ -410,14 +410,6 @@ std::string nameFuerBibliothek(const std::string& name) {
     return u;
 }
 
-std::string nameAusBibliothek(const std::string& name) {
-    const int n = ::MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
-    if (n <= 0) return name;
-    std::wstring w(static_cast<std::size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), w.data(), n);
-    return merke(std::move(w)).cp;
-}
-
 Ortszeit ortszeit(std::int64_t sekunden) {
     const std::time_t t = static_cast<std::time_t>(sekunden);
     struct tm lokal;
@@ -455,5 +447,31 @@ void konsoleRoh() {
 }
 
 void grosseSeiten(void*, std::size_t) {}
+
+std::string absolut(const std::string& name) {
+    const std::wstring w = weit(name);
+    const DWORD n = ::GetFullPathNameW(w.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return {};
+    std::wstring p(n, L'\0');
+    const DWORD m = ::GetFullPathNameW(w.c_str(), n, p.data(), nullptr);
+    if (m == 0 || m >= n) return {};
+    p.resize(m);
+    return merke(std::move(p)).cp;
+}
+
+std::string programmOrdner() {
+    std::wstring p(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetModuleFileNameW(nullptr, p.data(), static_cast<DWORD>(p.size()));
+        if (n == 0) return {};
+        if (n < p.size()) {
+            p.resize(n);
+            break;
+        }
+        p.resize(p.size() * 2);
+    }
+    const std::size_t s = p.find_last_of(L"\\/");
+    return s == std::wstring::npos ? std::string() : merke(p.substr(0, s)).cp;
+}
 
 }  // namespace pk::os
