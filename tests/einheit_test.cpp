@@ -307,8 +307,17 @@ TEST(Meldungen, JedeZeileJedesProgramms) {
                  .err = "Die Konsolenausgabe geht in die Datei NAME!\n"},
                 {.fehler = pkw::Fehler::speicher, .status = 22, .aus = "Nicht genug Arbeitsspeicher!\n"},
                 {.fehler = pkw::Fehler::istEingabe, .status = 3, .aus = "Datei NAME ist die Eingabedatei!\n"},
+                {.fehler = pkw::Fehler::infZeichen,
+                 .status = 24,
+                 .aus = "Fehler in INF-Datei\n"
+                        "Zeichen ohne Entsprechung in Codepage 437 in Zeile 7\n"
+                        "NAME\n"},
             },
-            bis(22));
+            [] {
+                std::set<int> s = bis(22);
+                s.insert(24);
+                return s;
+            }());
     }
     {
         SCOPED_TRACE("pkrueck");

@@ -48,6 +48,11 @@ Fall inf(std::string name, std::string datei, std::vector<std::string> optionen,
     return f;
 }
 
+Fall mitErr(Fall f, std::string err) {
+    f.err = std::move(err);
+    return f;
+}
+
 }  // namespace
 
 TEST(Inf, Faelle) {
@@ -147,8 +152,12 @@ TEST(Optionen, AmtUndGemarkung) {
                 ok("OBVI", 3402001, "BERGHEIM", 1235, 3)),
             inf("first word only", ref::INF, {"-a=OBVI rest"}, 0, ok("OBVI", 3402001, "ALTDORF", 1234, 1)),
             inf("given twice: the later", ref::INF, {"-a=OBVI", "-a=VAMUS"}, 0, ok("VAMUS", 3401, "ALTDORF", 1234, 1)),
-            inf("unknown options ignored", ref::INF, {"-x=OBVI", "-", "-q", "--"}, 0,
-                ok("VAMUS", 3401, "ALTDORF", 1234, 1)),
+            mitErr(inf("unknown options passed over, each told on standard error", ref::INF,
+                       {"-x=OBVI", "-", "-q", "--", "-i=ORT.INF"}, 0, ok("VAMUS", 3401, "ALTDORF", 1234, 1)),
+                   cp437(u8"Unbekannte Option -x=OBVI: pkwandl übergeht sie.\n"
+                         u8"Unbekannte Option -: pkwandl übergeht sie.\n"
+                         u8"Unbekannte Option -q: pkwandl übergeht sie.\n"
+                         u8"Unbekannte Option --: pkwandl übergeht sie.\n")),
             inf("no such abbreviation", ref::INF, {"-a=OBVIX"}, 6,
                 cp437(u8"Unbekanntes Amt:    OBVIX\nBitte ergänzen Sie die INF-Datei!\n")),
             inf("no such number", ref::INF, {"-g=99"}, 6,

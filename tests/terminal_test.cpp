@@ -79,13 +79,11 @@ TEST(Terminal, Utf8UndCodepage437) {
         std::string erwartet;
     };
     std::vector<T> faelle = {
-        {.name = "UTF-8 locale: own texts in UTF-8, the INF name's byte as it is",
+        {.name = "UTF-8 locale: own texts and the INF file's names in UTF-8",
          .exe = wandl,
          .args = {"ORT", "4711"},
          .env = {"LANG=de_DE.UTF-8", "PKWANDL=ORT.INF"},
-         .erwartet = utf8(ref::bannerW) +
-                     utf8(kopf).replace(utf8(kopf).find(utf8(cp437(u8"MüHLE"))), 6, cp437(u8"MüHLE")) +
-                     ref::fortschritt(1, 1) + "\n"},
+         .erwartet = utf8(ref::bannerW) + utf8(kopf) + ref::fortschritt(1, 1) + "\n"},
         {.name = "LC_ALL wins over LANG",
          .exe = wandl,
          .args = {"ORT", "12\x84"},
@@ -142,8 +140,10 @@ TEST(Terminal, SteuerzeichenInCaretSchreibweise) {
     auto meldung = [&](const std::string& z) {
         return ref::bannerW + kopf + cp437(u8"\nFehler in KDL-Datei\nUngültige Punktzeile in Zeile 1: ") + z + "\n\n";
     };
+    // the terminal shows standard error too: the call of pkpruef after the message
     EXPECT_EQ(aufTerminal(wandl, {"ORT", "4711"}, {"PKWANDL=ORT.INF"}, d.pfad()),
-              meldung("   1.00001  0 000          000  0  4500000.000 ^[[2J^[]0;x^G^?\tz"));
+              meldung("   1.00001  0 000          000  0  4500000.000 ^[[2J^[]0;x^G^?\tz") +
+                  cp437(u8"Alle ungültigen Zeilen mit ihren Gründen nennt: pkpruef ORT 4711\n"));
     EXPECT_EQ(aufTerminal(rueck, {"E\x1b[1m", "L\x01"}, {}, d.pfad()),
               ref::bannerR + cp437(u8"Eingabedatei: E^[[1m.EDB\nAusgabedatei: L^A.KDL\nFehler in EDBS-Datei\n"
                                    "Kein AEND-Satz nach Zeile 0: Datei unvollständig!\n"));
