@@ -1243,3 +1243,47 @@ TEST(Pkpruef, MehrFeinSaetzeAlsEineEdbsDateiHat) {
     EXPECT_LE(kib, 64 * 1024) << "peak resident KiB";
 #endif
 }
+
+// How the INF file was saved, hinted at first among the hints and counted
+// with them: a byte-order mark, UTF-8 (both read as pkwandl reads them), and
+// umlauts of Windows-1252 in a file with none of code page 437's, once, at
+// the first such line. Nothing of it goes to standard error.
+TEST(Pkpruef, HinweiseZurInfDatei) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::u8string aemter = u8"; Ämter\r\n";
+    const std::string utf(aemter.begin(), aemter.end());
+    const std::string kennung = cp437(u8"ORT.INF beginnt mit einer UTF-8-Kennung; sie wird übergangen.\n");
+    const std::string alsUtf8 = "ORT.INF ist in UTF-8 gespeichert und wird so gelesen.\n";
+    auto windows = [](int zeile) {
+        return "INF-Datei in Windows-1252 gespeichert? (Zeile " + std::to_string(zeile) +
+               "): in Codepage 437 speichern\n";
+    };
+    auto fall = [&](std::string name, std::string inf, std::string hinweise, int n, std::string liste = {},
+                    std::vector<std::string> opt = {}) {
+        std::vector<std::string> args = {"ORT", "4711"};
+        args.insert(args.end(), opt.begin(), opt.end());
+        return Fall{.name = std::move(name),
+                    .args = args,
+                    .dateien = {{"ORT.KDL", liste + zeile(P1) + "\r\n"}, {"ORT.INF", std::move(inf)}},
+                    .pkwandl = "ORT.INF",
+                    .aus = kopf() + hinweise + (hinweise.empty() ? "" : "\n") + zaehler(1, 0, 0) +
+                           schluss("000 (1)", GK4, n) + fehlerfrei(n),
+                    .status = 0};
+    };
+    pruefe(pkpruef(),
+           {
+               fall("a byte-order mark", bom + ref::INF, kennung, 1),
+               fall("UTF-8", utf + ref::INF, alsUtf8, 1),
+               fall("UTF-8 behind a byte-order mark", bom + utf + ref::INF, kennung + alsUtf8, 2),
+               fall("code page 437", cp437(aemter) + ref::INF, "", 0),
+               fall("Windows-1252: once, its first line", ref::INF + "; \xC4mter \xFC\r\n; Gr\xFC\xDF" "e\r\n", windows(9),
+                    1),
+               fall("Windows-1252 bytes beside code page 437's umlauts", ref::INF + "; \xC4mter\r\n" + cp437(aemter), "",
+                    0),
+               fall("in the order found, before the options'", bom + utf + ref::INF,
+                    kennung + alsUtf8 +
+                        cp437(u8"ORT.KDL beginnt mit einer UTF-8-Kennung; sie wird übergangen.\n"
+                              u8"Unbekannte Option -q: pkwandl übergeht sie.\n"),
+                    4, bom, {"-q"}),
+           });
+}
