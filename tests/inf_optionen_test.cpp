@@ -331,10 +331,10 @@ TEST(Inf, Utf8UndKennung) {
     };
     const ref::Vorgaben lauf{3401, cp437(u8"GRÜNECK"), 1234, 1, jahr() % 1000};
     const std::string edb = ref::edb(3401, 4711, "ORT", {P, Q}, lauf);
-    const std::string aus = ref::bannerW +
-                            ref::kopf({"ORT", "ORT.INF", 4711, cp437(u8"MüHLE"), 3401, cp437(u8"GRÜNECK"), 1234,
-                                       jahr(), 1}) +
-                            ref::fortschritt(1, 2) + "\n";
+    const std::string aus =
+        ref::bannerW +
+        ref::kopf({"ORT", "ORT.INF", 4711, cp437(u8"MüHLE"), 3401, cp437(u8"GRÜNECK"), 1234, jahr(), 1}) +
+        ref::fortschritt(1, 2) + "\n";
     for (const T& t : faelle) {
         SCOPED_TRACE(t.name);
         Verzeichnis d;
@@ -405,9 +405,8 @@ TEST(Optionen, UmlauteGetippt) {
         int status;
         std::string aus;
     };
-    const std::string gefunden = ref::kopf({"ORT", "ORT.INF", 4711, cp437(u8"MüHLE"), 3401, cp437(u8"GRÜNECK"), 1234,
-                                            jahr(), 1}) +
-                                 "\n";
+    const std::string gefunden =
+        ref::kopf({"ORT", "ORT.INF", 4711, cp437(u8"MüHLE"), 3401, cp437(u8"GRÜNECK"), 1234, jahr(), 1}) + "\n";
     auto keine = [](const std::string& typ) {
         return "Unbekannte Gemarkung:    " + typ + cp437(u8"\nBitte ergänzen Sie die INF-Datei!\n");
     };
@@ -415,8 +414,7 @@ TEST(Optionen, UmlauteGetippt) {
         {"UTF-8 locale", "C.UTF-8", {bytes(u8"-g=GRÜNECK")}, 0, gefunden},
         {"UTF-8 locale, a prefix, the office too", "de_DE.utf8", {bytes(u8"-a=Mü"), bytes(u8"-g=grÜ")}, 0, gefunden},
         {"UTF-8 locale, a code page 437 byte is no UTF-8: as it is", "C.UTF-8", {"-g=GR\x9A"}, 0, gefunden},
-        {"UTF-8 locale, a character code page 437 lacks", "C.UTF-8", {bytes(u8"-g=GR€")}, 6,
-         keine(bytes(u8"GR€"))},
+        {"UTF-8 locale, a character code page 437 lacks", "C.UTF-8", {bytes(u8"-g=GR€")}, 6, keine(bytes(u8"GR€"))},
         {"another locale: the bytes", "C", {bytes(u8"-g=GRÜNECK")}, 6, keine(bytes(u8"GRÜNECK"))},
     };
     for (const T& t : faelle) {
@@ -494,8 +492,8 @@ TEST(Optionen, StandardfehlerDerReiheNach) {
                              bytes(u8"pkpruef ORT 04711 -x -i=Ämter.inf -Q=1\n") +
                              jetztLeer("ORT.EDB", static_cast<long long>(alt.size()))));
     EXPECT_EQ(e.aus, konsole(ref::bannerW +
-                             ref::kopf({"ORT", bytes(u8"Ämter.inf"), 4711, cp437(u8"MüHLE"), 3401,
-                                        cp437(u8"GRÜNECK"), 1234, jahr(), 1}) +
+                             ref::kopf({"ORT", bytes(u8"Ämter.inf"), 4711, cp437(u8"MüHLE"), 3401, cp437(u8"GRÜNECK"),
+                                        1234, jahr(), 1}) +
                              ref::fortschritt(1, 1) +
                              cp437(u8"\nFehler in KDL-Datei\nUngültige Punktzeile in Zeile 2: kaputt\n\n")));
     EXPECT_EQ(d.lies("ORT.EDB"), "");

@@ -291,7 +291,8 @@ TEST(Pkpruef, KennungDerKdlListe) {
     const std::string z1 = zeile(P1);
     auto mit = [&](std::size_t von, const std::string& t) { return std::string(z1).replace(von, t.size(), t); };
     const std::string kennung = cp437(u8"ORT.KDL beginnt mit einer UTF-8-Kennung; sie wird übergangen.\n");
-    auto fall = [&](std::string name, std::string liste, std::string aus, int status, std::vector<std::string> opt = {}) {
+    auto fall = [&](std::string name, std::string liste, std::string aus, int status,
+                    std::vector<std::string> opt = {}) {
         std::vector<std::string> args = {"ORT", "4711"};
         args.insert(args.end(), opt.begin(), opt.end());
         return Fall{.name = std::move(name),
@@ -1270,20 +1271,21 @@ TEST(Pkpruef, HinweiseZurInfDatei) {
                            schluss("000 (1)", GK4, n) + fehlerfrei(n),
                     .status = 0};
     };
-    pruefe(pkpruef(),
-           {
-               fall("a byte-order mark", bom + ref::INF, kennung, 1),
-               fall("UTF-8", utf + ref::INF, alsUtf8, 1),
-               fall("UTF-8 behind a byte-order mark", bom + utf + ref::INF, kennung + alsUtf8, 2),
-               fall("code page 437", cp437(aemter) + ref::INF, "", 0),
-               fall("Windows-1252: once, its first line", ref::INF + "; \xC4mter \xFC\r\n; Gr\xFC\xDF" "e\r\n", windows(9),
-                    1),
-               fall("Windows-1252 bytes beside code page 437's umlauts", ref::INF + "; \xC4mter\r\n" + cp437(aemter), "",
-                    0),
-               fall("in the order found, before the options'", bom + utf + ref::INF,
-                    kennung + alsUtf8 +
-                        cp437(u8"ORT.KDL beginnt mit einer UTF-8-Kennung; sie wird übergangen.\n"
-                              u8"Unbekannte Option -q: pkwandl übergeht sie.\n"),
-                    4, bom, {"-q"}),
-           });
+    pruefe(pkpruef(), {
+                          fall("a byte-order mark", bom + ref::INF, kennung, 1),
+                          fall("UTF-8", utf + ref::INF, alsUtf8, 1),
+                          fall("UTF-8 behind a byte-order mark", bom + utf + ref::INF, kennung + alsUtf8, 2),
+                          fall("code page 437", cp437(aemter) + ref::INF, "", 0),
+                          fall("Windows-1252: once, its first line",
+                               ref::INF + "; \xC4mter \xFC\r\n; Gr\xFC\xDF"
+                                          "e\r\n",
+                               windows(9), 1),
+                          fall("Windows-1252 bytes beside code page 437's umlauts",
+                               ref::INF + "; \xC4mter\r\n" + cp437(aemter), "", 0),
+                          fall("in the order found, before the options'", bom + utf + ref::INF,
+                               kennung + alsUtf8 +
+                                   cp437(u8"ORT.KDL beginnt mit einer UTF-8-Kennung; sie wird übergangen.\n"
+                                         u8"Unbekannte Option -q: pkwandl übergeht sie.\n"),
+                               4, bom, {"-q"}),
+                      });
 }

@@ -193,16 +193,17 @@ TEST(Terminal, TexteAusDateienInUtf8) {
     // the names keep their columns: eight characters
     const std::string kopf =
         utf8(ref::kopf({"ORT", "ORT.INF", 4711, cp437(u8"MüHLE"), 3401, cp437(u8"GRÜNECK"), 1234, jahr(), 1}));
-    const std::string meldung = u8s(u8"\nFehler in KDL-Datei\nUngültige Punktzeile in Zeile 1: Grüße^[\n\n"
-                                    u8"Alle ungültigen Zeilen mit ihren Gründen nennt: pkpruef ORT 4711\n");
+    const std::string meldung =
+        u8s(u8"\nFehler in KDL-Datei\nUngültige Punktzeile in Zeile 1: Grüße^[\n\n"
+            u8"Alle ungültigen Zeilen mit ihren Gründen nennt: pkpruef ORT 4711\n");
     EXPECT_EQ(aufTerminal(pkwandl().exe, {"ORT", "4711"}, {utf, "PKWANDL=ORT.INF"}, d.pfad()),
               utf8(ref::bannerW) + kopf + meldung);
     // the district with a control byte; an argument's byte stays as it is
     std::string kopfG = utf8(ref::kopf({"ORT", "ORT.INF", 4711, cp437(u8"MüHLE"), 3401, "G\x1b", 5, jahr(), 1}));
     kopfG.replace(kopfG.find("G\x1b"), 2, "G^[");  // the blanks before it as for its bytes
     EXPECT_EQ(aufTerminal(pkwandl().exe, {"ORT", "4711", "-g=5", "-\x84"}, {utf, "PKWANDL=ORT.INF"}, d.pfad()),
-              utf8(ref::bannerW) + u8s(u8"Unbekannte Option -") + "\x84" + u8s(u8": pkwandl übergeht sie.\n") +
-                  kopfG + meldung.substr(0, meldung.find("Alle")) +
+              utf8(ref::bannerW) + u8s(u8"Unbekannte Option -") + "\x84" + u8s(u8": pkwandl übergeht sie.\n") + kopfG +
+                  meldung.substr(0, meldung.find("Alle")) +
                   u8s(u8"Alle ungültigen Zeilen mit ihren Gründen nennt: pkpruef ORT 4711 -g=5 -") + "\x84\n");
     // a line of an INF file in UTF-8 is shown as its bytes
     d.schreibe("U.INF", u8s(u8"; Grüße\n[ÄMTER]\n"));
@@ -214,10 +215,10 @@ TEST(Terminal, TexteAusDateienInUtf8) {
     o.env["PKWANDL"] = "ORT.INF";
     o.env["LC_ALL"] = "C.UTF-8";
     Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
-    EXPECT_EQ(e.aus, ref::bannerW +
-                         ref::kopf({"ORT", "ORT.INF", 4711, cp437(u8"MüHLE"), 3401, cp437(u8"GRÜNECK"), 1234,
-                                    jahr(), 1}) +
-                         cp437(u8"\nFehler in KDL-Datei\nUngültige Punktzeile in Zeile 1: Grüße") + "\x1b\n\n");
+    EXPECT_EQ(e.aus,
+              ref::bannerW +
+                  ref::kopf({"ORT", "ORT.INF", 4711, cp437(u8"MüHLE"), 3401, cp437(u8"GRÜNECK"), 1234, jahr(), 1}) +
+                  cp437(u8"\nFehler in KDL-Datei\nUngültige Punktzeile in Zeile 1: Grüße") + "\x1b\n\n");
     // an EDBS record quoted by pkpruef
     const ref::Vorgaben lauf{3401, "ALTDORF", 1234, 1, 26};
     std::string s1 = ref::fein(1, {1, 1, 0, 10, 0, 0, 4512345, 123, 5623456, 789}, lauf);

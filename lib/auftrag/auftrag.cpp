@@ -21,8 +21,9 @@ bool mitKdl(std::string_view name) {
 void hinweis(const std::string& name, const char* was) {
     pk::Konsole::fehlerkanal().text("Hinweis: ").roh(name).text(was).nl();
 }
-constexpr const char* kennungText = " beginnt mit einer UTF-8-Kennung; sie wird \x81"
-                                    "bergangen.";
+constexpr const char* kennungText =
+    " beginnt mit einer UTF-8-Kennung; sie wird \x81"
+    "bergangen.";
 
 // The INF file's name as the run will take it, told before its turn (""
 // when the run will fail on it).

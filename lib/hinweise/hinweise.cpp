@@ -276,15 +276,12 @@ Meldezeile zitierend(const Hinweis& h, std::string vorn = {}) {
                     ": pkwandl \x81"
                     "bergeht sie.");
         case Art::infName:
-            return m.text("Option ")
-                .roh(h.argument)
-                .text(": nur ")
-                .roh(h.name)
-                .text(" ist der Name der INF-Datei.");
+            return m.text("Option ").roh(h.argument).text(": nur ").roh(h.name).text(" ist der Name der INF-Datei.");
         case Art::kennung:
-            return m.roh(h.argument).text(
-                " beginnt mit einer UTF-8-Kennung; sie wird \x81"
-                "bergangen.");
+            return m.roh(h.argument)
+                .text(
+                    " beginnt mit einer UTF-8-Kennung; sie wird \x81"
+                    "bergangen.");
         case Art::utf8: return m.roh(h.argument).text(" ist in UTF-8 gespeichert und wird so gelesen.");
         default: return m.text(nachVorn).zitat(h.nach).text(nachHinten);  // Art::nachText
     }

@@ -81,8 +81,7 @@ constexpr std::int32_t zeichen(std::string_view s, std::size_t& i) {
         if ((f & 0xC0) != 0x80) return -1;
         u = u << 6 | (f & 0x3F);
     }
-    if ((n == 3 && (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF))) || (n == 4 && (u < 0x10000 || u > 0x10FFFF)))
-        return -1;
+    if ((n == 3 && (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF))) || (n == 4 && (u < 0x10000 || u > 0x10FFFF))) return -1;
     i += n;
     return u;
 }
