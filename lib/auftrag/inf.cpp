@@ -64,23 +64,20 @@ class Lesart {
 public:
     explicit Lesart(Tabellen& t, bool utf8) : t_(t), utf8_(utf8) {}
     const std::optional<Meldung>& fehler() const { return fehler_; }
-    void fehlt(Fehler f, const std::string& gezeigt, std::int64_t nr) {
-        if (!fehler_) fehler_ = Meldung{f, {gezeigt, nr, utf8_ ? infUtf8 : ""}};
+    // A fault of line nr, its bytes `gezeigt` as a message shows them.
+    void fehlt(Fehler f, std::string_view gezeigt, bool umbruch, std::int64_t nr) {
+        if (!fehler_) fehler_ = Meldung{f, {std::string(gezeigt) + (umbruch ? "\n" : ""), nr, utf8_ ? infUtf8 : ""}};
     }
 
     // The line z in code page 437, shown in a message as `gezeigt`.
-    void zeile(const pk::Zeile& z, const std::string& gezeigt, std::int64_t nr) {
+    void zeile(const pk::Zeile& z, std::string_view gezeigt, std::int64_t nr) {
         if (fehler_) return;
-        try {
-            eintrag(z, gezeigt, nr);
-        } catch (const Meldung& m) {
-            fehler_ = m;
-            if (utf8_) fehler_->a.text2 = infUtf8;
-        }
+        if (const std::optional<Fehler> f = eintrag(z)) fehlt(*f, gezeigt, z.umbruch, nr);
     }
 
 private:
-    void eintrag(const pk::Zeile& z, const std::string& gezeigt, std::int64_t nr) {
+    // The line's fault, if any.
+    std::optional<Fehler> eintrag(const pk::Zeile& z) {
         unsigned char c = static_cast<unsigned char>(z.text[0]);
         if (c == '[') {
             if (beginnt(z, "[AMT]"))
@@ -88,28 +85,27 @@ private:
             else if (beginnt(z, "[GEMARKUNG]"))
                 infSec_ = 2;
             else
-                pkw::fehler(Fehler::infZeile, {gezeigt, nr});
+                return Fehler::infZeile;
         } else if (pk::istBuchstabe(c)) {
-            if (infSec_ == 0) pkw::fehler(Fehler::infZeile, {gezeigt, nr});
+            if (infSec_ == 0) return Fehler::infZeile;
             // an office or a district entry: the table must have room, the
             // number must fit its columns (infNummer), a district's class be 1 or 3
             const bool gem = infSec_ == 2;
             std::int16_t& anzahl = gem ? t_.gemA : t_.amtA;
-            if (anzahl == (gem ? maxGem : maxAmt)) pkw::fehler(Fehler::infVoll, {gezeigt, nr});
+            if (anzahl == (gem ? maxGem : maxAmt)) return Fehler::infVoll;
             Sl& e = gem ? t_.gem[anzahl] : t_.amt[anzahl];
             Eintrag r = liesEintrag(z, e, gem);
             if (r.nr.gelesen) {
-                if (!(gem ? r.nr.zwischen(gemMin, gemMax) : r.nr.zwischen(amtMin, amtMax)))
-                    pkw::fehler(Fehler::infNummer, {gezeigt, nr});
+                if (!(gem ? r.nr.zwischen(gemMin, gemMax) : r.nr.zwischen(amtMin, amtMax))) return Fehler::infNummer;
                 e.nr = static_cast<std::int32_t>(r.nr.wert);
             }
             if (gem) {
-                if (!r.lga.gelesen || r.lga.riesig || !testLga(r.lga.wert))
-                    pkw::fehler(Fehler::infKlasse, {gezeigt, nr});
+                if (!r.lga.gelesen || r.lga.riesig || !testLga(r.lga.wert)) return Fehler::infKlasse;
                 e.lga = static_cast<std::int16_t>(r.lga.wert);
             }
             ++anzahl;
         }
+        return std::nullopt;
     }
 
     Tabellen& t_;
@@ -136,22 +132,23 @@ struct Utf8Zeile {
     std::string dos;  // the kept characters in code page 437
 };
 
-Utf8Zeile alsUtf8(std::string_view t) {
-    Utf8Zeile u;
+void alsUtf8(std::string_view t, Utf8Zeile& u) {
+    u.gueltig = true;
+    u.hoch = u.ohneByte = false;
+    u.dos.clear();
     std::size_t i = 0;
     while (i < t.size() && u.dos.size() < pk::kdl::grenze) {
         u.hoch = u.hoch || static_cast<unsigned char>(t[i]) >= 0x80;
         const std::int32_t c = pk::cp437::zeichen(t, i);
         if (c < 0) {
             u.gueltig = false;
-            return u;
+            return;
         }
         const int b = pk::cp437::byteVon(static_cast<char32_t>(c));
         u.ohneByte = u.ohneByte || b < 0;
         u.dos += static_cast<char>(b < 0 ? '?' : b);
     }
     u.bytes = i;
-    return u;
 }
 
 }  // namespace
@@ -165,6 +162,7 @@ void liesInf(pk::Leser& inf, std::string_view infName, Tabellen& t, Infart& art)
     std::int64_t windows = 0;  // the first line with a Windows-1252 umlaut
     bool dosUmlaute = false;
     bool lesefehler = false;
+    Utf8Zeile u;
     std::int64_t s = 0;  // lines read before the current one
     pk::Zeile z;
     for (;; ++s) {
@@ -184,15 +182,15 @@ void liesInf(pk::Leser& inf, std::string_view infName, Tabellen& t, Infart& art)
             if (windows == 0 && windowsUmlaut(c)) windows = s + 1;
             dosUmlaute = dosUmlaute || dosUmlaut(c);
         }
-        dos.zeile(d, d.mitUmbruch(), s + 1);
+        dos.zeile(d, d.sicht(), s + 1);
         if (utf8) {
-            Utf8Zeile u = alsUtf8(z.sicht());
+            alsUtf8(z.sicht(), u);
             utf8 = u.gueltig;
             hoch = hoch || u.hoch;
             if (utf8) {
                 // the line as read, its kept characters' bytes
-                const std::string gezeigt = std::string(z.text, u.bytes) + (z.umbruch ? "\n" : "");
-                if (u.ohneByte) utf.fehlt(Fehler::infZeichen, gezeigt, s + 1);
+                const std::string_view gezeigt(z.text, u.bytes);
+                if (u.ohneByte) utf.fehlt(Fehler::infZeichen, gezeigt, z.umbruch, s + 1);
                 pk::Zeile c = z;
                 c.text = u.dos.data();
                 c.laenge = u.dos.size();
