@@ -263,9 +263,9 @@ std::string kopfZeile(const Merkpunkt& p) {
     return "Zeile " + std::to_string(p.zeile) + ": Punkt " + nummer(p.nb, p.nr) + ": ";
 }
 
-// A hint that quotes bytes from outside (an argument, a line's text), after
-// `vorn`: the quoted bytes as they are, everything else the program's own
-// text.
+// A hint that quotes from outside, after `vorn`: an argument or a file name
+// as its bytes, a line's text as the file's, everything else the program's
+// own text.
 Meldezeile zitierend(const Hinweis& h, std::string vorn = {}) {
     Meldezeile m(std::move(vorn));
     switch (h.art) {

@@ -123,8 +123,8 @@ std::string text(const Hinweis& h);
 // The line as pkpruef prints it, without its line break: a point's hint
 // after "Zeile %lld: Punkt %d.%05ld: ", an argument's as it is.
 std::string zeile(const Hinweis& h);
-// That line for a console: the argument and what it quotes of the line as
-// their bytes.
+// That line for a console: an argument or a file name as its bytes, what it
+// quotes of a line as the file's text.
 Meldezeile bericht(const Hinweis& h);
 
 // Where the list lies, by the position of its points in the strips.
