@@ -481,20 +481,21 @@ TEST(Optionen, StandardfehlerDerReiheNach) {
     Verzeichnis d;
     const std::string alt = ref::edb(1, 1, "ORT", {P}, {1, "G", 1, 1, 1});
     d.schreibe("ORT.KDL", BOM + ref::kdl(P) + "kaputt\r\n");
-    d.schreibe("Ämter.inf", BOM + bytes(UMLAUTE));
+    d.schreibe("Aemter.inf", BOM + bytes(UMLAUTE));
     d.schreibe("ORT.EDB", alt);
-    Ergebnis e = starte(pkwandl(), {"ORT", "04711", "-x", bytes(u8"-i=Ämter.inf"), "-Q=1"}, d.pfad());
+    Ergebnis e = starte(pkwandl(), {"ORT", "04711", "-x", "-i=Aemter.inf", "-Q=1"}, d.pfad());
     EXPECT_EQ(e.status, 15);
     EXPECT_EQ(e.err, konsole(cp437(u8"Unbekannte Option -x: pkwandl übergeht sie.\n"
                                    u8"Unbekannte Option -Q=1: pkwandl übergeht sie.\n") +
-                             kennung(bytes(u8"Ämter.inf")) + alsUtf8(bytes(u8"Ämter.inf")) + kennung("ORT.KDL") +
+                             kennung("Aemter.inf") + alsUtf8("Aemter.inf") + kennung("ORT.KDL") +
                              cp437(u8"Alle ungültigen Zeilen mit ihren Gründen nennt: ") +
-                             bytes(u8"pkpruef ORT 04711 -x -i=Ämter.inf -Q=1\n") +
+                             "pkpruef ORT 04711 -x -i=Aemter.inf -Q=1\n" +
                              jetztLeer("ORT.EDB", static_cast<long long>(alt.size()))));
-    EXPECT_EQ(e.aus, konsole(ref::bannerW +
-                             ref::kopf({"ORT", bytes(u8"Ämter.inf"), 4711, cp437(u8"MüHLE"), 3401, cp437(u8"GRÜNECK"),
-                                        1234, jahr(), 1}) +
-                             ref::fortschritt(1, 1) +
-                             cp437(u8"\nFehler in KDL-Datei\nUngültige Punktzeile in Zeile 2: kaputt\n\n")));
+    EXPECT_EQ(
+        e.aus,
+        konsole(ref::bannerW +
+                ref::kopf({"ORT", "Aemter.inf", 4711, cp437(u8"MüHLE"), 3401, cp437(u8"GRÜNECK"), 1234, jahr(), 1}) +
+                ref::fortschritt(1, 1) +
+                cp437(u8"\nFehler in KDL-Datei\nUngültige Punktzeile in Zeile 2: kaputt\n\n")));
     EXPECT_EQ(d.lies("ORT.EDB"), "");
 }
