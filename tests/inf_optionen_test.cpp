@@ -498,4 +498,16 @@ TEST(Optionen, StandardfehlerDerReiheNach) {
                 ref::fortschritt(1, 1) +
                 cp437(u8"\nFehler in KDL-Datei\nUngültige Punktzeile in Zeile 2: kaputt\n\n")));
     EXPECT_EQ(d.lies("ORT.EDB"), "");
+    // standard output appended to the run's EDBS file: its message on standard
+    // error comes after what was told there before
+    Optionen o;
+    o.ausIn = "ORT.EDB";
+    o.anhaengen = true;
+    o.env["PKWANDL"] = "Aemter.inf";
+    d.schreibe("ORT.EDB", alt);
+    e = starte(pkwandl(), {"ORT", "4711", "-x"}, d.pfad(), o);
+    EXPECT_EQ(e.status, 21);
+    EXPECT_EQ(e.err, konsole(cp437(u8"Unbekannte Option -x: pkwandl übergeht sie.\n"
+                                   u8"Die Konsolenausgabe geht in die Datei ORT.EDB!\n")));
+    EXPECT_EQ(d.lies("ORT.EDB"), alt);
 }

@@ -85,10 +85,13 @@ void Konsole::aufFehlerkanal() {
         if (fehler == lauf_[i]) fd_ = -1;
     utf8_ = fd_ >= 0 && os::utf8Terminal(fd_);
     interaktiv_ = fd_ >= 0 && os::istTerminal(fd_);
-    if (fd_ < 0 && wacht_) {  // nothing goes into the run's file through either stream
-        Konsole& f = fehlerkanal();
+    if (!wacht_) return;
+    Konsole& f = fehlerkanal();
+    if (fd_ < 0) {  // nothing goes into the run's file through either stream
         f.belegt_ = 0;
         f.fd_ = -1;
+    } else {
+        f.schreibeFrei();  // what was told there before comes first
     }
 }
 
