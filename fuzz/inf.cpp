@@ -1,5 +1,6 @@
-// The INF file as a whole: it fails with error 5, 8, 13 or 14, or it gives
-// tables whose entries obey the rules of the INF format.
+// The INF file as a whole: it fails with error 5, 8, 13 or 14 (24 only when
+// it is read as UTF-8), or it gives tables whose entries obey the rules of
+// the INF format.
 #include "auftrag/auftrag.h"
 
 #include <cstdlib>
@@ -23,17 +24,19 @@ static bool gutesName(const pkw::Sl& e) {
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* d, std::size_t n) {
     int fd = memfd_create("inf", 0);
     if (fd < 0 || write(fd, d, n) != static_cast<ssize_t>(n) || lseek(fd, 0, SEEK_SET) != 0) std::abort();
-    pk::Leser l(pk::kdl::grenze);
+    pk::Leser l(pkw::infGrenze);
     l.uebernimm(fd);
     static pkw::Tabellen t;
     t = pkw::Tabellen{};
+    pkw::Infart art;
     try {
-        pkw::liesInf(l, "INF", t);
+        pkw::liesInf(l, "INF", t, art);
     } catch (const pkw::Meldung& m) {
         int err = pkw::status(m.fehler);
-        PRUEFE(err == 5 || err == 8 || err == 13 || err == 14);
+        PRUEFE(err == 5 || err == 8 || err == 13 || err == 14 || (err == 24 && art.utf8));
         return 0;
     }
+    PRUEFE(!(art.utf8 && art.windows1252 != 0));
     PRUEFE(t.amtA >= 0 && t.amtA <= pkw::maxAmt && t.gemA >= 0 && t.gemA <= pkw::maxGem);
     for (int i = 0; i < t.amtA; ++i) {
         PRUEFE(gutesName(t.amt[i]));

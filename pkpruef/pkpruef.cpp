@@ -89,21 +89,6 @@ void schluss(Konsole& kon, const pk::Inhalt::Stand& stand, pk::hinweise::Sammlun
     kon.text(stand.urteil(a.hinweise)).nl();
 }
 
-// The arguments behind the two positional ones that give no option pkwandl
-// knows: each through pkwandl's own option pass.
-std::vector<int> unbekannte(const std::vector<std::string>& getippt) {
-    std::vector<int> r;
-    for (std::size_t i = 3; i < getippt.size(); ++i) {
-        std::vector<std::string> allein{{}, {}, {}, getippt[i]};
-        pkw::Option o[pkw::optAnzahl];
-        pkw::initOptionen(o);
-        pkw::optionen(allein, o);
-        if (std::none_of(o, o + pkw::optAnzahl, [](const pkw::Option& x) { return x.i != 0; }))
-            r.push_back(static_cast<int>(i));
-    }
-    return r;
-}
-
 // A KDL list and its INF file, as pkwandl reads them. The first fault in
 // reading order is the run's status.
 int kdlListe(Konsole& kon, int argc, char** argv, bool& hinweis) {
@@ -112,14 +97,21 @@ int kdlListe(Konsole& kon, int argc, char** argv, bool& hinweis) {
     pk::Eingabedatei inFile;
     dateien.lies(inFile, a.inName);
     inFile.als(pk::Dateiart::kdl);  // whatever its first bytes, as pkwandl reads it
-    pk::Leser infFile(pk::kdl::grenze);
+    pk::Leser infFile(pkw::infGrenze);
     dateien.lies(infFile, a.infName);
     dateien.fertig();
     pkw::einlesen(a, infFile);
     pkw::zusammenfassung(kon, a, false);
+    pkw::kdlKennung(a, inFile.leser());
+    // how the inputs were saved: the first hints, in the order found
     pk::hinweise::Sammlung sammlung;
+    if (a.inf.kennung) sammlung.datei(pk::hinweise::Art::kennung, a.infName);
+    if (a.inf.utf8) sammlung.datei(pk::hinweise::Art::utf8, a.infName);
+    if (a.inf.windows1252 != 0) sammlung.datei(pk::hinweise::Art::windows1252, a.infName, a.inf.windows1252);
+    if (a.kdlKennung) sammlung.datei(pk::hinweise::Art::kennung, a.inName);
     const int letztesI = a.o[pkw::optI].i;
-    sammlung.argumente(a.getippt, unbekannte(a.getippt), letztesI, letztesI != 0 ? std::string_view(a.infName) : "");
+    sammlung.argumente(a.getippt, pkw::unbekannteOptionen(a.getippt), letztesI,
+                       letztesI != 0 ? std::string_view(a.infName) : "");
 
     Ausgabe aus(kon);
     const std::optional<pk::Inhalt::Stand> stand = pk::lies(inFile, aus, &sammlung);

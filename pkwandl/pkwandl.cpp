@@ -74,7 +74,7 @@ int umsetzen(pk::Konsole& kon, int argc, char** argv) {
     dateien.lies(inFile, a.inName);
     pk::Schreiber outFile;
     dateien.schreibe(outFile, outName, {&a.infName});
-    pk::Leser infFile(pk::kdl::grenze);
+    pk::Leser infFile(infGrenze);
     dateien.lies(infFile, a.infName);
     dateien.fertig();
 
@@ -100,6 +100,7 @@ int umsetzen(pk::Konsole& kon, int argc, char** argv) {
         if (outFile.fehlerhaft()) fehler(Fehler::schreibfehler, {outName});
         s.zeige(kon);
     };
+    kdlKennung(a, inFile);
     const pk::Zeilen gelesen = pk::jedeZeile<pk::kdl::laenge + 2>(
         inFile, pk::kdl::schlichteZeile,
         [&](const char* c, std::int64_t) {
@@ -111,7 +112,7 @@ int umsetzen(pk::Konsole& kon, int argc, char** argv) {
         [&](const pk::Zeile& z, std::int64_t nr) {
             const pk::kdl::Ergebnis e = pk::kdl::liesPunktzeile(z, p);
             if (e == pk::kdl::Ergebnis::leer) return;
-            if (e == pk::kdl::Ergebnis::ungueltig) fehler(Fehler::punktzeile, {z.mitUmbruch(), nr});
+            if (e == pk::kdl::Ergebnis::ungueltig) fehler(Fehler::punktzeile, {z.mitUmbruch(), nr, pruefaufruf(a)});
             s.weiter();
             ableiten(p, klassen);
             outFile.fertig(fein.schreibe(outFile.platz(), s.satz(), p.ny, p.nx, p, p.lga));

@@ -1,6 +1,7 @@
 // The helpers where a black-box case would be clumsy: line reading across
 // buffer boundaries, number reading and writing, field cutting.
 #include "format/dateiart.h"
+#include "system/cp437.h"
 #include "system/dostext.h"
 #include "format/edbs.h"
 #include "format/kdl.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -194,6 +196,44 @@ TEST(Felder, NulltoBlankUndStrnncpy) {
     }
 }
 
+// UTF-8 back to code page 437: every character of the table gives its
+// byte; what is no UTF-8 (a sequence cut short, an overlong form, a
+// surrogate, beyond U+10FFFF, a lone continuation byte) and a character
+// the code page lacks give nothing.
+TEST(Cp437, AusUtf8) {
+    for (int c = 0x80; c <= 0xFF; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(pk::cp437::ausUtf8(pk::cp437::utf8(static_cast<unsigned char>(c))),
+                  std::string(1, static_cast<char>(c)));
+    }
+    struct Fall {
+        std::string utf8;
+        bool gueltig;
+        std::optional<std::string> dos;
+    };
+    const Fall faelle[] = {
+        {"GR\xC3\x9CNECK", true, "GR\x9ANECK"},
+        {"\t\x01\x7F", true, "\t\x01\x7F"},
+        {"\xE2\x82\xAC", true, std::nullopt},  // the euro sign
+        {"\xF0\x9F\x98\x80", true, std::nullopt},
+        {"\xC3", false, std::nullopt},
+        {"\xE2\x82", false, std::nullopt},
+        {"\x9A", false, std::nullopt},
+        {"\xC1\x81", false, std::nullopt},
+        {"\xE0\x81\x81", false, std::nullopt},
+        {"\xF0\x81\x81\x81", false, std::nullopt},
+        {"\xED\xA0\x80", false, std::nullopt},
+        {"\xF4\x90\x80\x80", false, std::nullopt},
+        {"\xC3\x41", false, std::nullopt},
+        {"", true, ""},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.utf8);
+        EXPECT_EQ(pk::cp437::istUtf8(f.utf8), f.gueltig);
+        EXPECT_EQ(pk::cp437::ausUtf8(f.utf8), f.dos);
+    }
+}
+
 TEST(Plattform, Geraetenamen) {
     struct Fall {
         const char* name;
@@ -283,7 +323,8 @@ TEST(Meldungen, JedeZeileJedesProgramms) {
                 {.fehler = pkw::Fehler::punktzeile,
                  .status = 15,
                  .aus = cp437(u8"Fehler in KDL-Datei\n"
-                              "Ungültige Punktzeile in Zeile 7: NAME\n")},
+                              "Ungültige Punktzeile in Zeile 7: NAME\n"),
+                 .err = cp437(u8"Alle ungültigen Zeilen mit ihren Gründen nennt: -A\n")},
                 {.fehler = pkw::Fehler::zuVielePunkte,
                  .status = 16,
                  .aus = cp437(u8"Zu viele Punkte: höchstens 999999 in einer EDBS-Datei!\n")},
@@ -307,8 +348,17 @@ TEST(Meldungen, JedeZeileJedesProgramms) {
                  .err = "Die Konsolenausgabe geht in die Datei NAME!\n"},
                 {.fehler = pkw::Fehler::speicher, .status = 22, .aus = "Nicht genug Arbeitsspeicher!\n"},
                 {.fehler = pkw::Fehler::istEingabe, .status = 3, .aus = "Datei NAME ist die Eingabedatei!\n"},
+                {.fehler = pkw::Fehler::infZeichen,
+                 .status = 24,
+                 .aus = "Fehler in INF-Datei\n"
+                        "Zeichen ohne Entsprechung in Codepage 437 in Zeile 7\n"
+                        "NAME\n"},
             },
-            bis(22));
+            [] {
+                std::set<int> s = bis(22);
+                s.insert(24);
+                return s;
+            }());
     }
     {
         SCOPED_TRACE("pkrueck");

@@ -48,6 +48,11 @@ Fall inf(std::string name, std::string datei, std::vector<std::string> optionen,
     return f;
 }
 
+Fall mitErr(Fall f, std::string err) {
+    f.err = std::move(err);
+    return f;
+}
+
 }  // namespace
 
 TEST(Inf, Faelle) {
@@ -147,8 +152,12 @@ TEST(Optionen, AmtUndGemarkung) {
                 ok("OBVI", 3402001, "BERGHEIM", 1235, 3)),
             inf("first word only", ref::INF, {"-a=OBVI rest"}, 0, ok("OBVI", 3402001, "ALTDORF", 1234, 1)),
             inf("given twice: the later", ref::INF, {"-a=OBVI", "-a=VAMUS"}, 0, ok("VAMUS", 3401, "ALTDORF", 1234, 1)),
-            inf("unknown options ignored", ref::INF, {"-x=OBVI", "-", "-q", "--"}, 0,
-                ok("VAMUS", 3401, "ALTDORF", 1234, 1)),
+            mitErr(inf("unknown options passed over, each told on standard error", ref::INF,
+                       {"-x=OBVI", "-", "-q", "--", "-i=ORT.INF"}, 0, ok("VAMUS", 3401, "ALTDORF", 1234, 1)),
+                   cp437(u8"Unbekannte Option -x=OBVI: pkwandl übergeht sie.\n"
+                         u8"Unbekannte Option -: pkwandl übergeht sie.\n"
+                         u8"Unbekannte Option -q: pkwandl übergeht sie.\n"
+                         u8"Unbekannte Option --: pkwandl übergeht sie.\n")),
             inf("no such abbreviation", ref::INF, {"-a=OBVIX"}, 6,
                 cp437(u8"Unbekanntes Amt:    OBVIX\nBitte ergänzen Sie die INF-Datei!\n")),
             inf("no such number", ref::INF, {"-g=99"}, 6,
@@ -282,4 +291,223 @@ TEST(Optionen, InfDatei) {
                            .status = 7,
                            .danach = {{"ORT.EDB", std::nullopt}}},
                       });
+}
+
+namespace {
+
+const ref::Punkt P{1, 1, 0, 10, 0, 0, 4512345, 123, 5623456, 789};
+const ref::Punkt Q{1, 2, 7, 10, 0, 0, 4512346, 124, 5623457, 790};
+
+// An INF file with umlauts in its comments and names, as text.
+const std::u8string UMLAUTE =
+    u8"; Ämter und Gemarkungen\r\n[AMT]\r\nmühle = 3401\r\n[GEMARKUNG]\r\nGRÜNECK = 1234 1\r\nödland = 7 3\r\n";
+
+std::string bytes(std::u8string_view u) { return std::string(u.begin(), u.end()); }
+
+const std::string BOM = "\xEF\xBB\xBF";
+
+std::string kennung(const std::string& name) {
+    return "Hinweis: " + name + cp437(u8" beginnt mit einer UTF-8-Kennung; sie wird übergangen.\n");
+}
+std::string alsUtf8(const std::string& name) {
+    return "Hinweis: " + name + " ist in UTF-8 gespeichert und wird so gelesen.\n";
+}
+
+}  // namespace
+
+// An INF file saved in UTF-8, or with a byte-order mark before its text,
+// gives the EDBS file the bytes the same file in code page 437 gives; only
+// standard error says how it was read.
+TEST(Inf, Utf8UndKennung) {
+    const std::string dos = cp437(UMLAUTE), utf = bytes(UMLAUTE);
+    struct T {
+        std::string name, inf, err;
+    };
+    const std::vector<T> faelle = {
+        {"code page 437", dos, ""},
+        {"UTF-8", utf, alsUtf8("ORT.INF")},
+        {"UTF-8 behind a byte-order mark", BOM + utf, kennung("ORT.INF") + alsUtf8("ORT.INF")},
+        {"code page 437 behind a byte-order mark", BOM + dos, kennung("ORT.INF")},
+    };
+    const ref::Vorgaben lauf{3401, cp437(u8"GRÜNECK"), 1234, 1, jahr() % 1000};
+    const std::string edb = ref::edb(3401, 4711, "ORT", {P, Q}, lauf);
+    const std::string aus =
+        ref::bannerW +
+        ref::kopf({"ORT", "ORT.INF", 4711, cp437(u8"MüHLE"), 3401, cp437(u8"GRÜNECK"), 1234, jahr(), 1}) +
+        ref::fortschritt(1, 2) + "\n";
+    for (const T& t : faelle) {
+        SCOPED_TRACE(t.name);
+        Verzeichnis d;
+        d.schreibe("ORT.KDL", ref::kdl(P) + ref::kdl(Q));
+        d.schreibe("ORT.INF", t.inf);
+        Optionen o;
+        o.env["PKWANDL"] = "ORT.INF";
+        Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
+        EXPECT_EQ(e.status, 0);
+        EXPECT_EQ(e.aus, konsole(aus));
+        EXPECT_EQ(e.err, konsole(t.err));
+        EXPECT_EQ(d.lies("ORT.EDB"), edb);
+    }
+}
+
+// What an INF file in UTF-8 cannot give, and where it is read as code page
+// 437 after all: error 24 in reading order with the other faults, the line
+// shown as its bytes; 253 characters kept of a line after the conversion.
+TEST(Inf, Utf8Fehler) {
+    const std::string utf8 = alsUtf8("ORT.INF");
+    auto mit = [](Fall f, std::string err) {
+        f.err = std::move(err);
+        return f;
+    };
+    auto zeichen24 = [](int zeile, const std::string& text) {
+        return "Fehler in INF-Datei\nZeichen ohne Entsprechung in Codepage 437 in Zeile " + std::to_string(zeile) +
+               "\n" + text + "\n";
+    };
+    std::string ue;  // 250 times "Ü" in UTF-8
+    for (int i = 0; i < 250; ++i) ue += "\xC3\x9C";
+    pruefe(pkwandl(),
+           {
+               mit(inf("a character code page 437 lacks", bytes(u8"[AMT]\nA = 1\n[GEMARKUNG]\ngrün€ck = 1 1\n"), {}, 24,
+                       zeichen24(4, bytes(u8"GRüN€CK = 1 1\n"))),
+                   utf8),
+               mit(inf("in a comment too, before a later fault", bytes(u8"; €\n[AMT]\nA = 10000000\n"), {}, 24,
+                       zeichen24(1, bytes(u8"; €\n"))),
+                   utf8),
+               mit(inf("after an earlier fault", bytes(u8"[AMT]\nA = 10000000\n; €\n"), {}, 13,
+                       infFehler(cp437(u8"Ungültige Nummer"), 2, "A = 10000000\n")),
+                   utf8),
+               mit(inf("before a fault of its own line", bytes(u8"[GEMARKUNG]\nG€ = 1 2\n"), {}, 24,
+                       zeichen24(2, bytes(u8"G€ = 1 2\n"))),
+                   utf8),
+               mit(inf("a line of UTF-8 shown as its bytes", bytes(u8"; Grüße\n[AMTX] Ämter\n"), {}, 5,
+                       unbekannt(2, bytes(u8"[AMTX] ÄMTER\n"))),
+                   utf8),
+               mit(inf("253 characters kept after the conversion", "[AMTX]" + ue + "\n", {}, 5,
+                       unbekannt(1, "[AMTX]" + ue.substr(0, 2 * 247) + "\n")),
+                   utf8),
+               // one byte that is no UTF-8: the whole file is code page 437
+               inf("not UTF-8 throughout", bytes(u8"[AMT]\nMüHLE = 1\n[GEMARKUNG]\n; \x81\nG = 2 1\n"), {}, 0,
+                   ok(bytes(u8"MüHLE"), 1, "G", 2, 1)),
+               inf("code page 437 and its first fault", "[AMT]\n\x81X = 1\n[AMTX]\n; \xC3\x9C\n", {}, 5,
+                   unbekannt(3, "[AMTX]\n")),
+           });
+}
+
+// -a and -g typed on a terminal that sends UTF-8 name the entries of an
+// INF file in code page 437; without a UTF-8 locale the bytes are compared
+// as they are.
+TEST(Optionen, UmlauteGetippt) {
+    if (unterWine()) GTEST_SKIP() << "arguments with bytes from 0x80 up are not bytes on Windows";
+    const std::string dos = cp437(UMLAUTE);
+    struct T {
+        std::string name, locale;
+        std::vector<std::string> opt;
+        int status;
+        std::string aus;
+    };
+    const std::string gefunden =
+        ref::kopf({"ORT", "ORT.INF", 4711, cp437(u8"MüHLE"), 3401, cp437(u8"GRÜNECK"), 1234, jahr(), 1}) + "\n";
+    auto keine = [](const std::string& typ) {
+        return "Unbekannte Gemarkung:    " + typ + cp437(u8"\nBitte ergänzen Sie die INF-Datei!\n");
+    };
+    const std::vector<T> faelle = {
+        {"UTF-8 locale", "C.UTF-8", {bytes(u8"-g=GRÜNECK")}, 0, gefunden},
+        {"UTF-8 locale, a prefix, the office too", "de_DE.utf8", {bytes(u8"-a=Mü"), bytes(u8"-g=grÜ")}, 0, gefunden},
+        {"UTF-8 locale, a code page 437 byte is no UTF-8: as it is", "C.UTF-8", {"-g=GR\x9A"}, 0, gefunden},
+        {"UTF-8 locale, a character code page 437 lacks", "C.UTF-8", {bytes(u8"-g=GR€")}, 6, keine(bytes(u8"GR€"))},
+        {"another locale: the bytes", "C", {bytes(u8"-g=GRÜNECK")}, 6, keine(bytes(u8"GRÜNECK"))},
+    };
+    for (const T& t : faelle) {
+        SCOPED_TRACE(t.name);
+        Verzeichnis d;
+        d.schreibe("ORT.KDL", "");
+        d.schreibe("ORT.INF", dos);
+        Optionen o;
+        o.env["PKWANDL"] = "ORT.INF";
+        o.env["LC_ALL"] = t.locale;
+        std::vector<std::string> args = {"ORT", "4711"};
+        args.insert(args.end(), t.opt.begin(), t.opt.end());
+        Ergebnis e = starte(pkwandl(), args, d.pfad(), o);
+        EXPECT_EQ(e.status, t.status);
+        EXPECT_EQ(e.aus, konsole(ref::bannerW + t.aus));
+    }
+}
+
+// A project typed as its KDL list: the list as typed, the EDBS file the rest
+// with ".EDB"; the limit of 8 counts the rest.
+TEST(Optionen, ProjektMitKdl) {
+    const std::string liste = ref::kdl(P);
+    auto kopf = [](const std::string& projekt, const std::string& ein) {
+        std::string k = ref::kopf({projekt, "ORT.INF", 4711, "VAMUS", 3401, "ALTDORF", 1234, jahr(), 1});
+        return k.replace(k.find(projekt + ".KDL"), ein.size(), ein);
+    };
+    const ref::Vorgaben lauf{3401, "ALTDORF", 1234, 1, jahr() % 1000};
+    auto fall = [&](std::string typ, std::string projekt, std::string ein) {
+        return Fall{.name = typ,
+                    .args = {typ, "4711"},
+                    .dateien = {{ein, liste}, {"ORT.INF", ref::INF}},
+                    .aus = kopf(projekt, ein) + ref::fortschritt(1, 1) + "\n",
+                    .danach = {{projekt + ".EDB", ref::edb(3401, 4711, projekt, {P}, lauf)}}};
+    };
+    std::vector<Fall> faelle = {
+        fall("MOOSB.KDL", "MOOSB", "MOOSB.KDL"),
+        fall("moosb.kdl", "moosb", "moosb.kdl"),
+        fall("ABCDEFGH.Kdl", "ABCDEFGH", "ABCDEFGH.Kdl"),
+        {.name = "nine before .KDL",
+         .args = {"ABCDEFGHI.KDL", "4711"},
+         .dateien = {{"ABCDEFGHI.KDL", liste}, {"ORT.INF", ref::INF}},
+         .aus = cp437(u8"Projektname zu lang (höchstens 8 Zeichen): ABCDEFGHI.KDL\n"),
+         .status = 11,
+         .danach = {{"ABCDEFGHI.EDB", std::nullopt}}},
+    };
+    pruefe(pkwandl(), faelle);
+    // pkpruef checks the same list
+    Verzeichnis d;
+    d.schreibe("MOOSB.KDL", liste);
+    d.schreibe("ORT.INF", ref::INF);
+    Optionen o;
+    o.env["PKWANDL"] = "ORT.INF";
+    Ergebnis e = starte(pkpruef(), {"MOOSB.KDL", "4711"}, d.pfad(), o);
+    EXPECT_EQ(e.status, 0);
+    EXPECT_NE(e.aus.find(konsole("Eingabedatei: MOOSB.KDL\nInf-Datei   : ORT.INF\n")), std::string::npos) << e.aus;
+    EXPECT_FALSE(d.gibt("MOOSB.EDB"));
+}
+
+// What pkwandl tells on standard error only, in the order found: an option
+// it passes over, how the INF file and the KDL list were saved, after error
+// 15 the call of pkpruef that names every invalid line, last the note that
+// the EDBS file is empty now. Standard output is as it always was.
+TEST(Optionen, StandardfehlerDerReiheNach) {
+    Verzeichnis d;
+    const std::string alt = ref::edb(1, 1, "ORT", {P}, {1, "G", 1, 1, 1});
+    d.schreibe("ORT.KDL", BOM + ref::kdl(P) + "kaputt\r\n");
+    d.schreibe("Aemter.inf", BOM + bytes(UMLAUTE));
+    d.schreibe("ORT.EDB", alt);
+    Ergebnis e = starte(pkwandl(), {"ORT", "04711", "-x", "-i=Aemter.inf", "-Q=1"}, d.pfad());
+    EXPECT_EQ(e.status, 15);
+    EXPECT_EQ(e.err, konsole(cp437(u8"Unbekannte Option -x: pkwandl übergeht sie.\n"
+                                   u8"Unbekannte Option -Q=1: pkwandl übergeht sie.\n") +
+                             kennung("Aemter.inf") + alsUtf8("Aemter.inf") + kennung("ORT.KDL") +
+                             cp437(u8"Alle ungültigen Zeilen mit ihren Gründen nennt: ") +
+                             "pkpruef ORT 04711 -x -i=Aemter.inf -Q=1\n" +
+                             jetztLeer("ORT.EDB", static_cast<long long>(alt.size()))));
+    EXPECT_EQ(
+        e.aus,
+        konsole(ref::bannerW +
+                ref::kopf({"ORT", "Aemter.inf", 4711, cp437(u8"MüHLE"), 3401, cp437(u8"GRÜNECK"), 1234, jahr(), 1}) +
+                ref::fortschritt(1, 1) +
+                cp437(u8"\nFehler in KDL-Datei\nUngültige Punktzeile in Zeile 2: kaputt\n\n")));
+    EXPECT_EQ(d.lies("ORT.EDB"), "");
+    // standard output appended to the run's EDBS file: its message on standard
+    // error comes after what was told there before
+    Optionen o;
+    o.ausIn = "ORT.EDB";
+    o.anhaengen = true;
+    o.env["PKWANDL"] = "Aemter.inf";
+    d.schreibe("ORT.EDB", alt);
+    e = starte(pkwandl(), {"ORT", "4711", "-x"}, d.pfad(), o);
+    EXPECT_EQ(e.status, 21);
+    EXPECT_EQ(e.err, konsole(cp437(u8"Unbekannte Option -x: pkwandl übergeht sie.\n"
+                                   u8"Die Konsolenausgabe geht in die Datei ORT.EDB!\n")));
+    EXPECT_EQ(d.lies("ORT.EDB"), alt);
 }

@@ -227,26 +227,10 @@ TEST(Pkpruef, Gruende) {
         std::string name, zeile, grund;
     };
     const std::vector<G> faelle = {
-        {.name = "a byte-order mark",
-         .zeile = bom + z1,
-         .grund = "Die Datei beginnt mit der UTF-8-Kennung EF BB BF: als UTF-8 gespeichert? Eine KDL-Liste steht in "
-                  "Codepage 437, "
-                  "ohne Kennung."},
-        {.name = "a mark before a line too long",
-         .zeile = bom + z1 + std::string(200, ' ') + "x",
-         .grund = "Die Datei beginnt mit der UTF-8-Kennung EF BB BF: als UTF-8 gespeichert? Eine KDL-Liste steht in "
-                  "Codepage 437, "
-                  "ohne Kennung."},
         {.name = "a line cut after 30 characters", .zeile = z1.substr(0, 30), .grund = kurz(30)},
         {.name = "a line of 58 whose last field is blank",
          .zeile = mit(55, "   "),
          .grund = "Weniger als zehn Felder: xNk fehlt."},
-        {.name = "a byte-order mark and a tab",
-         .zeile = bom + mit(12, "\t"),
-         .grund = "Die Datei beginnt mit der UTF-8-Kennung EF BB BF: als UTF-8 gespeichert? Eine KDL-Liste steht in "
-                  "Codepage 437, "
-                  "ohne Kennung.\n" +
-                  tabulator(16)},
         {.name = "a letter in pa", .zeile = mit(12, "x"), .grund = keineZahl("pa", "x", 13, 13)},
         {.name = "a tab in pa", .zeile = mit(12, "\t"), .grund = bereich("pa", "0", "9") + "\n" + tabulator(13)},
         {.name = "a sign and a letter", .zeile = mit(35, "-a"), .grund = keineZahl("yVk", "-a12345", 36, 42)},
@@ -297,6 +281,45 @@ TEST(Pkpruef, Gruende) {
                          schluss("000 (1)", GK4, 0) + ungueltigeZeilen(1),
                   .status = 15});
     pruefe(pkpruef(), ff);
+}
+
+// A KDL list that begins with a UTF-8 byte-order mark: the mark is passed
+// over, as pkwandl passes it over, and hinted at before every other hint;
+// the line behind it is read from its first column.
+TEST(Pkpruef, KennungDerKdlListe) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string z1 = zeile(P1);
+    auto mit = [&](std::size_t von, const std::string& t) { return std::string(z1).replace(von, t.size(), t); };
+    const std::string kennung = cp437(u8"ORT.KDL beginnt mit einer UTF-8-Kennung; sie wird übergangen.\n");
+    auto fall = [&](std::string name, std::string liste, std::string aus, int status,
+                    std::vector<std::string> opt = {}) {
+        std::vector<std::string> args = {"ORT", "4711"};
+        args.insert(args.end(), opt.begin(), opt.end());
+        return Fall{.name = std::move(name),
+                    .args = args,
+                    .dateien = {{"ORT.KDL", std::move(liste)}, {"ORT.INF", ref::INF}},
+                    .pkwandl = "ORT.INF",
+                    .aus = kopf() + aus,
+                    .status = status};
+    };
+    const std::string lang = z1 + std::string(200, ' ') + "x";
+    pruefe(pkpruef(),
+           {
+               fall("a sound line behind the mark", bom + z1 + "\r\n",
+                    kennung + "\n" + zaehler(1, 0, 0) + schluss("000 (1)", GK4, 1) + fehlerfrei(1), 0),
+               fall("a line too long behind the mark", bom + lang + "\r\n",
+                    ungueltig(1, lang.substr(0, 253), cp437(u8"Die Zeile ist länger als 253 Zeichen.")) + "\n" +
+                        kennung + "\n" + zaehler(0, 0, 1) + schluss("", "", 1) + ungueltigeZeilen(1),
+                    15),
+               fall("a tab behind the mark, counted from the line's first column", bom + mit(12, "\t") + "\r\n",
+                    ungueltig(1, mit(12, "\t"), bereich("pa", "0", "9") + "\n" + tabulator(13)) + "\n" + kennung +
+                        "\n" + zaehler(0, 0, 1) + schluss("", "", 1) + ungueltigeZeilen(1),
+                    15),
+               fall("the mark's hint before an option's", bom + z1 + "\r\n",
+                    kennung + cp437(u8"Unbekannte Option -q: pkwandl übergeht sie.\n") + "\n" + zaehler(1, 0, 0) +
+                        schluss("000 (1)", GK4, 2) + fehlerfrei(2),
+                    0, {"-q"}),
+           });
 }
 
 // The usage text of pkwandl for the arguments pkwandl refuses; where pkwandl
@@ -1220,4 +1243,49 @@ TEST(Pkpruef, MehrFeinSaetzeAlsEineEdbsDateiHat) {
     EXPECT_EQ(status, 30);
     EXPECT_LE(kib, 64 * 1024) << "peak resident KiB";
 #endif
+}
+
+// How the INF file was saved, hinted at first among the hints and counted
+// with them: a byte-order mark, UTF-8 (both read as pkwandl reads them), and
+// umlauts of Windows-1252 in a file with none of code page 437's, once, at
+// the first such line. Nothing of it goes to standard error.
+TEST(Pkpruef, HinweiseZurInfDatei) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::u8string aemter = u8"; Ämter\r\n";
+    const std::string utf(aemter.begin(), aemter.end());
+    const std::string kennung = cp437(u8"ORT.INF beginnt mit einer UTF-8-Kennung; sie wird übergangen.\n");
+    const std::string alsUtf8 = "ORT.INF ist in UTF-8 gespeichert und wird so gelesen.\n";
+    auto windows = [](int zeile) {
+        return "INF-Datei in Windows-1252 gespeichert? (Zeile " + std::to_string(zeile) +
+               "): in Codepage 437 speichern\n";
+    };
+    auto fall = [&](std::string name, std::string inf, std::string hinweise, int n, std::string liste = {},
+                    std::vector<std::string> opt = {}) {
+        std::vector<std::string> args = {"ORT", "4711"};
+        args.insert(args.end(), opt.begin(), opt.end());
+        return Fall{.name = std::move(name),
+                    .args = args,
+                    .dateien = {{"ORT.KDL", liste + zeile(P1) + "\r\n"}, {"ORT.INF", std::move(inf)}},
+                    .pkwandl = "ORT.INF",
+                    .aus = kopf() + hinweise + (hinweise.empty() ? "" : "\n") + zaehler(1, 0, 0) +
+                           schluss("000 (1)", GK4, n) + fehlerfrei(n),
+                    .status = 0};
+    };
+    pruefe(pkpruef(), {
+                          fall("a byte-order mark", bom + ref::INF, kennung, 1),
+                          fall("UTF-8", utf + ref::INF, alsUtf8, 1),
+                          fall("UTF-8 behind a byte-order mark", bom + utf + ref::INF, kennung + alsUtf8, 2),
+                          fall("code page 437", cp437(aemter) + ref::INF, "", 0),
+                          fall("Windows-1252: once, its first line",
+                               ref::INF + "; \xC4mter \xFC\r\n; Gr\xFC\xDF"
+                                          "e\r\n",
+                               windows(9), 1),
+                          fall("Windows-1252 bytes beside code page 437's umlauts",
+                               ref::INF + "; \xC4mter\r\n" + cp437(aemter), "", 0),
+                          fall("in the order found, before the options'", bom + utf + ref::INF,
+                               kennung + alsUtf8 +
+                                   cp437(u8"ORT.KDL beginnt mit einer UTF-8-Kennung; sie wird übergangen.\n"
+                                         u8"Unbekannte Option -q: pkwandl übergeht sie.\n"),
+                               4, bom, {"-q"}),
+                      });
 }

@@ -69,6 +69,7 @@ void jedeZeile(const pk::Tabelle<Fehler>& t, const std::vector<Soll<Fehler>>& so
             const ssize_t n = ::read(fd[0], aus.data(), aus.size());
             ::close(fd[0]);
             aus.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+            pk::Konsole::fehlerkanal().freigeben();  // what a message tells on standard error
         });
         EXPECT_EQ(t[f].status, soll[i].status);
         EXPECT_EQ(aus, soll[i].aus);

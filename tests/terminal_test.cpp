@@ -58,6 +58,7 @@ std::string utf8(std::string s) {
             case 0x94: r += "\xC3\xB6"; break;
             case 0x81: r += "\xC3\xBC"; break;
             case 0xE1: r += "\xC3\x9F"; break;
+            case 0x9A: r += "\xC3\x9C"; break;
             default: r += static_cast<char>(c);
         }
     }
@@ -79,13 +80,11 @@ TEST(Terminal, Utf8UndCodepage437) {
         std::string erwartet;
     };
     std::vector<T> faelle = {
-        {.name = "UTF-8 locale: own texts in UTF-8, the INF name's byte as it is",
+        {.name = "UTF-8 locale: own texts and the INF file's names in UTF-8",
          .exe = wandl,
          .args = {"ORT", "4711"},
          .env = {"LANG=de_DE.UTF-8", "PKWANDL=ORT.INF"},
-         .erwartet = utf8(ref::bannerW) +
-                     utf8(kopf).replace(utf8(kopf).find(utf8(cp437(u8"MüHLE"))), 6, cp437(u8"MüHLE")) +
-                     ref::fortschritt(1, 1) + "\n"},
+         .erwartet = utf8(ref::bannerW) + utf8(kopf) + ref::fortschritt(1, 1) + "\n"},
         {.name = "LC_ALL wins over LANG",
          .exe = wandl,
          .args = {"ORT", "12\x84"},
@@ -142,8 +141,10 @@ TEST(Terminal, SteuerzeichenInCaretSchreibweise) {
     auto meldung = [&](const std::string& z) {
         return ref::bannerW + kopf + cp437(u8"\nFehler in KDL-Datei\nUngültige Punktzeile in Zeile 1: ") + z + "\n\n";
     };
+    // the terminal shows standard error too: the call of pkpruef after the message
     EXPECT_EQ(aufTerminal(wandl, {"ORT", "4711"}, {"PKWANDL=ORT.INF"}, d.pfad()),
-              meldung("   1.00001  0 000          000  0  4500000.000 ^[[2J^[]0;x^G^?\tz"));
+              meldung("   1.00001  0 000          000  0  4500000.000 ^[[2J^[]0;x^G^?\tz") +
+                  cp437(u8"Alle ungültigen Zeilen mit ihren Gründen nennt: pkpruef ORT 4711\n"));
     EXPECT_EQ(aufTerminal(rueck, {"E\x1b[1m", "L\x01"}, {}, d.pfad()),
               ref::bannerR + cp437(u8"Eingabedatei: E^[[1m.EDB\nAusgabedatei: L^A.KDL\nFehler in EDBS-Datei\n"
                                    "Kein AEND-Satz nach Zeile 0: Datei unvollständig!\n"));
@@ -176,4 +177,53 @@ TEST(Terminal, SteuerzeichenAusEdbsSaetzen) {
     Ergebnis e = starte(pkpruef(), {"D.EDB"}, d.pfad());
     EXPECT_EQ(e.status, 30);
     EXPECT_EQ(e.aus, aus("\x1b[2J\x1b[H", "\x7f"));
+}
+
+// What a message repeats from a file, in code page 437 as the formats are,
+// a UTF-8 terminal shows as its characters, with control bytes in caret
+// notation; arguments and file names stay their bytes; a pipe gets every
+// byte as it is.
+TEST(Terminal, TexteAusDateienInUtf8) {
+    if (unterWine()) GTEST_SKIP() << "pseudo-terminals are POSIX";
+    auto u8s = [](std::u8string_view u) { return std::string(u.begin(), u.end()); };
+    Verzeichnis d;
+    d.schreibe("ORT.INF", cp437(u8"[AMT]\nMüHLE = 3401\n[GEMARKUNG]\nGRÜNECK = 1234 1\n") + "G\x1b = 5 1\n");
+    d.schreibe("ORT.KDL", cp437(u8"Grüße") + "\x1b\r\n");
+    const std::string utf = "LC_ALL=C.UTF-8";
+    // the names keep their columns: eight characters
+    const std::string kopf =
+        utf8(ref::kopf({"ORT", "ORT.INF", 4711, cp437(u8"MüHLE"), 3401, cp437(u8"GRÜNECK"), 1234, jahr(), 1}));
+    const std::string meldung =
+        u8s(u8"\nFehler in KDL-Datei\nUngültige Punktzeile in Zeile 1: Grüße^[\n\n"
+            u8"Alle ungültigen Zeilen mit ihren Gründen nennt: pkpruef ORT 4711\n");
+    EXPECT_EQ(aufTerminal(pkwandl().exe, {"ORT", "4711"}, {utf, "PKWANDL=ORT.INF"}, d.pfad()),
+              utf8(ref::bannerW) + kopf + meldung);
+    // the district with a control byte; an argument's byte stays as it is
+    std::string kopfG = utf8(ref::kopf({"ORT", "ORT.INF", 4711, cp437(u8"MüHLE"), 3401, "G\x1b", 5, jahr(), 1}));
+    kopfG.replace(kopfG.find("G\x1b"), 2, "G^[");  // the blanks before it as for its bytes
+    EXPECT_EQ(aufTerminal(pkwandl().exe, {"ORT", "4711", "-g=5", "-\x84"}, {utf, "PKWANDL=ORT.INF"}, d.pfad()),
+              utf8(ref::bannerW) + u8s(u8"Unbekannte Option -") + "\x84" + u8s(u8": pkwandl übergeht sie.\n") + kopfG +
+                  meldung.substr(0, meldung.find("Alle")) +
+                  u8s(u8"Alle ungültigen Zeilen mit ihren Gründen nennt: pkpruef ORT 4711 -g=5 -") + "\x84\n");
+    // a line of an INF file in UTF-8 is shown as its bytes
+    d.schreibe("U.INF", u8s(u8"; Grüße\n[ÄMTER]\n"));
+    EXPECT_EQ(aufTerminal(pkwandl().exe, {"ORT", "4711", "-i=U.INF"}, {utf}, d.pfad()),
+              utf8(ref::bannerW) + "Hinweis: U.INF ist in UTF-8 gespeichert und wird so gelesen.\n" +
+                  u8s(u8"Fehler in INF-Datei\nUnbekannte Variable in Zeile 2: [ÄMTER]\n\n"));
+    // a pipe: the bytes of the file
+    Optionen o;
+    o.env["PKWANDL"] = "ORT.INF";
+    o.env["LC_ALL"] = "C.UTF-8";
+    Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
+    EXPECT_EQ(e.aus,
+              ref::bannerW +
+                  ref::kopf({"ORT", "ORT.INF", 4711, cp437(u8"MüHLE"), 3401, cp437(u8"GRÜNECK"), 1234, jahr(), 1}) +
+                  cp437(u8"\nFehler in KDL-Datei\nUngültige Punktzeile in Zeile 1: Grüße") + "\x1b\n\n");
+    // an EDBS record quoted by pkpruef
+    const ref::Vorgaben lauf{3401, "ALTDORF", 1234, 1, 26};
+    std::string s1 = ref::fein(1, {1, 1, 0, 10, 0, 0, 4512345, 123, 5623456, 789}, lauf);
+    s1.replace(120, 7, "\x84\x1b     ");
+    d.schreibe("D.EDB", ref::aknd(3401, 4711, "ORT") + s1 + ref::aend);
+    const std::string aus = aufTerminal(pkpruef().exe, {"D.EDB"}, {utf}, d.pfad());
+    EXPECT_NE(aus.find(u8s(u8"keine Zahl im Format: \"ä^[     \"")), std::string::npos) << aus;
 }

@@ -8,6 +8,23 @@ namespace pkw {
 
 namespace {
 
+// A project named as its KDL list, "MOOSB.KDL" in any case: the name without it.
+bool mitKdl(std::string_view name) {
+    if (name.size() < 4) return false;
+    std::string e(name.substr(name.size() - 4));
+    pk::upstr(e.data(), e.size());
+    return e == ".KDL";
+}
+
+// What pkwandl tells on standard error only, "Hinweis: " and the file's name
+// before `was`.
+void hinweis(const std::string& name, const char* was) {
+    pk::Konsole::fehlerkanal().text("Hinweis: ").roh(name).text(was).nl();
+}
+constexpr const char* kennungText =
+    " beginnt mit einer UTF-8-Kennung; sie wird \x81"
+    "bergangen.";
+
 // The INF file's name as the run will take it, told before its turn (""
 // when the run will fail on it).
 std::string vorausInf(const Auftrag& a) {
@@ -36,15 +53,28 @@ Auftrag auftrag(int argc, char** argv, const Oeffner& oeffner, bool mitAusgabe) 
     a.arg = a.getippt;
     initOptionen(a.o);
     optionen(a.arg, a.o);
+    a.ansagen = mitAusgabe;
+    if (a.ansagen)
+        for (int i : unbekannteOptionen(a.getippt))
+            pk::Konsole::fehlerkanal()
+                .text("Unbekannte Option ")
+                .roh(a.getippt[static_cast<std::size_t>(i)])
+                .text(
+                    ": pkwandl \x81"
+                    "bergeht sie.")
+                .nl();
 
     // file names; a line feed in the project name would split the AKND
-    // record, a 0x1A end every reader there
-    a.projekt = argv[1];
+    // record, a 0x1A end every reader there. A project typed as its KDL
+    // list is named without ".KDL", its list opened as typed.
+    const std::string_view typ = argv[1];
+    const bool kdl = mitKdl(typ);
+    a.projekt = typ.substr(0, typ.size() - (kdl ? 4 : 0));
     if (a.projekt.size() > 8) fehler(Fehler::projektLang, {argv[1]});
     for (char c : a.projekt)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) fehler(Fehler::steuerzeichen, {argv[1]});
     if (pk::os::geraet(a.projekt.c_str())) fehler(Fehler::geraetename, {argv[1]});
-    a.inName = a.projekt + ".KDL";
+    a.inName = kdl ? std::string(typ) : a.projekt + ".KDL";
     a.outName = a.projekt + ".EDB";
     oeffner.auch(vorausInf(a));
     oeffner.vorab(a.inName);
@@ -66,7 +96,19 @@ Auftrag auftrag(int argc, char** argv, const Oeffner& oeffner, bool mitAusgabe) 
 }
 
 void einlesen(Auftrag& a, pk::Leser& infFile) {
-    liesInf(infFile, a.infName, *a.tab);
+    // how it was saved is told also when a fault of the file follows
+    auto sagen = [&] {
+        if (!a.ansagen) return;
+        if (a.inf.kennung) hinweis(a.infName, kennungText);
+        if (a.inf.utf8) hinweis(a.infName, " ist in UTF-8 gespeichert und wird so gelesen.");
+    };
+    try {
+        liesInf(infFile, a.infName, *a.tab, a.inf);
+    } catch (const Meldung&) {
+        sagen();
+        throw;
+    }
+    sagen();
     a.p.zSt = 0;
     a.p.gSl = 0;
     aufloesen(a.o, a.arg, *a.tab, a.p);
@@ -74,6 +116,17 @@ void einlesen(Auftrag& a, pk::Leser& infFile) {
     // give office 0000000 and an empty district
     if (a.tab->amtA == 0) fehler(Fehler::infLeer, {"[AMT]"});
     if (a.tab->gemA == 0) fehler(Fehler::infLeer, {"[GEMARKUNG]"});
+}
+
+void kdlKennung(Auftrag& a, pk::Leser& inFile) {
+    a.kdlKennung = inFile.kennungUebergehen();
+    if (a.kdlKennung && a.ansagen) hinweis(a.inName, kennungText);
+}
+
+std::string pruefaufruf(const Auftrag& a) {
+    std::string r = "pkpruef";
+    for (std::size_t i = 1; i < a.getippt.size(); ++i) r += " " + a.getippt[i];
+    return r;
 }
 
 void zusammenfassung(pk::Konsole& kon, const Auftrag& a, bool mitAusgabe) {
@@ -93,8 +146,8 @@ void zusammenfassung(pk::Konsole& kon, const Auftrag& a, bool mitAusgabe) {
     kon.text("Inf-Datei   : ").roh(a.infName).nl();
     kon.nl();
     kon.text("Antragsnummer      :          ").zahl(a.p.aNr, 6, '0').nl();
-    kon.text("zust\x84ndige Stelle  : ").rohRechts(amt.name, 8).roh(" ").zahl(amt.nr, 7).nl();
-    kon.text("Gemarkung          : ").rohRechts(gem.name, 8).roh(" ").zahl(gem.nr, 6).nl();
+    kon.text("zust\x84ndige Stelle  : ").dateiRechts(amt.name, 8).roh(" ").zahl(amt.nr, 7).nl();
+    kon.text("Gemarkung          : ").dateiRechts(gem.name, 8).roh(" ").zahl(gem.nr, 6).nl();
     kon.text("Jahr der Berechnung:          ").zahl(ibuf, 4).nl();
     kon.text("Lagegenauigkeit    :          ").zahl(gem.lga, 1).roh("       ");
     if (gem.lga == 1) kon.text("(AP-Feld)").nl();

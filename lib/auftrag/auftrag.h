@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,7 +58,8 @@ enum { optI, optA, optG, optJ, optL, optAnzahl };
 
 // Every way a run can fail, each with its exit status and message in the
 // one table of meldungen.cpp (the status is in the comment). What a failure
-// repeats is in its Angaben: text, zahl, text2.
+// repeats is in its Angaben: text, zahl, text2. An INF line's text2 is
+// infUtf8 when the file is read as UTF-8: the line is shown as its bytes.
 enum class Fehler : std::uint8_t {
     aufruf,  // 1: the usage text
     nichtLesbar,  // 2: text the file's name
@@ -84,8 +86,10 @@ enum class Fehler : std::uint8_t {
     konsole,  // 21: text the name of the file standard output goes into
     speicher,  // 22
     istEingabe,  // 3: text the EDBS file's name
+    infZeichen,  // 24: as 5, a character without its code page 437 byte
     anzahl
 };
+inline constexpr const char* infUtf8 = "UTF-8";
 using Meldung = pk::Meldung<Fehler>;
 
 // Opening the files, each failure as its own kind.
@@ -109,9 +113,23 @@ std::int32_t antragsnummer(std::string_view antrag);
 
 // --- the INF file -----------------------------------------------------------
 
-// Reads the whole INF file into t (nichtLesbar for a failed read,
-// infZeile, infKlasse, infNummer, infVoll).
-void liesInf(pk::Leser& inf, std::string_view infName, Tabellen& t);
+// How the INF file was saved, as its reading found it.
+struct Infart {
+    bool kennung = false;  // it began with a UTF-8 byte-order mark, passed over
+    bool utf8 = false;  // it is UTF-8 throughout and holds a byte from 0x80 up: read as UTF-8
+    // its first line with a byte that is an umlaut in Windows-1252, when it
+    // holds none of code page 437's umlauts (0: none)
+    std::int64_t windows1252 = 0;
+};
+
+// The characters a reader keeps of an INF line: a line of 253 characters
+// in UTF-8, each of up to four bytes.
+inline constexpr std::size_t infGrenze = 4 * pk::kdl::grenze;
+
+// Reads the whole INF file (its reader of infGrenze) into t (nichtLesbar
+// for a failed read, infZeile, infKlasse, infNummer, infVoll, infZeichen);
+// `art` as far as the reading got, also when it fails.
+void liesInf(pk::Leser& inf, std::string_view infName, Tabellen& t, Infart& art);
 
 int ssuchSl(const Sl* s, int se, std::string_view st);  // by abbreviation prefix
 int lsuchSl(const Sl* s, int se, std::int64_t nr);  // by number
@@ -124,6 +142,16 @@ void initOptionen(Option o[optAnzahl]);
 // The option pass over arguments 3 and on: upper-cases each, notes which
 // option it gives, blanks its first three characters.
 void optionen(std::vector<std::string>& arg, Option o[optAnzahl]);
+
+// The positions (from 3 on) of the arguments as typed that give no option
+// the option pass knows: pkwandl passes over them.
+std::vector<int> unbekannteOptionen(const std::vector<std::string>& getippt);
+
+// The value of -a or -g as the INF tables hold their names, in code page
+// 437: an argument that came in UTF-8 (os::argumenteUtf8) is converted when
+// it is UTF-8 throughout; nullopt when it holds a character code page 437
+// lacks (it names no entry). Any other value is taken as it is.
+std::optional<std::string> alsCp437(std::string_view wert);
 
 // The INF file name of -i, taken from the argument as typed (wert).
 std::string infWert(const Option o[optAnzahl], const std::vector<std::string>& arg,
@@ -145,10 +173,15 @@ struct Auftrag {
     std::vector<std::string> getippt;  // the arguments as typed
     std::vector<std::string> arg;  // after the option pass
     Option o[optAnzahl];
+    // pkwandl tells what was mistyped and how its inputs were saved on
+    // standard error; pkpruef hints at it
+    bool ansagen = false;
     std::string projekt, inName, outName, infName;
     Punkt p;
     int daYear = 0;
     std::unique_ptr<Tabellen> tab = std::make_unique<Tabellen>();
+    Infart inf;
+    bool kdlKennung = false;  // the KDL list began with a UTF-8 byte-order mark
     const Sl& amt() const { return tab->amt[p.zSt]; }
     const Sl& gem() const { return tab->gem[p.gSl]; }
 };
@@ -156,12 +189,22 @@ struct Auftrag {
 // The arguments, the option pass, the file names, the application number,
 // the date and the INF file's name, in this order; no file is touched. Each
 // name is compared with standard output's file as soon as it is known (the
-// EDBS file's only when mitAusgabe: pkpruef never opens it).
+// EDBS file's only when mitAusgabe: pkpruef never opens it). pkwandl
+// (mitAusgabe) tells each option it passes over on standard error.
 Auftrag auftrag(int argc, char** argv, const Oeffner& oeffner, bool mitAusgabe);
 
 // The open INF file into the tables, then the defaults and the options: the
-// office, the district, the year and the class of the run.
+// office, the district, the year and the class of the run. How the file
+// was saved is in a.inf, and pkwandl tells it on standard error.
 void einlesen(Auftrag& a, pk::Leser& infFile);
+
+// Before the KDL list's first line: its UTF-8 byte-order mark passed over,
+// and told as einlesen tells the INF file's.
+void kdlKennung(Auftrag& a, pk::Leser& inFile);
+
+// The call of pkpruef that names every invalid line of the run's list with
+// its reason: "pkpruef", arguments 1 and 2 and the options, as typed.
+std::string pruefaufruf(const Auftrag& a);
 
 // The year warning and the summary (with the line of the EDBS file's name
 // when mitAusgabe).

@@ -31,11 +31,12 @@ void unbekannt(Konsole& k, const Angaben& a, const char* was) {
     k.text("Bitte erg\x84nzen Sie die INF-Datei!").nl();
 }
 
-// An INF line that ends the run: its number after the words, the line below.
+// An INF line that ends the run: its number after the words, the line below
+// (a line of UTF-8 as its bytes, one in code page 437 as the file's text).
 void infZeile(Konsole& k, const Angaben& a, const char* was) {
     k.text("Fehler in INF-Datei").nl();
     k.text(was).zahl(a.zahl).nl();
-    pk::texte::zeile(k, a.text);
+    pk::texte::zeile(k, a.text, a.text2 == infUtf8);
     k.nl();
 }
 
@@ -50,7 +51,12 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
          k.text("oder sprechen Sie mit Ihrem Systembetreuer!").nl();
      }},
     {Fehler::infZeile, 5,
-     [](Konsole& k, const Angaben& a) { pk::texte::zeilenfehler(k, "INF-Datei", "Unbekannte Variable in Zeile", a); }},
+     [](Konsole& k, const Angaben& a) {
+         k.text("Fehler in INF-Datei").nl();
+         k.text("Unbekannte Variable in Zeile ").zahl(a.zahl).text(": ");
+         pk::texte::zeile(k, a.text, a.text2 == infUtf8);
+         k.nl();
+     }},
     {Fehler::unbekanntesAmt, 6, [](Konsole& k, const Angaben& a) { unbekannt(k, a, "Unbekanntes Amt: "); }},
     {Fehler::unbekannteGemarkung, 6, [](Konsole& k, const Angaben& a) { unbekannt(k, a, "Unbekannte Gemarkung: "); }},
     {Fehler::wert, 7,
@@ -83,9 +89,18 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
      }},
     {Fehler::infNummer, 13, [](Konsole& k, const Angaben& a) { infZeile(k, a, "Ung\x81ltige Nummer in Zeile "); }},
     {Fehler::infVoll, 14, [](Konsole& k, const Angaben& a) { infZeile(k, a, "Zu viele Eintr\x84ge in Zeile "); }},
+    // text2: the call of pkpruef that names every invalid line, told on
+    // standard error after the message
     {Fehler::punktzeile, 15,
      [](Konsole& k, const Angaben& a) {
          pk::texte::zeilenfehler(k, "KDL-Datei", "Ung\x81ltige Punktzeile in Zeile", a);
+         if (!a.text2.empty())
+             Konsole::fehlerkanal()
+                 .text(
+                     "Alle ung\x81ltigen Zeilen mit ihren Gr\x81"
+                     "nden nennt: ")
+                 .roh(a.text2)
+                 .nl();
      }},
     {Fehler::zuVielePunkte, 16, [](Konsole& k, const Angaben&) { k.text(pk::edbs::zuVielePunkte()).nl(); }},
     {Fehler::schreibfehler, 17, pk::texte::schreibfehler},
@@ -102,6 +117,8 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::konsole, 21, pk::texte::konsoleInDatei},
     {Fehler::speicher, 22, pk::texte::speicher},
     {Fehler::istEingabe, 3, pk::texte::istEingabe},
+    {Fehler::infZeichen, 24,
+     [](Konsole& k, const Angaben& a) { infZeile(k, a, "Zeichen ohne Entsprechung in Codepage 437 in Zeile "); }},
 };
 
 }  // namespace

@@ -7,9 +7,12 @@
 //
 // Each option argument is upper-cased and its first three characters (minus,
 // letter, "=") are blanked; the value begins at the fourth character. Errors
-// 6 and 7 show the option argument in that form.
+// 6 and 7 show the option argument in that form. The values of -a and -g are
+// compared with the INF names in code page 437, whatever the terminal sent.
 #include "auftrag/auftrag.h"
 
+#include "system/cp437.h"
+#include "system/plattform.h"
 #include "system/zahl.h"
 
 #include <cstring>
@@ -32,6 +35,25 @@ void optionen(std::vector<std::string>& arg, Option o[optAnzahl]) {
             if (a.size() >= 2 && a[0] == o[k].name[0] && a[1] == o[k].name[1]) o[k].i = static_cast<int>(i);
         for (std::size_t c = 0; c < 3 && c < a.size(); ++c) a[c] = ' ';
     }
+}
+
+std::vector<int> unbekannteOptionen(const std::vector<std::string>& getippt) {
+    std::vector<int> r;
+    for (std::size_t i = 3; i < getippt.size(); ++i) {
+        std::vector<std::string> allein{{}, {}, {}, getippt[i]};
+        Option o[optAnzahl];
+        initOptionen(o);
+        optionen(allein, o);
+        bool bekannt = false;
+        for (const Option& x : o) bekannt = bekannt || x.i != 0;
+        if (!bekannt) r.push_back(static_cast<int>(i));
+    }
+    return r;
+}
+
+std::optional<std::string> alsCp437(std::string_view wert) {
+    if (!pk::os::argumenteUtf8() || !pk::cp437::istUtf8(wert)) return std::string(wert);
+    return pk::cp437::ausUtf8(wert);
 }
 
 namespace {
@@ -58,7 +80,8 @@ int waehle(const Option& o, const std::string& a, const Sl* tab, int n, Fehler u
         if (!z.zwischen(INT32_MIN, INT32_MAX)) fehler(Fehler::wert, {a, 0, o.name});
         index = lsuchSl(tab, n, z.wert);
     } else if (c >= 'A' && c <= 'Z') {
-        index = ssuchSl(tab, n, erstesWort(v));
+        const std::optional<std::string> dos = alsCp437(v);
+        index = dos ? ssuchSl(tab, n, erstesWort(*dos)) : -1;
     } else {
         fehler(Fehler::wert, {a, 0, o.name});
     }

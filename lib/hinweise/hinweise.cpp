@@ -263,24 +263,26 @@ std::string kopfZeile(const Merkpunkt& p) {
     return "Zeile " + std::to_string(p.zeile) + ": Punkt " + nummer(p.nb, p.nr) + ": ";
 }
 
-// A hint that quotes bytes from outside (an argument, a line's text), after
-// `vorn`: the quoted bytes as they are, everything else the program's own
-// text.
+// A hint that quotes from outside, after `vorn`: an argument or a file name
+// as its bytes, a line's text as the file's, everything else the program's
+// own text.
 Meldezeile zitierend(const Hinweis& h, std::string vorn = {}) {
     Meldezeile m(std::move(vorn));
     switch (h.art) {
         case Art::option:
             return m.text("Unbekannte Option ")
-                .zitat(h.argument)
+                .roh(h.argument)
                 .text(
                     ": pkwandl \x81"
                     "bergeht sie.");
         case Art::infName:
-            return m.text("Option ")
-                .zitat(h.argument)
-                .text(": nur ")
-                .zitat(h.name)
-                .text(" ist der Name der INF-Datei.");
+            return m.text("Option ").roh(h.argument).text(": nur ").roh(h.name).text(" ist der Name der INF-Datei.");
+        case Art::kennung:
+            return m.roh(h.argument)
+                .text(
+                    " beginnt mit einer UTF-8-Kennung; sie wird \x81"
+                    "bergangen.");
+        case Art::utf8: return m.roh(h.argument).text(" ist in UTF-8 gespeichert und wird so gelesen.");
         default: return m.text(nachVorn).zitat(h.nach).text(nachHinten);  // Art::nachText
     }
 }
@@ -291,7 +293,12 @@ std::string text(const Hinweis& h) {
     switch (h.art) {
         case Art::option:
         case Art::infName:
+        case Art::kennung:
+        case Art::utf8:
         case Art::nachText: return zitierend(h).ganz();
+        case Art::windows1252:
+            return format("INF-Datei in Windows-1252 gespeichert? (Zeile %lld): in Codepage 437 speichern",
+                          static_cast<long long>(h.position));
         case Art::vertauscht: return "Rechts- und Hochwert vertauscht?";
         case Art::ausserhalb:
             return "au\xE1"
@@ -326,7 +333,9 @@ std::string zeile(const Hinweis& h) {
 Meldezeile bericht(const Hinweis& h) {
     switch (h.art) {
         case Art::option:
-        case Art::infName: return zitierend(h);
+        case Art::infName:
+        case Art::kennung:
+        case Art::utf8: return zitierend(h);
         case Art::nachText: return zitierend(h, kopfZeile(*h.punkt));
         default: return Meldezeile(zeile(h));
     }
@@ -401,6 +410,10 @@ void Sammlung::argumente(const std::vector<std::string>& getippt, const std::vec
     auto vor = std::find_if(argumente_.begin(), argumente_.end(),
                             [&](const Argument& x) { return x.position > arg.position; });
     argumente_.insert(vor, std::move(arg));
+}
+
+void Sammlung::datei(Art art, std::string_view name, std::int64_t zeile) {
+    dateien_.push_back({art, std::string(name), zeile});
 }
 
 void Sammlung::erwarte(std::size_t n) {
@@ -640,6 +653,14 @@ void punktHinweise(const std::vector<Merkpunkt>& pp, const Ueberblick& u, Ablage
 // they give, the repeats, and the pass that gives the points' hints.
 Abschluss Sammlung::ende(const std::function<void(const Hinweis&)>& aus) {
     Abschluss a;
+    for (const Datei& d : dateien_) {
+        Hinweis h;
+        h.art = d.art;
+        h.argument = d.name;
+        h.position = d.zeile;
+        aus(h);
+        ++a.hinweise;
+    }
     for (const Argument& arg : argumente_) {
         Hinweis h;
         h.art = arg.unbekannt ? Art::option : Art::infName;

@@ -4,13 +4,15 @@
 // a Gauß-Krüger point or one outside the UTM zones of Germany, a point far
 // from the others (a digit typed wrong), a point number given twice, the
 // same coordinates under two numbers, text after a KDL line's tenth field
-// (two lines joined); in a KDL run also options that pkwandl passes over. A
-// hint is advice, not a fault.
+// (two lines joined); in a KDL run also how its INF file and KDL list were
+// saved (a UTF-8 byte-order mark, UTF-8, Windows-1252) and options that
+// pkwandl passes over. A hint is advice, not a fault.
 //
 // One implementation for every program that shows points: pkpruef prints
 // the hints, a program that draws the points marks them. Use:
 //
 //   pk::hinweise::Sammlung s;
+//   s.datei(Art::kennung, name);  // KDL mode only, each as found
 //   s.argumente(getippt, unbekannt, letztesI, infName);  // KDL mode only
 //   for each point in line order: s.punkt(pk::hinweise::aus(punkt));
 //   pk::hinweise::Abschluss a = s.ende([&](const pk::hinweise::Hinweis& h) {
@@ -19,8 +21,9 @@
 //   for (const std::string& z : pk::hinweise::abschluss(a)) kon.text(z).nl();
 //                                    // "Lagestatus: ...", "Lage: ...", "Hinweise: n"
 //
-// The hints come in the order they are printed: those of the arguments in
-// argument order, then those of the points by line, for one point in the
+// The hints come in the order they are printed: those of the files as they
+// were found, those of the arguments in argument order, then those of the
+// points by line, for one point in the
 // order position (or distance), number, coordinates, text after the fields. Each point is kept in
 // 32 bytes, at most maxPunkte of them; after the last point two passes over
 // them and the one that gives the hints (medians by counting, repeats by
@@ -86,15 +89,20 @@ enum class Art : std::uint8_t {
     ausserhalbUtm,  // "außerhalb des UTM-Bereichs in Deutschland"
     // of a KDL line
     nachText,  // "Text nach dem zehnten Feld: "%s" (zwei Zeilen ohne Zeilenende?)"
+    // of how a file was saved (no point)
+    kennung,  // "%s beginnt mit einer UTF-8-Kennung; sie wird übergangen."
+    utf8,  // "%s ist in UTF-8 gespeichert und wird so gelesen."
+    windows1252,  // "INF-Datei in Windows-1252 gespeichert? (Zeile %lld): in Codepage 437 speichern"
 };
 
 // One hint. The pointers and views stay valid until the Sammlung goes.
 struct Hinweis {
     Art art = Art::option;
     // an argument's hint: the argument as typed, its position (from 3), and
-    // for infName the name pkwandl takes
+    // for infName the name pkwandl takes; a file's: its name as argument,
+    // for windows1252 the line in position
     std::string_view argument, name;
-    int position = 0;
+    std::int64_t position = 0;
     // a point's hint: the point and its index in the order given
     const Merkpunkt* punkt = nullptr;
     std::size_t index = 0;
@@ -115,8 +123,8 @@ std::string text(const Hinweis& h);
 // The line as pkpruef prints it, without its line break: a point's hint
 // after "Zeile %lld: Punkt %d.%05ld: ", an argument's as it is.
 std::string zeile(const Hinweis& h);
-// That line for a console: the argument and what it quotes of the line as
-// their bytes.
+// That line for a console: an argument or a file name as its bytes, what it
+// quotes of a line as the file's text.
 Meldezeile bericht(const Hinweis& h);
 
 // Where the list lies, by the position of its points in the strips.
@@ -167,6 +175,9 @@ public:
     // file's name pkwandl took from it.
     void argumente(const std::vector<std::string>& getippt, const std::vector<int>& unbekannt, int letztesI,
                    std::string_view infName);
+    // KDL mode: how a file was saved (kennung, utf8, windows1252 with the
+    // file's first such line), before the arguments' hints in the order given.
+    void datei(Art art, std::string_view name, std::int64_t zeile = 0);
 
     // Room for about n points ahead (at most maxPunkte), so that the list
     // is not copied as it grows (on large pages where the system has them).
@@ -204,6 +215,12 @@ private:
         std::string infName;  // the -i that counts, with more than one word: the name taken
     };
     std::vector<Argument> argumente_;
+    struct Datei {
+        Art art;
+        std::string name;
+        std::int64_t zeile;
+    };
+    std::vector<Datei> dateien_;
     std::vector<Merkpunkt> punkte_;
     // the texts after the tenth field, each as the point's index (4 bytes),
     // its length (1) and its bytes: few in a list, and no more than 25

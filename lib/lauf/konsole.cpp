@@ -8,16 +8,24 @@
 
 namespace pk {
 
-Konsole::Konsole(int fd, bool utf8) : fd_(fd), utf8_(utf8), interaktiv_(fd >= 0 && os::istTerminal(fd)) {
+Konsole::Konsole(int fd, bool utf8, bool halten)
+    : fd_(fd), utf8_(utf8), interaktiv_(fd >= 0 && os::istTerminal(fd)), zurueck_(halten) {
     if (fd == 1) {
         wacht_ = true;
         zurueck_ = os::idVon(1).art == os::DateiId::Art::regulaer;
     }
 }
 
-Konsole::~Konsole() { freigeben(); }
+// The static consoles go at the program's end in either order: each writes
+// only its own.
+Konsole::~Konsole() { schreibeFrei(); }
 
 bool Konsole::utf8Fuer(int fd) { return os::utf8Terminal(fd); }
+
+Konsole& Konsole::fehlerkanal() {
+    static Konsole k(2, utf8Fuer(2), true);  // not on the heap, as the console
+    return k;
+}
 
 void Konsole::merke(const os::DateiId& id) {
     if (id.gueltig && laufN_ < maxLauf) lauf_[laufN_++] = id;
@@ -59,6 +67,11 @@ void Konsole::gehoertZumLauf(const char* name) {
 }
 
 void Konsole::freigeben() {
+    schreibeFrei();
+    if (wacht_) fehlerkanal().schreibeFrei();
+}
+
+void Konsole::schreibeFrei() {
     zurueck_ = false;
     schreibeAus();
 }
@@ -72,6 +85,14 @@ void Konsole::aufFehlerkanal() {
         if (fehler == lauf_[i]) fd_ = -1;
     utf8_ = fd_ >= 0 && os::utf8Terminal(fd_);
     interaktiv_ = fd_ >= 0 && os::istTerminal(fd_);
+    if (!wacht_) return;
+    Konsole& f = fehlerkanal();
+    if (fd_ < 0) {  // nothing goes into the run's file through either stream
+        f.belegt_ = 0;
+        f.fd_ = -1;
+    } else {
+        f.schreibeFrei();  // what was told there before comes first
+    }
 }
 
 void Konsole::flush() {
@@ -128,6 +149,39 @@ Konsole& Konsole::textBreit(std::string_view s, int breite) {
     return *this;
 }
 
+// On a terminal, a control byte in caret notation; on a UTF-8 terminal each
+// character from 0x80 up in UTF-8.
+Konsole& Konsole::datei(std::string_view s) {
+    if (!interaktiv_ && !utf8_) {
+        put(s.data(), s.size());
+        return *this;
+    }
+    std::size_t von = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        std::string_view statt;
+        cp437::Caret caret{};
+        if (interaktiv_ && cp437::steuer(c)) {
+            caret = cp437::caret(c);
+            statt = caret.text();
+        } else if (utf8_ && c >= 0x80) {
+            statt = cp437::utf8(c);
+        } else {
+            continue;
+        }
+        put(s.data() + von, i - von);
+        put(statt.data(), statt.size());
+        von = i + 1;
+    }
+    put(s.data() + von, s.size() - von);
+    return *this;
+}
+
+Konsole& Konsole::dateiRechts(std::string_view s, int breite) {
+    for (int i = static_cast<int>(s.size()); i < breite; ++i) put(" ", 1);
+    return datei(s);
+}
+
 // On a terminal, a control byte in caret notation.
 Konsole& Konsole::roh(std::string_view s) {
     if (!interaktiv_) {
@@ -160,7 +214,13 @@ Konsole& Konsole::zahl(std::int64_t v, int breite, char fuell) {
 }
 
 Konsole& Konsole::zeile(const Meldezeile& z) {
-    for (const Meldezeile::Teil& t : z.teile()) t.zitat ? roh(t.bytes) : text(t.bytes);
+    for (const Meldezeile::Teil& t : z.teile()) {
+        switch (t.art) {
+            case Meldezeile::Art::text: text(t.bytes); break;
+            case Meldezeile::Art::zitat: datei(t.bytes); break;
+            case Meldezeile::Art::roh: roh(t.bytes); break;
+        }
+    }
     return nl();
 }
 

@@ -60,16 +60,16 @@ void jetztLeer(Konsole& kon) {
     Geleert& g = geleert();
     if (g.name.empty()) return;
     kon.freigeben();
-    static Konsole fehler(2, Konsole::utf8Fuer(2));  // not on the heap, as the console
+    Konsole& fehler = Konsole::fehlerkanal();
     fehler.text("Die Datei ").roh(g.name).text(" ist jetzt leer; vorher hielt sie ").zahl(g.bytes).text(" Bytes.").nl();
     fehler.freigeben();
     g.name.clear();
 }
 
-void zeile(Konsole& k, std::string_view t) {
+void zeile(Konsole& k, std::string_view t, bool bytes) {
     bool umbruch = !t.empty() && t.back() == '\n';
     if (umbruch) t.remove_suffix(1);
-    k.roh(t);
+    bytes ? k.roh(t) : k.datei(t);
     if (umbruch) k.nl();
 }
 

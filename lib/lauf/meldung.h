@@ -179,9 +179,10 @@ void istEingabe(Konsole& k, const Angaben& a);  // "Datei ... ist die Eingabedat
 // "Datei <name> ist keine <art>: <programm> überschreibt sie nicht!": an
 // existing output of another kind, left as it is.
 void fremdeArt(Konsole& k, std::string_view name, std::string_view art, std::string_view programm);
-// A line of an input as a message repeats it: its own line break (the
-// reader's "\n") becomes the console's.
-void zeile(Konsole& k, std::string_view text);
+// A line of an input as a message repeats it, a file's text in code page
+// 437 (`bytes`: shown as the bytes they are, a line of UTF-8): its own line
+// break (the reader's "\n") becomes the console's.
+void zeile(Konsole& k, std::string_view text, bool bytes = false);
 // "Fehler in <datei>", then "<was> <zahl>: " and the line (a.zahl, a.text),
 // then a line break.
 void zeilenfehler(Konsole& k, const char* datei, const char* was, const Angaben& a);

@@ -1,10 +1,15 @@
 // Code page 437, in which the files and the programs' own texts are written:
 // each character from 0x80 up in UTF-8, for a terminal that shows UTF-8 and
-// for the page; and the caret notation in which both show a control byte,
-// so that none from a file can command a terminal or hide in the page.
+// for the page, and back from UTF-8 (an INF file saved by today's editors,
+// an argument typed on a UTF-8 terminal); and the caret notation in which
+// both show a control byte, so that none from a file can command a terminal
+// or hide in the page.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace pk::cp437 {
@@ -31,10 +36,76 @@ inline constexpr Tabelle tabelle = [] {
 }();
 static_assert(tabelle.zeichen[0x84 - 0x80] == "ä" && tabelle.zeichen[0xE1 - 0x80] == "ß" &&
               tabelle.zeichen[127] == "\u00a0");
+
+// The code point of each character from 0x80 up, from its UTF-8.
+struct Punkte {
+    char32_t punkt[128];
+};
+inline constexpr Punkte punkte = [] {
+    Punkte p{};
+    for (std::size_t i = 0; i < 128; ++i) {
+        const std::string_view z = tabelle.zeichen[i];
+        const unsigned char c = static_cast<unsigned char>(z[0]);
+        char32_t u = z.size() == 2 ? c & 0x1F : c & 0x0F;
+        for (std::size_t k = 1; k < z.size(); ++k) u = u << 6 | (static_cast<unsigned char>(z[k]) & 0x3F);
+        p.punkt[i] = u;
+    }
+    return p;
+}();
+static_assert(punkte.punkt[0x9A - 0x80] == U'Ü' && punkte.punkt[0x9E - 0x80] == U'₧');
 }  // namespace detail
 
 // The UTF-8 of the character c, 0x80 or more.
 constexpr std::string_view utf8(unsigned char c) { return detail::tabelle.zeichen[c - 0x80]; }
+
+// The byte code page 437 gives the code point u, or -1 when it has none
+// (below 0x80 the byte is the code point).
+constexpr int byteVon(char32_t u) {
+    if (u < 0x80) return static_cast<int>(u);
+    for (int i = 0; i < 128; ++i)
+        if (detail::punkte.punkt[i] == u) return 0x80 + i;
+    return -1;
+}
+
+// The character of UTF-8 at s[i]: its code point, i moved behind it; -1 when
+// the bytes there are no UTF-8 (a lone continuation byte, a sequence cut
+// short, an overlong form, a surrogate, beyond U+10FFFF), i unchanged.
+constexpr std::int32_t zeichen(std::string_view s, std::size_t& i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) return s[i++];
+    const std::size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (n == 0 || s.size() - i < n) return -1;
+    std::int32_t u = c & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k) {
+        const unsigned char f = static_cast<unsigned char>(s[i + k]);
+        if ((f & 0xC0) != 0x80) return -1;
+        u = u << 6 | (f & 0x3F);
+    }
+    if ((n == 3 && (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF))) || (n == 4 && (u < 0x10000 || u > 0x10FFFF))) return -1;
+    i += n;
+    return u;
+}
+
+// s is UTF-8 throughout.
+constexpr bool istUtf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();)
+        if (zeichen(s, i) < 0) return false;
+    return true;
+}
+
+// UTF-8 as code page 437, each character as its byte; nullopt when s is no
+// UTF-8 or holds a character that code page 437 lacks.
+inline std::optional<std::string> ausUtf8(std::string_view s) {
+    std::string r;
+    r.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        const std::int32_t u = zeichen(s, i);
+        const int b = u < 0 ? -1 : byteVon(static_cast<char32_t>(u));
+        if (b < 0) return std::nullopt;
+        r += static_cast<char>(b);
+    }
+    return r;
+}
 
 // A control byte, which a terminal would act on: below 0x20 but the tab,
 // and 0x7F.

@@ -66,6 +66,15 @@ bool Leser::nachladen() {
     return true;
 }
 
+bool Leser::kennungUebergehen() {
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    while (ende_ - pos_ < bom.size() && nachladen()) {
+    }
+    if (ende_ - pos_ < bom.size() || std::memcmp(puffer_ + pos_, bom.data(), bom.size()) != 0) return false;
+    pos_ += bom.size();
+    return true;
+}
+
 // Near the end of the buffer: the same as lies, after more bytes are read.
 Leser::Status Leser::liesWeiter(Zeile& z) {
     for (;;) {

@@ -69,6 +69,11 @@ public:
     // A shared lock while the file is read: no other run writes it meanwhile.
     os::Sperre sperre() const { return os::sperre(fd_, false); }
 
+    // Before the first line: a UTF-8 byte-order mark at the start of the
+    // file is passed over (an editor's, before a text in code page 437 or
+    // UTF-8); true when there was one.
+    bool kennungUebergehen();
+
     // The next line into z (valid until the next call). z.text may point
     // into the read buffer and may be changed in place.
     Status lies(Zeile& z);

@@ -1,7 +1,9 @@
 // A line of a report as data, for whoever prints it: the program's own text
-// (code page 437) and, between, bytes quoted from outside (a file's line, an
-// argument), which a console shows as they are (on a terminal, control bytes
-// in caret notation). The printer adds the line break.
+// (code page 437) and, between, what it quotes: a file's text (a KDL line, an
+// EDBS record, in code page 437 as the formats are), which a UTF-8 terminal
+// shows as its characters, or an argument or a file name, whose bytes a
+// console shows as they are (on a terminal either with its control bytes in
+// caret notation). The printer adds the line break.
 #pragma once
 
 #include <cstdint>
@@ -14,15 +16,21 @@ namespace pk {
 
 class Meldezeile {
 public:
+    enum class Art : std::uint8_t {
+        text,  // the program's own
+        zitat,  // quoted from a file, code page 437
+        roh,  // an argument or a file name, bytes as they are
+    };
     struct Teil {
         std::string bytes;
-        bool zitat;  // quoted from outside
+        Art art;
     };
     Meldezeile() = default;
     explicit Meldezeile(std::string cp437) { text(cp437); }
 
-    Meldezeile& text(std::string_view cp437) { return teil(cp437, false); }
-    Meldezeile& zitat(std::string_view bytes) { return teil(bytes, true); }
+    Meldezeile& text(std::string_view cp437) { return teil(cp437, Art::text); }
+    Meldezeile& zitat(std::string_view cp437) { return teil(cp437, Art::zitat); }
+    Meldezeile& roh(std::string_view bytes) { return teil(bytes, Art::roh); }
     Meldezeile& zahl(std::int64_t v) { return text(std::to_string(v)); }
 
     const std::vector<Teil>& teile() const { return teile_; }
@@ -34,8 +42,8 @@ public:
     }
 
 private:
-    Meldezeile& teil(std::string_view b, bool zitat) {
-        if (!b.empty()) teile_.push_back({std::string(b), zitat});
+    Meldezeile& teil(std::string_view b, Art art) {
+        if (!b.empty()) teile_.push_back({std::string(b), art});
         return *this;
     }
     std::vector<Teil> teile_;

@@ -142,6 +142,16 @@ bool istTerminal(int fd);
 // page 65001 on a Windows console). Does not touch the C locale.
 bool utf8Terminal(int fd);
 
+// True when the arguments come in UTF-8: on POSIX systems a locale whose
+// code set is UTF-8, found as utf8Terminal finds it (the C locale and so
+// the programs' character classes untouched). On Windows the command line
+// is taken in code page 437 already.
+#ifdef _WIN32
+inline bool argumenteUtf8() { return false; }
+#else
+bool argumenteUtf8();
+#endif
+
 // Prepares standard output and error for raw bytes (binary mode where that
 // matters).
 void konsoleRoh();

@@ -267,11 +267,12 @@ const char* umgebung(const char* name) { return std::getenv(name); }
 
 bool istTerminal(int fd) { return ::isatty(fd) != 0; }
 
+bool utf8Terminal(int fd) { return ::isatty(fd) && argumenteUtf8(); }
+
 // The code set of the user's locale, read the way setlocale would find it
 // (LC_ALL, then LC_CTYPE, then LANG) without changing the C locale, so that
 // the programs' own character classes stay as they are.
-bool utf8Terminal(int fd) {
-    if (!::isatty(fd)) return false;
+bool argumenteUtf8() {
     const char* namen[] = {"LC_ALL", "LC_CTYPE", "LANG"};
     const char* wert = nullptr;
     for (const char* n : namen) {
