@@ -27,7 +27,9 @@
 #include "system/cp437.h"
 #include "system/dostext.h"
 #include "system/plattform.h"
+#include "system/zahl.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -66,6 +68,27 @@ void pruefeArt(const std::string& ziel) {
         if (fremd) fehler(Fehler::andereArt, {ziel});
         return;
     }
+}
+
+// The point line in pkrueck's layout, as kdl::schreibePunktzeile writes
+// it, for the values a CSV line gives (none negative, each within its
+// columns): the line of zeros with its fields set.
+char* punktzeile(char* o, const pk::kdl::Felder& p) {
+    namespace s = pk::kdl::spalte;
+    std::memcpy(o, pk::kdl::vorlage, sizeof pk::kdl::vorlage - 1);
+    int nb = p.nb;
+    for (int i = s::nb.bis; i >= s::nb.von; --i, nb /= 10)
+        o[i] = nb != 0 ? static_cast<char>('0' + nb % 10) : i == s::nb.bis ? '0' : ' ';
+    pk::setzeFest(o + s::nr.von, p.nr, s::nr.breite());
+    pk::setzeFest(o + s::pa.von, p.pa, s::pa.breite());
+    pk::setzeFest(o + s::va.von, p.va, s::va.breite());
+    pk::setzeFest(o + s::ls.von, p.ls, s::ls.breite());
+    pk::setzeFest(o + s::ps.von, p.ps, s::ps.breite());
+    pk::setzeFest(o + s::yVk.von, p.yVk, s::yVk.breite());
+    pk::setzeFest(o + s::yNk.von, p.yNk, s::yNk.breite());
+    pk::setzeFest(o + s::xVk.von, p.xVk, s::xVk.breite());
+    pk::setzeFest(o + s::xNk.von, p.xNk, s::xNk.breite());
+    return o + sizeof pk::kdl::vorlage - 1;
 }
 
 // A text of the file, in code page 437, as the console shows it: control
@@ -183,10 +206,18 @@ char trennerVon(std::string_view kopf, char vorgabe) {
     return ';';
 }
 
-bool ascii(std::string_view s) {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
+// Whether a line holds a byte from 0x80 up, and whether it holds a quote:
+// one pass, which the compiler takes sixteen bytes at a time.
+struct Art {
+    bool hoch, zitat;
+};
+Art artVon(std::string_view s) {
+    unsigned char hoch = 0, zitat = 0;
+    for (char c : s) {
+        hoch |= static_cast<unsigned char>(c) & 0x80;
+        zitat |= c == '"';
+    }
+    return {hoch != 0, zitat != 0};
 }
 
 void lies(pk::Leser& in, const Auftrag& a, Lesung& l) {
@@ -206,11 +237,14 @@ void lies(pk::Leser& in, const Auftrag& a, Lesung& l) {
             if (l.mitKopf) l.berichte.neu(zeile, {Grund::offen, 0, {}});
             return;
         }
-        bool leer = true;
-        for (std::string_view t : f.feld)
-            if (t.find_first_not_of(" \t") != t.npos) leer = false;
-        if (leer) return;  // a spreadsheet's empty row: separators only
+        // a spreadsheet's empty row: separators only
+        auto leer = [&] {
+            for (std::string_view t : f.feld)
+                if (t.find_first_not_of(" \t") != t.npos) return false;
+            return true;
+        };
         if (!l.mitKopf) {
+            if (leer()) return;
             l.mitKopf = true;
             int spalte[rollen];
             for (int& s : spalte) s = -1;
@@ -231,7 +265,7 @@ void lies(pk::Leser& in, const Auftrag& a, Lesung& l) {
         Befund b;
         if (werte(f, art, l.zone, p, b))
             l.punkte.push_back(p);
-        else
+        else if (!leer())
             l.berichte.neu(zeile, b);
     };
     for (;;) {
@@ -241,14 +275,15 @@ void lies(pk::Leser& in, const Auftrag& a, Lesung& l) {
         ++nr;
         std::string_view t = z.sicht();
         if (nr == 1 && t.starts_with(bom)) t.remove_prefix(bom.size());
-        if (l.utf8 && !ascii(t) && !gueltigUtf8(t)) l.utf8 = false;
+        const Art zeichen = artVon(t);
+        if (l.utf8 && zeichen.hoch && !gueltigUtf8(t)) l.utf8 = false;
         if (!weiter) {
             if (pk::leer(z)) continue;
             if (!l.mitKopf) l.trenner = trennerVon(t, a.trenner);
             anfang = nr;
             zuLang = z.zuLang && !z.restLeer;
             // the common line: one record, its fields views into the line
-            if (t.find('"') == t.npos) {
+            if (!zeichen.zitat) {
                 record(t, nr);
                 continue;
             }
@@ -280,6 +315,9 @@ int einlesen(Konsole& kon, int argc, char** argv) {
     pruefeArt(a.ziel);
 
     Lesung l;
+    // room for a point every 32 bytes: pages not taken are never touched
+    if (const pk::os::DateiId id = pk::os::idVon(in.fd()); id.art == pk::os::DateiId::Art::regulaer)
+        l.punkte.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(id.groesse / 32, 1u << 22)));
     lies(in, a, l);
     const Kodierung k = l.utf8 ? Kodierung::utf8 : Kodierung::cp1252;
     const bool gut = l.fehlt == 0 && l.berichte.anzahl() == 0;
@@ -311,9 +349,9 @@ int einlesen(Konsole& kon, int argc, char** argv) {
     kon.text("Punkte: ").zahl(static_cast<std::int64_t>(l.punkte.size())).nl();
     if (!gut) fehler(Fehler::ungueltig, {{}, l.berichte.anzahl()});
 
-    static_assert(pk::kdl::maxZeile <= pk::Schreiber::reserve, "the longest KDL line fits the writer's room");
+    static_assert(sizeof pk::kdl::vorlage <= pk::Schreiber::reserve, "a KDL line fits the writer's room");
     for (const pk::kdl::Felder& p : l.punkte) {
-        out.fertig(pk::kdl::schreibePunktzeile(out.platz(), p));
+        out.fertig(punktzeile(out.platz(), p));
         if (out.fehlerhaft()) fehler(Fehler::schreibfehler, {a.ziel});
     }
     if (!out.schliesse()) fehler(Fehler::schreibfehler, {a.ziel});

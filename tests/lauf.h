@@ -3,6 +3,7 @@
 // The programs under test come from the environment, so that the same cases
 // run against a native build and against Windows builds under wine:
 //   PK_PKWANDL, PK_PKRUECK, PK_PKPRUEF, PK_PKPLAN, PK_PKTRAFO, PK_PKVERGL   the executables
+//   PK_PKEIN
 //   PK_PREFIX                a runner in front of them, e.g. "wine" (optional)
 //   PK_NL                    the console line break, "\n" or "\r\n" (optional)
 #pragma once
@@ -66,6 +67,7 @@ Programm pkpruef();
 Programm pkplan();
 Programm pktrafo();
 Programm pkvergl();
+Programm pkein();
 
 // The console line break of the programs under test.
 const std::string& nl();
