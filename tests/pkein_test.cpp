@@ -221,6 +221,11 @@ TEST(Pkein, Werte) {
          .danach = {{"P.KDL",
                      "   1.00001  1 010          489  5  4512345.123 5623456.789\r\n"
                      "   2.00002  0 000          489  0  0000001.000 0000002.000\r\n"}}},
+        {.name = "Semikolon vor Komma",
+         .args = {"p.csv", "P.KDL"},
+         .dateien = {{"p.csv", "PNR;Rechtswert;Hochwert;Bemerkung, frei\r\n1.00001;2,5;3,25;a, b\r\n"}},
+         .aus = ein("p.csv") + "\nPunkte: 1\n",
+         .danach = {{"P.KDL", "   1.00001  0 000          000  0  0000002.500 0000003.250\r\n"}}},
         {.name = "Trenner aus -t",
          .args = {"p.csv", "P.KDL", "-t=,"},
          .dateien = {{"p.csv", "Nr;Lfd,PNR,Y,X\r\na;b,1.00001,2,3\r\n"}},
