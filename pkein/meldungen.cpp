@@ -4,6 +4,8 @@
 
 #include "kennung/pkein.h"
 
+#include <string_view>
+
 namespace pke {
 
 namespace {
@@ -27,14 +29,10 @@ void aufruf(Konsole& k, const Angaben& a) {
 }
 
 // "Spalte für Hochwert fehlt (gesucht: Hochwert, Hoch, ...)", each missing
-// one on its line.
+// one on its line (a.text, the lines as the run made them).
 void spalteFehlt(Konsole& k, const Angaben& a) {
-    for (int r = 0; r < rollen; ++r)
-        if ((a.zahl >> r & 1) != 0) {
-            const Rolle rolle = static_cast<Rolle>(r);
-            k.text("Spalte f\x81r ").text(rollenName(rolle)).text(" fehlt (gesucht: ").text(gesucht(rolle)).text(")");
-            k.nl();
-        }
+    std::string_view t = a.text;
+    for (std::size_t i; (i = t.find('\n')) != t.npos; t.remove_prefix(i + 1)) k.text(t.substr(0, i)).nl();
 }
 
 constexpr pk::Ausgang<Fehler> tabelle[] = {

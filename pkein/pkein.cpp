@@ -337,7 +337,13 @@ int einlesen(Konsole& kon, int argc, char** argv) {
                 "bergangen")
             .nl();
     kon.nl();
-    if (l.fehlt != 0) fehler(Fehler::spalteFehlt, {{}, l.fehlt});
+    if (l.fehlt != 0) {
+        std::string zeilen;
+        for (Rolle r : {nummer, rechts, hoch})
+            if ((l.fehlt >> r & 1) != 0)
+                zeilen += "Spalte f\x81r " + std::string(rollenName(r)) + " fehlt (gesucht: " + gesucht(r) + ")\n";
+        fehler(Fehler::spalteFehlt, {zeilen});
+    }
     std::vector<std::string> kopf;
     for (const std::string& n : l.namen) {
         std::string_view t = n;

@@ -27,7 +27,7 @@ enum class Fehler : std::uint8_t {
     konsole,  // 6: text the name of the file standard output goes into
     speicher,  // 7
     zwischendatei,  // 7: text the folder of the spill file
-    spalteFehlt,  // 8: zahl the missing columns, one bit each (Rolle)
+    spalteFehlt,  // 8: text a line for each missing column, each ending in "\n"
     ungueltig,  // 9: zahl the lines that give no point
     istEingabe,  // 3: text the output's name
     anzahl

@@ -3,6 +3,7 @@
 // status added to a program and not to its texts, or the other way round,
 // fails here.
 #include "lauf/meldung.h"
+#include "pkein.h"
 #include "pkplan.h"
 #include "pkpruef.h"
 #include "pkrueck.h"
@@ -87,6 +88,7 @@ TEST(Texte, StatustabellenWieDieProgramme) {
         {.prog = "pktrafo", .abschnitt = "# pktrafo\n", .soll = statusse(pkt::meldungen, {0})},
         // 8, 9 and 10 are the comparison's outcome, not failures of the run
         {.prog = "pkvergl", .abschnitt = "# pkvergl\n", .soll = statusse(pkv::meldungen, {0, 8, 9, 10})},
+        {.prog = "pkein", .abschnitt = "# pkein\n", .soll = statusse(pke::meldungen, {0})},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.prog);
