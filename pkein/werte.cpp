@@ -54,78 +54,73 @@ std::string_view ohneRand(std::string_view s) {
     return s;
 }
 
-bool ziffer(char c) { return c >= '0' && c <= '9'; }
-
-// Digits only, at least one: their value (leading zeros not counted; more
-// than `stellen` others: false).
-bool ziffern(std::string_view s, int stellen, std::int64_t& v) {
-    if (s.empty()) return false;
-    v = 0;
-    int n = 0;
-    for (char c : s) {
-        if (!ziffer(c)) return false;
-        if (v != 0 || c != '0') ++n;
-        if (n > stellen) return false;
-        v = v * 10 + (c - '0');
-    }
-    return true;
-}
-
-bool alleZiffern(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return ziffer(c); });
-}
-
-// "37.00105" or up to nine digits, the last five nr.
+// "37.00105" or up to nine digits, the last five nr; in one pass.
 bool liesNummer(std::string_view s, pk::kdl::Felder& p) {
     s = ohneRand(s);
-    std::int64_t nb = 0, nr = 0;
-    if (const std::size_t punkt = s.find('.'); punkt != s.npos) {
-        const std::string_view hinten = s.substr(punkt + 1);
-        if (hinten.size() != 5 || !alleZiffern(hinten) || !ziffern(s.substr(0, punkt), 4, nb) ||
-            !ziffern(hinten, 5, nr))
+    std::int64_t v = 0, vorn = 0;
+    int stellen = 0, nachPunkt = -1;  // -1: no dot yet
+    for (const char c : s) {
+        const unsigned d = static_cast<unsigned char>(c) - '0';
+        if (d <= 9) {
+            if (nachPunkt >= 0) {
+                ++nachPunkt;
+            } else if (stellen == 0 && d == 0) {
+                continue;  // leading zeros count for nothing
+            } else {
+                ++stellen;
+            }
+            if (stellen > 9) return false;
+            v = v * 10 + d;
+        } else if (c == '.' && nachPunkt < 0 && !s.starts_with('.')) {
+            nachPunkt = 0;
+            vorn = stellen;
+        } else {
             return false;
-    } else {
-        std::int64_t v;
-        if (!ziffern(s, 9, v)) return false;
-        nb = v / 100000;
-        nr = v % 100000;
+        }
     }
-    p.nb = static_cast<std::int16_t>(nb);
-    p.nr = static_cast<std::int32_t>(nr);
+    if (s.empty() || (nachPunkt >= 0 ? nachPunkt != 5 || vorn > 4 : stellen > 9)) return false;
+    p.nb = static_cast<std::int16_t>(v / 100000);
+    p.nr = static_cast<std::int32_t>(v % 100000);
     return true;
 }
 
 // A coordinate: digits with at most one decimal separator, rounded half
-// away from zero to the millimetre. `zone`: for an easting, the zone
-// number found in front of it (0: none).
+// away from zero to the millimetre, read in one pass. `zone`: for an
+// easting, the zone number found in front of it (0: none).
 Grund koordinate(std::string_view s, char trenner, bool ost, int& zone, std::int32_t& vk, std::int16_t& nk) {
     s = ohneRand(s);
-    std::size_t trennung = s.npos;
-    bool eineZiffer = false;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (ziffer(c)) {
+    std::int64_t ganz = 0, mm = 0;
+    int stellen = 0, nachkomma = -1;  // -1: no separator yet
+    bool rauf = false, eineZiffer = false;
+    for (const char c : s) {
+        const unsigned d = static_cast<unsigned char>(c) - '0';
+        if (d <= 9) {
             eineZiffer = true;
-        } else if ((c == '.' || (c == ',' && trenner != ',')) && trennung == s.npos) {
-            trennung = i;
+            if (nachkomma < 0) {
+                if (stellen == 0 && d == 0) continue;  // leading zeros count for nothing
+                if (++stellen <= 9) ganz = ganz * 10 + d;
+            } else if (nachkomma < 3) {
+                mm = mm * 10 + d;
+                ++nachkomma;
+            } else if (nachkomma++ == 3) {
+                rauf = d >= 5;  // every digit after it only adds
+            }
+        } else if ((c == '.' || (c == ',' && trenner != ',')) && nachkomma < 0) {
+            nachkomma = 0;
         } else {
             return Grund::keineZahl;
         }
     }
     if (!eineZiffer) return Grund::keineZahl;
-    std::string_view ganz = s.substr(0, trennung);
-    const std::string_view rest = trennung == s.npos ? std::string_view() : s.substr(trennung + 1);
-    while (!ganz.empty() && ganz.front() == '0') ganz.remove_prefix(1);
     zone = 0;
-    if (ost && ganz.size() == 8 && ganz[0] == '3' && (ganz[1] == '2' || ganz[1] == '3')) {
-        zone = 30 + (ganz[1] - '0');
-        ganz.remove_prefix(2);
+    if (ost && stellen == 8 && (ganz / 1000000 == 32 || ganz / 1000000 == 33)) {
+        zone = static_cast<int>(ganz / 1000000);
+        ganz %= 1000000;
+        stellen = 6;
     }
-    if (ganz.size() > 7) return Grund::zuLang;
-    std::int64_t mm = 0;
-    for (char c : ganz) mm = mm * 10 + (c - '0');
-    for (std::size_t i = 0; i < 3; ++i) mm = mm * 10 + (i < rest.size() ? rest[i] - '0' : 0);
-    if (rest.size() > 3 && rest[3] >= '5') ++mm;  // every digit after it only adds
+    if (stellen > 7) return Grund::zuLang;
+    for (int i = nachkomma < 0 ? 0 : nachkomma; i < 3; ++i) mm *= 10;
+    mm += ganz * 1000 + (rauf ? 1 : 0);
     if (mm > 9999999999) return Grund::zuLang;  // 9999999.9995 and more
     pk::felder(mm, vk, nk);
     return Grund::keiner;
@@ -134,13 +129,15 @@ Grund koordinate(std::string_view s, char trenner, bool ost, int& zone, std::int
 // pa, va, ls, ps: digits from 0 to max; empty gives 0.
 Grund klein(std::string_view s, int max, std::int16_t& v) {
     s = ohneRand(s);
-    if (s.empty()) {
-        v = 0;
-        return Grund::keiner;
+    int w = 0;
+    bool gross = false;
+    for (const char c : s) {
+        const unsigned d = static_cast<unsigned char>(c) - '0';
+        if (d > 9) return Grund::keineZahl;
+        w = w * 10 + static_cast<int>(d);
+        if (w > max) gross = true, w = max + 1;
     }
-    std::int64_t w;
-    if (!alleZiffern(s)) return Grund::keineZahl;
-    if (!ziffern(s, 3, w) || w > max) return Grund::bereich;
+    if (gross) return Grund::bereich;
     v = static_cast<std::int16_t>(w);
     return Grund::keiner;
 }
