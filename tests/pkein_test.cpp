@@ -184,7 +184,12 @@ TEST(Pkein, GrosseListeZurueckInHoechstens64MiB) {
         o.env["PKWANDL"] = "BENCH.INF";
         d.schreibe("SOLL.KDL", zurueck(d, {"B999999", "1"}, ps, o));
     }
-    if (!unterWine()) {
+#if defined(__SANITIZE_ADDRESS__)
+    const bool messen = false;  // the sanitizer's own memory hides the program's
+#else
+    const bool messen = !unterWine();  // peak memory is measured natively
+#endif
+    if (messen) {
         const auto [status, kib] = spitze(pkein(), {"B.csv", "B.KDL"}, d.pfad());
         EXPECT_EQ(status, 0);
         EXPECT_LE(kib, 64 * 1024);
