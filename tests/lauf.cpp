@@ -54,6 +54,7 @@ Programm pkvergl() {
     return aus("PK_PKVERGL", PK_PKVERGL, "PKVERGL Vergleich zweier KDL-Listen oder EDBS-Dateien\n\n");
 }
 Programm pkaus() { return aus("PK_PKAUS", PK_PKAUS, "PKAUS Punkte nach CSV, GeoJSON oder DXF\n\n"); }
+Programm pkein() { return aus("PK_PKEIN", PK_PKEIN, "PKEIN CSV nach KDL\n\n"); }
 Programm pktrafo() {
     return aus("PK_PKTRAFO", PK_PKTRAFO, cp437(u8"PKTRAFO Umrechnung zwischen Gauß-Krüger und ETRS89/UTM\n\n"));
 }

@@ -2,7 +2,7 @@
 //
 // The programs under test come from the environment, so that the same cases
 // run against a native build and against Windows builds under wine:
-//   PK_PKWANDL, PK_PKRUECK, PK_PKPRUEF, PK_PKPLAN, PK_PKTRAFO, PK_PKVERGL, PK_PKAUS   the executables
+//   PK_PKWANDL, PK_PKRUECK, PK_PKPRUEF, PK_PKPLAN, PK_PKTRAFO, PK_PKVERGL, PK_PKAUS, PK_PKEIN   the executables
 //   PK_PREFIX                a runner in front of them, e.g. "wine" (optional)
 //   PK_NL                    the console line break, "\n" or "\r\n" (optional)
 #pragma once
@@ -67,6 +67,7 @@ Programm pkplan();
 Programm pktrafo();
 Programm pkvergl();
 Programm pkaus();
+Programm pkein();
 
 // The console line break of the programs under test.
 const std::string& nl();

@@ -4,6 +4,7 @@
 // fails here.
 #include "lauf/meldung.h"
 #include "pkaus.h"
+#include "pkein.h"
 #include "pkplan.h"
 #include "pkpruef.h"
 #include "pkrueck.h"
@@ -89,6 +90,7 @@ TEST(Texte, StatustabellenWieDieProgramme) {
         // 8, 9 and 10 are the comparison's outcome, not failures of the run
         {.prog = "pkvergl", .abschnitt = "# pkvergl\n", .soll = statusse(pkv::meldungen, {0, 8, 9, 10})},
         {.prog = "pkaus", .abschnitt = "# pkaus\n", .soll = statusse(pka::meldungen, {0})},
+        {.prog = "pkein", .abschnitt = "# pkein\n", .soll = statusse(pke::meldungen, {0})},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.prog);
