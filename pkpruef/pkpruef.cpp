@@ -109,9 +109,9 @@ int kdlListe(Konsole& kon, int argc, char** argv, bool& hinweis) {
     if (a.inf.utf8) sammlung.datei(pk::hinweise::Art::utf8, a.infName);
     if (a.inf.windows1252 != 0) sammlung.datei(pk::hinweise::Art::windows1252, a.infName, a.inf.windows1252);
     if (a.kdlKennung) sammlung.datei(pk::hinweise::Art::kennung, a.inName);
-    const int letztesI = a.o[pkw::optI].i;
-    sammlung.argumente(a.getippt, pkw::unbekannteOptionen(a.getippt), letztesI,
-                       letztesI != 0 ? std::string_view(a.infName) : "");
+    for (int i : pkw::unbekannteOptionen(a.getippt)) sammlung.option(a.getippt[static_cast<std::size_t>(i)], i);
+    if (pkw::infMehr(a.o, a.getippt, a.infName))
+        sammlung.infName(a.getippt[static_cast<std::size_t>(a.o[pkw::optI].i)], a.o[pkw::optI].i, a.infName);
 
     Ausgabe aus(kon);
     const std::optional<pk::Inhalt::Stand> stand = pk::lies(inFile, aus, &sammlung);

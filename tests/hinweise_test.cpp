@@ -228,7 +228,8 @@ TEST(Hinweise, WieDieRegeln) {
 // A list too long to convert keeps no point: only the arguments' hints.
 TEST(Hinweise, VerworfeneListe) {
     pk::hinweise::Sammlung s;
-    s.argumente({"pkpruef", "ORT", "1", "-x", "-i=A B", "-a=1"}, {3}, 4, "A");
+    s.infName("-i=A B", 4, "A");
+    s.option("-x", 3);
     Punkt p;
     p.yVk = 4500000;
     p.xVk = 5600000;

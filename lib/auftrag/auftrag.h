@@ -156,6 +156,9 @@ std::optional<std::string> alsCp437(std::string_view wert);
 // The INF file name of -i, taken from the argument as typed (wert).
 std::string infWert(const Option o[optAnzahl], const std::vector<std::string>& arg,
                     const std::vector<std::string>& getippt);
+// Whether the -i option that counts holds more than the name taken from it
+// (a second word pkwandl passes over).
+bool infMehr(const Option o[optAnzahl], const std::vector<std::string>& getippt, std::string_view infName);
 
 // -a, -g, -j and -l, in this order (unbekanntesAmt, unbekannteGemarkung,
 // wert).

@@ -103,6 +103,16 @@ std::string infWert(const Option o[optAnzahl], const std::vector<std::string>& a
     return std::string(name);
 }
 
+bool infMehr(const Option o[optAnzahl], const std::vector<std::string>& getippt, std::string_view infName) {
+    if (o[optI].i == 0) return false;
+    std::string_view v = wert(getippt[static_cast<std::size_t>(o[optI].i)]);
+    while (!v.empty() && pk::istLeer(static_cast<unsigned char>(v[0]))) v.remove_prefix(1);
+    v.remove_prefix(std::min(v.size(), infName.size()));
+    for (char c : v)
+        if (!pk::istLeer(static_cast<unsigned char>(c))) return true;
+    return false;
+}
+
 void aufloesen(const Option o[optAnzahl], const std::vector<std::string>& arg, Tabellen& t, Punkt& p) {
     auto argument = [&](int k) -> const std::string& { return arg[static_cast<std::size_t>(o[k].i)]; };
     if (o[optA].i != 0)

@@ -393,23 +393,16 @@ std::vector<std::string> abschluss(const Abschluss& a) {
     return r;
 }
 
-void Sammlung::argumente(const std::vector<std::string>& getippt, const std::vector<int>& unbekannt, int letztesI,
-                         std::string_view infName) {
-    argumente_.clear();
-    for (int i : unbekannt) argumente_.push_back({getippt[static_cast<std::size_t>(i)], i, true, {}});
-    if (letztesI == 0) return;
-    // its value behind "-i=" holds more than the name taken
-    const std::string& typ = getippt[static_cast<std::size_t>(letztesI)];
-    std::string_view v = std::string_view(typ).substr(std::min<std::size_t>(3, typ.size()));
-    while (!v.empty() && istLeer(static_cast<unsigned char>(v[0]))) v.remove_prefix(1);
-    v.remove_prefix(std::min(v.size(), infName.size()));
-    bool mehr = false;
-    for (char c : v) mehr = mehr || !istLeer(static_cast<unsigned char>(c));
-    if (!mehr) return;
-    Argument arg{typ, letztesI, false, std::string(infName)};
-    auto vor = std::find_if(argumente_.begin(), argumente_.end(),
-                            [&](const Argument& x) { return x.position > arg.position; });
-    argumente_.insert(vor, std::move(arg));
+void Sammlung::option(std::string_view getippt, int position) { argument({std::string(getippt), position, true, {}}); }
+
+void Sammlung::infName(std::string_view getippt, int position, std::string_view infName) {
+    argument({std::string(getippt), position, false, std::string(infName)});
+}
+
+void Sammlung::argument(Argument a) {
+    auto vor =
+        std::find_if(argumente_.begin(), argumente_.end(), [&](const Argument& x) { return x.position > a.position; });
+    argumente_.insert(vor, std::move(a));
 }
 
 void Sammlung::datei(Art art, std::string_view name, std::int64_t zeile) {

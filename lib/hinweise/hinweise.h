@@ -13,7 +13,7 @@
 //
 //   pk::hinweise::Sammlung s;
 //   s.datei(Art::kennung, name);  // KDL mode only, each as found
-//   s.argumente(getippt, unbekannt, letztesI, infName);  // KDL mode only
+//   s.option(getippt, position); s.infName(...);  // KDL mode only
 //   for each point in line order: s.punkt(pk::hinweise::aus(punkt));
 //   pk::hinweise::Abschluss a = s.ende([&](const pk::hinweise::Hinweis& h) {
 //       kon.zeile(pk::hinweise::bericht(h));  // or text(h) / zeile(h), h.punkt, ...
@@ -168,13 +168,12 @@ inline constexpr std::size_t maxPunkte = edbs::fein::maxSaetze;
 
 class Sammlung {
 public:
-    // KDL mode: the arguments as typed (index 0 the program; -w taken out)
-    // as pkwandl's option pass took them: `unbekannt` the positions (from 3
-    // on, in order) of those that give no option it knows, `letztesI` the
-    // position of the -i option that counts (0: none) and `infName` the INF
-    // file's name pkwandl took from it.
-    void argumente(const std::vector<std::string>& getippt, const std::vector<int>& unbekannt, int letztesI,
-                   std::string_view infName);
+    // KDL mode: an argument (`position` from 3, as typed) that gives no
+    // option pkwandl knows; or the -i option that counts, whose value holds
+    // more than the INF file's name `infName` pkwandl took from it. In
+    // argument order, whichever comes first.
+    void option(std::string_view getippt, int position);
+    void infName(std::string_view getippt, int position, std::string_view infName);
     // KDL mode: how a file was saved (kennung, utf8, windows1252 with the
     // file's first such line), before the arguments' hints in the order given.
     void datei(Art art, std::string_view name, std::int64_t zeile = 0);
@@ -214,7 +213,8 @@ private:
         bool unbekannt;  // no option pkwandl knows
         std::string infName;  // the -i that counts, with more than one word: the name taken
     };
-    std::vector<Argument> argumente_;
+    std::vector<Argument> argumente_;  // in argument order
+    void argument(Argument a);
     struct Datei {
         Art art;
         std::string name;
