@@ -67,8 +67,18 @@ void Konsole::gehoertZumLauf(const char* name) {
 }
 
 void Konsole::freigeben() {
+    verglichen_ = true;
     schreibeFrei();
     if (wacht_) fehlerkanal().schreibeFrei();
+}
+
+void Konsole::ende() {
+    if (wacht_ && !verglichen_ && os::idVon(2).art == os::DateiId::Art::regulaer) {
+        Konsole& f = fehlerkanal();
+        f.belegt_ = 0;
+        f.fd_ = -1;
+    }
+    freigeben();
 }
 
 void Konsole::schreibeFrei() {

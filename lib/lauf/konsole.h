@@ -77,6 +77,11 @@ public:
     // Every file of the run is open and compared: the held texts are
     // written (standard error's too), the console goes on as usual.
     void freigeben();
+    // The run's end: the held texts are written, but what standard error
+    // holds only where the files were compared (freigeben) or standard
+    // error is no regular file; a run that failed before it knew its files
+    // might else append its notes to one of them ("2>> ORT.EDB").
+    void ende();
     // One of them is standard output's or standard error's file: the held
     // texts are dropped and the console goes to standard error from here,
     // or nowhere when that is a file of the run.
@@ -103,7 +108,9 @@ private:
     bool interaktiv_;  // a terminal: show lines and progress as they come
     bool zurueck_ = false;  // holding its texts back
     bool offen_ = false;  // a line of progress texts without its line break
-    bool wacht_ = false;  // standard output's console: compared with the run's files
+    bool wacht_ = false;
+    bool verglichen_ =
+        false;  // freigeben came before the end  // standard output's console: compared with the run's files
     static constexpr std::size_t maxLauf = 8;
     os::DateiId lauf_[maxLauf];  // the run's files so far
     std::size_t laufN_ = 0;

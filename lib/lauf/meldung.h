@@ -208,7 +208,7 @@ int rahmen(int argc, char** argv, std::string_view kopf, const Eigene<Fehler>& e
             return lauf(kon, argc, argv);
         },
         weitere...);
-    kon.freigeben();
+    kon.ende();
     return status;
 }
 
