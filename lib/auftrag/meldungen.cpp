@@ -102,6 +102,13 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::konsole, 21, pk::texte::konsoleInDatei},
     {Fehler::speicher, 22, pk::texte::speicher},
     {Fehler::istEingabe, 3, pk::texte::istEingabe},
+    {Fehler::edbsListe, 23,
+     [](Konsole& k, const Angaben& a) {
+         k.text("Datei ").roh(a.text).text(" ist eine EDBS-Datei, keine KDL-Liste!").nl();
+         k.text("Zur KDL-Liste wird sie mit pkrueck.").nl();
+     }},
+    {Fehler::keineEdbs, 3,
+     [](Konsole& k, const Angaben& a) { pk::texte::fremdeArt(k, a.text, "EDBS-Datei", "pkwandl"); }},
 };
 
 }  // namespace
