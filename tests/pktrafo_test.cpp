@@ -596,7 +596,7 @@ TEST(Pktrafo, Faelle) {
          {{"F.EDB", edbFehler}},
          kopf("F.EDB", "F_UTM.EDB", GK, utmZone(32), beta, "489", "EDBS-Datei"),
          9,
-         {{"F_UTM.EDB", ""}},
+         {{"F_UTM.EDB", std::nullopt}},
          true,
          "\nPunkte: 2\nDie EDBS-Datei hat Fehler in 1 Zeile: nichts geschrieben.\n",
          1},
@@ -608,7 +608,7 @@ TEST(Pktrafo, Faelle) {
              "Zeile 3: Punkt 4.00003: nicht im Meridianstreifen 2 bis 5\n\nPunkte: 3\n"
              "2 Punkte nicht umrechenbar: nichts geschrieben.\n",
          10,
-         {{"S_UTM.KDL", ""}}},
+         {{"S_UTM.KDL", std::nullopt}}},
         {"not the strip named",
          {"S.KDL", "S_UTM.KDL", "GK3", "UTM32"},
          {{"S.KDL", z(1, a, 0) + z(2, c3, 0)}},
@@ -616,7 +616,7 @@ TEST(Pktrafo, Faelle) {
              "Zeile 1: Punkt 2.00001: nicht im Meridianstreifen 3\n\nPunkte: 2\n1 Punkt nicht umrechenbar: nichts "
              "geschrieben.\n",
          10,
-         {{"S_UTM.KDL", ""}}},
+         {{"S_UTM.KDL", std::nullopt}}},
         {"no UTM easting",
          {"U.KDL", "U_GK.KDL", "UTM32", "GK3"},
          {{"U.KDL", z(1, {99999999, 5600000000}, 0) + z(2, {900000000, 5600000000}, 0)}},
@@ -624,7 +624,7 @@ TEST(Pktrafo, Faelle) {
              "Zeile 1: Punkt 2.00001: kein UTM-Rechtswert\nZeile 2: Punkt 3.00002: kein UTM-Rechtswert\n\nPunkte: 2\n"
              "2 Punkte nicht umrechenbar: nichts geschrieben.\n",
          10,
-         {{"U_GK.KDL", ""}}},
+         {{"U_GK.KDL", std::nullopt}}},
         {"a KDL list is not overwritten with an EDBS file",
          {"ORT.EDB", "ORT.KDL", "GK", "UTM32"},
          {{"ORT.EDB", edbGk}, {"ORT.KDL", kdl}},
@@ -656,15 +656,13 @@ TEST(Pktrafo, Faelle) {
         {"the output is the input",
          {"ORT.KDL", "ORT.KDL", "GK", "UTM32"},
          {{"ORT.KDL", kdl}},
-         "Kann Datei ORT.KDL nicht zum Schreiben \x94"
-         "ffnen!\n",
+         "Datei ORT.KDL ist die Eingabedatei!\n",
          3,
          {{"ORT.KDL", kdl}}},
         {"the output is the grid",
          {"ORT.KDL", "G.gsb", "GK", "UTM32", "-g=G.gsb"},
          {{"ORT.KDL", kdl}, {"G.gsb", betaText}},
-         "Kann Datei G.gsb nicht zum Schreiben \x94"
-         "ffnen!\n",
+         "Datei G.gsb ist die Eingabedatei!\n",
          3,
          {{"G.gsb", betaText}}},
         {"the output a directory",
@@ -766,7 +764,8 @@ TEST(Pktrafo, Ausgabe) {
         EXPECT_EQ(e.aus, BANNER + "Datei " + datei + " wird gerade von einem anderen Programm benutzt!\n");
         EXPECT_EQ(d.lies("ORT_UTM.KDL"), ALT);
     }
-    // a signal once the output has been emptied (the input a FIFO meanwhile)
+    // a signal before the first point is written (the input a FIFO
+    // meanwhile): the earlier output as it was
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(sig);
         Verzeichnis d;
@@ -781,12 +780,11 @@ TEST(Pktrafo, Ausgabe) {
         std::string viele;
         while (viele.size() <= 1024) viele += kdl;
         ASSERT_EQ(::write(fifo, viele.data(), viele.size()), static_cast<ssize_t>(viele.size()));
-        for (int i = 0; i < 500 && std::filesystem::file_size(d / "ORT_UTM.KDL") != 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         p.signal(sig);
         EXPECT_EQ(p.warte().status, 128 + sig);
         ::close(fifo);
-        EXPECT_EQ(d.lies("ORT_UTM.KDL"), "");
+        EXPECT_EQ(d.lies("ORT_UTM.KDL"), ALT);
     }
     // the n-th allocation fails, for every n until a run needs no more. The
     // first ones are libraries' own before the program starts (PROJ's), which

@@ -848,6 +848,80 @@ TEST(Konsole, AusgabeIstDieKonsole) {
     }
 }
 
+// One file seen through a union mount, which gives it inode numbers of its
+// own: an existing output with an input's size, time and first bytes is
+// that input, refused before anything changes, also pktrafo's (whose kinds
+// agree) and pkplan's page drawn from a page. Without unionfs-fuse or FUSE
+// the cases are passed over with a note.
+TEST(Umgebung, Vereinigung) {
+    NUR_POSIX();
+    const bool fuse = std::system("command -v unionfs >/dev/null && test -w /dev/fuse") == 0;
+    if (!fuse) GTEST_SKIP() << "unionfs-fuse or FUSE missing: no runs through a union mount";
+    const std::string kdl3 = kdl(3), edb3 = edb(3), seite = "<!DOCTYPE html>\r\n" + kdl3;
+    auto eingabe = [](const std::string& n) { return "Datei " + n + " ist die Eingabedatei!\n"; };
+    struct Fall {
+        std::string name;
+        Programm prog;
+        std::vector<std::string> args;
+        std::string link, ziel;  // a link of the run, made to the other view
+        std::string aus;  // in the console
+    };
+    const std::vector<Fall> faelle = {
+        {"pktrafo", pktrafo(), {"src/ORT.KDL", "mnt/ORT.KDL", "GK", "UTM32"}, "", "", eingabe("mnt/ORT.KDL")},
+        {"pkplan, a page drawn from a page", pkplan(), {"src/P.html", "mnt/P.html"}, "", "", eingabe("mnt/P.html")},
+        {"pkwandl, ORT.EDB a link to the list's other view",
+         pkwandl(),
+         {"src/ORT", "4711"},
+         "src/ORT.EDB",
+         "../mnt/ORT.KDL",
+         eingabe("src/ORT.EDB")},
+        {"pkwandl, the INF file the EDBS file's other view",
+         pkwandl(),
+         {"src/ORT", "4711", "-i=mnt/ORT.EDB"},
+         "",
+         "",
+         eingabe("src/ORT.EDB")},
+        {"pkrueck: before the kind of its output",
+         pkrueck(),
+         {"src/ORT.EDB", "mnt/ORT.EDB"},
+         "",
+         "",
+         eingabe("mnt/ORT.EDB")},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        if (f.prog.exe.empty()) continue;  // a build without pktrafo
+        Verzeichnis d;
+        std::filesystem::create_directory(d / "src");
+        std::filesystem::create_directory(d / "mnt");
+        d.schreibe("src/ORT.INF", ref::INF);
+        d.schreibe("src/ORT.KDL", kdl3);
+        d.schreibe("src/ORT.EDB", edb3);
+        d.schreibe("src/P.html", seite);
+        if (!f.link.empty()) {
+            std::filesystem::remove(d / f.link);
+            std::filesystem::create_symlink(f.ziel, d / f.link);
+        }
+        ASSERT_EQ(std::system(("unionfs " + d / "src" + "=RW " + d / "mnt").c_str()), 0);
+        struct stat a {
+        }, b{};
+        ASSERT_EQ(::stat((d / "src/ORT.KDL").c_str(), &a), 0);
+        ASSERT_EQ(::stat((d / "mnt/ORT.KDL").c_str(), &b), 0);
+        const bool andereNummern = a.st_ino != b.st_ino;
+        Optionen o;
+        o.env["PKWANDL"] = "src/ORT.INF";
+        Ergebnis e = starte(f.prog, f.args, d.pfad(), o);
+        std::system(("fusermount -u " + d / "mnt").c_str());
+        EXPECT_TRUE(andereNummern) << "the union mount gives the file its own inode number";
+        EXPECT_EQ(e.status, 3);
+        EXPECT_NE(e.aus.find(konsole(f.aus)), std::string::npos) << e.aus;
+        EXPECT_EQ(e.err, "");
+        EXPECT_EQ(d.lies("src/ORT.KDL"), kdl3);
+        if (f.link.empty()) EXPECT_EQ(d.lies("src/ORT.EDB"), edb3);
+        EXPECT_EQ(d.lies("src/P.html"), seite);
+    }
+}
+
 // One file seen through two mounts: the same inode on two devices. A bind
 // view (FUSE) shows size and time as they are: the file is found before
 // anything changes. A view that keeps times of its own, whose locks do not
