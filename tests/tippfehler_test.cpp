@@ -28,7 +28,7 @@ std::string infFehler(const std::string& art, int zeile, const std::string& text
 
 struct Tippfehler {
     std::string name;
-    std::vector<std::string> args;  // after "ORT 4711"
+    std::vector<std::string> args = {};  // after "ORT 4711"
     std::string inf = ref::INF;  // ORT.INF
     std::string aus;  // the console after the banner
     int status;
@@ -75,7 +75,8 @@ TEST(Tippfehler, Pkwandl) {
          .inf =
              [] {
                  std::string t = "[AMT]\n";
-                 for (int i = 1; i <= 21; ++i) t += "A" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+                 for (int i = 1; i <= 21; ++i)
+                     t.append("A").append(std::to_string(i)).append(" = ").append(std::to_string(i)).append("\n");
                  return t + "[GEMARKUNG]\nG = 1 1\n";
              }(),
          .aus = infFehler(cp437(u8"Zu viele Einträge"), 22, "A21 = 21"),
@@ -194,10 +195,11 @@ TEST(Tippfehler, DieArtenDerDateien) {
         const Ergebnis e = starte(f.prog, f.args, d.pfad(), o);
         EXPECT_EQ(e.status, f.status);
         const std::string soll = konsole(f.aus);
-        if (f.status == 23)
+        if (f.status == 23) {
             EXPECT_EQ(e.aus.substr(e.aus.size() - std::min(e.aus.size(), soll.size())), soll) << e.aus;
-        else
+        } else {
             EXPECT_EQ(e.aus, konsole(f.prog.banner + f.aus));
+        }
         EXPECT_EQ(e.err, "");
         for (const auto& [n, inhalt] : f.dateien) EXPECT_EQ(d.lies(n), inhalt) << n;
         EXPECT_EQ(d.gibt("MOOSB.EDB"), f.dateien.count("MOOSB.EDB") == 1);

@@ -917,7 +917,9 @@ TEST(Umgebung, Vereinigung) {
         EXPECT_NE(e.aus.find(konsole(f.aus)), std::string::npos) << e.aus;
         EXPECT_EQ(e.err, "");
         EXPECT_EQ(d.lies("src/ORT.KDL"), kdl3);
-        if (f.link.empty()) EXPECT_EQ(d.lies("src/ORT.EDB"), edb3);
+        if (f.link.empty()) {
+            EXPECT_EQ(d.lies("src/ORT.EDB"), edb3);
+        }
         EXPECT_EQ(d.lies("src/P.html"), seite);
     }
 }
@@ -1057,7 +1059,9 @@ TEST(Umgebung, ZweiEinhaengungen) {
         EXPECT_NE(e.aus.find(konsole(f.aus)), std::string::npos) << e.aus;
         const bool geleert = f.prog.exe == pkplan().exe;
         EXPECT_EQ(e.err, geleert ? konsole(jetztLeer(f.geaendert, bytes)) : "");
-        if (!geleert) EXPECT_EQ(d.lies("src/" + datei)->size(), static_cast<std::size_t>(bytes));
+        if (!geleert) {
+            EXPECT_EQ(d.lies("src/" + datei)->size(), static_cast<std::size_t>(bytes));
+        }
     }
 }
 
