@@ -8,8 +8,9 @@
 // The run, in this order: banner; what the run is asked to do (arguments,
 // option pass, file names, application number, date, INF file name: see
 // auftrag.cpp); opening the files; the INF file into the tables; office,
-// district, year and class; year warning and summary; AKND record; one FEIN
-// record per point line; AEND record; closing line break.
+// district, year and class; year warning and summary; the kind of the KDL
+// list; AKND record, which empties the EDBS file; one FEIN record per point
+// line; AEND record; closing line break.
 // Every failure is a Meldung that ends the run with its own status. The
 // EDBS file is opened, compared and locked with the other files, but
 // emptied only when its AKND record is written: a run that fails before
