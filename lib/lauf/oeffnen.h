@@ -171,7 +171,8 @@ private:
         std::string b(vergleichsBytes, '\0');
         std::size_t n = 0;
         long r = 1;
-        while (n < b.size() && (r = os::liesAb(fd, b.data() + n, b.size() - n, n)) > 0) n += static_cast<std::size_t>(r);
+        while (n < b.size() && (r = os::liesAb(fd, b.data() + n, b.size() - n, n)) > 0)
+            n += static_cast<std::size_t>(r);
         if (r < 0) return std::nullopt;
         b.resize(n);
         return b;
