@@ -1066,8 +1066,9 @@ TEST(Umgebung, ZweiEinhaengungen) {
 }
 
 // Every signal that ends a process and can be caught empties the output
-// half written, and the run ends through that signal; the faults too (the
-// sanitizers leave them to the program here).
+// half written (removes it, when the run made it), and the run ends through
+// that signal; the faults too (the sanitizers leave them to the program
+// here).
 TEST(Signale, AlleLeerenDieAusgabe) {
     NUR_POSIX();
     if (std::getenv("PK_SIGNALMATRIX") == nullptr) GTEST_SKIP() << "the signal matrix runs in the release build";
@@ -1078,9 +1079,10 @@ TEST(Signale, AlleLeerenDieAusgabe) {
         SCOPED_TRACE(sig);
         Optionen o = mitInf();
         o.eigeneFehlerbehandlung = true;
-        {
+        for (const bool vorher : {true, false}) {
             Verzeichnis d;
             projekt(d, 0);
+            if (!vorher) std::filesystem::remove(d / "ORT.EDB");
             std::filesystem::remove(d / "ORT.KDL");
             ASSERT_EQ(::mkfifo((d / "ORT.KDL").c_str(), 0600), 0);
             Prozess p(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
@@ -1090,9 +1092,10 @@ TEST(Signale, AlleLeerenDieAusgabe) {
             ASSERT_TRUE(warteAuf(d / "ORT.EDB", 1 << 18));
             p.signal(sig);
             EXPECT_EQ(p.warte().status, 128 + sig);
-            EXPECT_EQ(d.lies("ORT.EDB"), "");
+            EXPECT_EQ(d.lies("ORT.EDB"), vorher ? std::optional<std::string>("") : std::nullopt);
         }
         pkrueckMitten(sig, o);
+        pkrueckMitten(sig, o, false);
     }
 }
 
