@@ -10,8 +10,10 @@
 // in the page, not in the exit status.
 //
 // The page is written as pkwandl writes its EDBS file: opened unchanged,
-// compared with the input, locked, then emptied; never partial; never the
-// file that standard output goes to. It replaces only an empty file or a
+// compared with the input, locked, and emptied only once the whole input is
+// read and the page's first bytes go in; never partial; never the file that
+// standard output goes to; a page the run made and did not finish is
+// removed again. It replaces only an empty file or a
 // page: a list typed as the second name stays as it is.
 //
 // The run, in this order: banner; arguments and names; opening both files;

@@ -37,6 +37,14 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::konsole, 8, pk::texte::konsoleInDatei},
     {Fehler::speicher, 9, pk::texte::speicher},
     {Fehler::istEingabe, 3, pk::texte::istEingabe},
+    {Fehler::keineEdbs, 10,
+     [](Konsole& k, const Angaben& a) {
+         k.text("Datei ").roh(a.text).text(" ist keine EDBS-Datei!").nl();
+         k.text("Eine KDL-Liste wird mit pkwandl zur EDBS-Datei.").nl();
+     }},
+    {Fehler::keineKdl, 3,
+     [](Konsole& k, const Angaben& a) { pk::texte::fremdeArt(k, a.text, "KDL-Liste", "pkrueck"); }},
+    {Fehler::geraet, 3, pk::texte::geraet},
 };
 
 }  // namespace

@@ -21,6 +21,9 @@ enum class Fehler : std::uint8_t {
     konsole,  // 8: text the name of the file standard output goes into
     speicher,  // 9
     istEingabe,  // 3: text the KDL list's name
+    keineEdbs,  // 10: text the EDBS file's name, a KDL list
+    keineKdl,  // 3: text the KDL list's name, an existing file of another kind
+    geraet,  // 3: text the KDL list's name, a Windows device
     anzahl
 };
 using Meldung = pk::Meldung<Fehler>;

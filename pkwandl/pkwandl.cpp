@@ -8,15 +8,21 @@
 // The run, in this order: banner; what the run is asked to do (arguments,
 // option pass, file names, application number, date, INF file name: see
 // auftrag.cpp); opening the files; the INF file into the tables; office,
-// district, year and class; year warning and summary; AKND record; one FEIN
-// record per point line; AEND record; closing line break.
-// Every failure is a Meldung that ends the run with its own status; nothing
-// reaches the EDBS file before the summary is printed, and a run that fails
-// after the file was opened leaves it empty, never partial.
+// district, year and class; year warning and summary; the kind of the KDL
+// list; AKND record, which empties the EDBS file; one FEIN record per point
+// line; AEND record; closing line break.
+// Every failure is a Meldung that ends the run with its own status. The
+// EDBS file is opened, compared and locked with the other files, but
+// emptied only when its AKND record is written: a run that fails before
+// (an INF error, a mistyped option, a list that is an EDBS file) leaves it
+// as it was, one that made it removes it, and one that fails later leaves
+// it empty, never partial.
 #include "auftrag/auftrag.h"
 #include "kennung/pkwandl.h"
 
+#include "format/dateiart.h"
 #include "format/edbs.h"
+#include "format/nachart.h"
 #include "lauf/konsole.h"
 #include "system/plattform.h"
 #include "zaehler.h"
@@ -60,6 +66,14 @@ void ableiten(Punkt& p, const Klassen& k) {
     p.lga = k.fuer(p.pa);
 }
 
+// What pkwandl may overwrite: an EDBS file, or a file that holds no line
+// that is not blank; a list, an INF file or a page typed as the project
+// stays as it is.
+void nurEdbs(int fd, const std::string& name) {
+    const pk::Bestand b = pk::bestand(fd, name);
+    if (b.gelesen && b.art == pk::Dateiart::kdl) fehler(Fehler::keineEdbs, {name});
+}
+
 int umsetzen(pk::Konsole& kon, int argc, char** argv) {
     Oeffner dateien = oeffner(kon);
     Auftrag a = auftrag(argc, argv, dateien, true);
@@ -67,13 +81,14 @@ int umsetzen(pk::Konsole& kon, int argc, char** argv) {
 
     // the KDL list, the EDBS file and the INF file. The EDBS file may be
     // neither of the other two (emptying it would destroy them): it is
-    // compared with them once it is open, locked, and only then emptied, so
-    // that no other process can swap in a link between the check and the cut.
+    // compared with them once it is open, locked, and emptied only with its
+    // first record, so that no other process can swap in a link between the
+    // check and the cut.
     const std::string& outName = a.outName;
-    pk::Leser inFile(pk::kdl::grenze);
+    pk::Eingabedatei inFile;
     dateien.lies(inFile, a.inName);
     pk::Schreiber outFile;
-    dateien.schreibe(outFile, outName, {&a.infName});
+    dateien.schreibe(outFile, outName, {&a.infName}, nurEdbs);
     pk::Leser infFile(infGrenze);
     dateien.lies(infFile, a.infName);
     dateien.fertig();
@@ -84,6 +99,10 @@ int umsetzen(pk::Konsole& kon, int argc, char** argv) {
     const Sl& gem = a.gem();
 
     kon.fortschrittBeginnt();  // a message from here on first ends the line
+    // an EDBS file given as the list, told before its first record is
+    // written: the EDBS file stays as it was
+    if (!inFile.erkenne(pk::Dateiart::kdl)) fehler(Fehler::nichtLesbar, {a.inName});
+    if (inFile.art() == pk::Dateiart::edbs) fehler(Fehler::edbsListe, {a.inName});
     // the AKND record is longest with a project name of 8 characters
     static_assert(
         pk::edbs::akndLaenge + 2 + 2 <= pk::Schreiber::reserve && pk::edbs::fein::laenge + 2 <= pk::Schreiber::reserve,
@@ -100,9 +119,9 @@ int umsetzen(pk::Konsole& kon, int argc, char** argv) {
         if (outFile.fehlerhaft()) fehler(Fehler::schreibfehler, {outName});
         s.zeige(kon);
     };
-    kdlKennung(a, inFile);
+    kdlKennung(a, inFile.leser());
     const pk::Zeilen gelesen = pk::jedeZeile<pk::kdl::laenge + 2>(
-        inFile, pk::kdl::schlichteZeile,
+        inFile.leser(), pk::kdl::schlichteZeile,
         [&](const char* c, std::int64_t) {
             s.weiter();
             const char lga = klassen.ziffer(c[pk::kdl::spalte::pa.von]);

@@ -5,6 +5,7 @@
 #include "system/dostext.h"
 #include "format/edbs.h"
 #include "format/kdl.h"
+#include "format/nachart.h"
 #include "format/punkt.h"
 #include "lauf/konsole.h"
 #include "lauf.h"
@@ -353,12 +354,14 @@ TEST(Meldungen, JedeZeileJedesProgramms) {
                  .aus = "Fehler in INF-Datei\n"
                         "Zeichen ohne Entsprechung in Codepage 437 in Zeile 7\n"
                         "NAME\n"},
+                {.fehler = pkw::Fehler::edbsListe,
+                 .status = 23,
+                 .aus = "Datei NAME ist eine EDBS-Datei, keine KDL-Liste!\nZur KDL-Liste wird sie mit pkrueck.\n"},
+                {.fehler = pkw::Fehler::keineEdbs,
+                 .status = 3,
+                 .aus = cp437(u8"Datei NAME ist keine EDBS-Datei: pkwandl überschreibt sie nicht!\n")},
             },
-            [] {
-                std::set<int> s = bis(22);
-                s.insert(24);
-                return s;
-            }());
+            bis(24));
     }
     {
         SCOPED_TRACE("pkrueck");
@@ -390,8 +393,15 @@ TEST(Meldungen, JedeZeileJedesProgramms) {
                  .err = "Die Konsolenausgabe geht in die Datei NAME!\n"},
                 {.fehler = pkr::Fehler::speicher, .status = 9, .aus = "Nicht genug Arbeitsspeicher!\n"},
                 {.fehler = pkr::Fehler::istEingabe, .status = 3, .aus = "Datei NAME ist die Eingabedatei!\n"},
+                {.fehler = pkr::Fehler::keineEdbs,
+                 .status = 10,
+                 .aus = "Datei NAME ist keine EDBS-Datei!\nEine KDL-Liste wird mit pkwandl zur EDBS-Datei.\n"},
+                {.fehler = pkr::Fehler::keineKdl,
+                 .status = 3,
+                 .aus = cp437(u8"Datei NAME ist keine KDL-Liste: pkrueck überschreibt sie nicht!\n")},
+                {.fehler = pkr::Fehler::geraet, .status = 3, .aus = cp437(u8"Datei NAME ist ein Gerät!\n")},
             },
-            bis(9));
+            bis(10));
     }
     {
         SCOPED_TRACE("pkpruef");  // its own failures; a KDL list's are pkwandl's
@@ -529,14 +539,18 @@ TEST(Punkt, MillimeterUndFelder) {
 }
 
 // The kind of a file by its first 1024 bytes: from the bytes alone, as the
-// GDAL plugin asks, and through a line reader that hands out the file's lines
-// until the first that is not blank, as pkplan asks. Both give the same kind.
+// GDAL plugin asks, through a line reader that hands out the file's lines
+// until the first that is not blank, as pkplan asks, and from the
+// descriptor, as pkrueck asks. They give the same kind, but where the first
+// 1024 bytes are blank: then the programs read on to the first line that is
+// not blank, the plugin (`gdal`) does not.
 TEST(Dateiart, ErsteZeileInDenErsten1024Bytes) {
     const std::string aknd = "EDBS03120287AKND000000  0000ULQA00000001\r\n";
     const std::string fein(pk::edbs::fein::vorlage);
     const struct {
         std::string daten;
         pk::Dateiart art;
+        std::optional<pk::Dateiart> gdal = std::nullopt;  // else art
     } faelle[] = {
         {aknd + fein, pk::Dateiart::edbs},
         {"\r\n \t\n\x0b\x0c\n" + aknd, pk::Dateiart::edbs},
@@ -546,7 +560,9 @@ TEST(Dateiart, ErsteZeileInDenErsten1024Bytes) {
         {std::string(1008, '\n') + aknd, pk::Dateiart::edbs},  // its last byte the 1024th
         {std::string(1009, '\n') + aknd, pk::Dateiart::kdl},  // the type beyond
         {std::string(1008, '\n') + "EDBS0312\r0287AKND", pk::Dateiart::kdl},  // a CR puts it beyond
-        {std::string(2000, ' ') + "\n" + aknd, pk::Dateiart::kdl},  // after byte 1024
+        {std::string(2000, ' ') + "\n" + aknd, pk::Dateiart::edbs, pk::Dateiart::kdl},  // after byte 1024
+        {std::string(2000, '\n') + "  " + aknd, pk::Dateiart::kdl, pk::Dateiart::kdl},  // not at the line's start
+        {std::string(1030, ' ') + "\r\n" + std::string(30, ' ') + "x\r\n" + aknd, pk::Dateiart::kdl, pk::Dateiart::kdl},
         {"EDBS0312028 AKND00000\r\n", pk::Dateiart::kdl},  // seven digits
         {"EDBS031202x8AKND00000\r\n", pk::Dateiart::kdl},
         {"EDBX03120287AKND000000\r\n", pk::Dateiart::kdl},
@@ -560,7 +576,8 @@ TEST(Dateiart, ErsteZeileInDenErsten1024Bytes) {
         {"", pk::Dateiart::leer},
         {"\r\n \t\n\x0b\x0c\n   ", pk::Dateiart::leer},
         {std::string(1000, ' ') + "\n", pk::Dateiart::leer},
-        {std::string(3000, ' ') + "\n", pk::Dateiart::kdl},  // blank as far as the rule looks
+        {std::string(3000, ' ') + "\n", pk::Dateiart::leer, pk::Dateiart::kdl},  // blank beyond the bytes GDAL reads
+        {std::string(3000, ' ') + "\n\x1a" + aknd, pk::Dateiart::leer, pk::Dateiart::kdl},
         {"\n\x1a" + aknd, pk::Dateiart::leer},  // nothing after 0x1A
         {"EDBS03120287\x1a"
          "AKND",
@@ -568,7 +585,7 @@ TEST(Dateiart, ErsteZeileInDenErsten1024Bytes) {
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(testing::PrintToString(f.daten.substr(0, 40)) + " " + std::to_string(f.daten.size()));
-        EXPECT_EQ(pk::dateiart(f.daten, true), f.art);
+        EXPECT_EQ(pk::dateiart(f.daten, true), f.gdal.value_or(f.art));
 
         int fd = memfd_create("art", 0);
         ASSERT_GE(fd, 0);
@@ -581,6 +598,15 @@ TEST(Dateiart, ErsteZeileInDenErsten1024Bytes) {
         while (l.lies(z) == pk::Leser::Status::zeile && pk::leer(z)) {
         }
         EXPECT_EQ(kopf.art(), f.art);
+
+        // from the descriptor, which stays where it was
+        std::string vorweg;
+        pk::Dateiart art = pk::Dateiart::kdl;
+        lseek(fd, 0, SEEK_SET);
+        ASSERT_TRUE(pk::liesKopf(fd, vorweg, art));
+        EXPECT_EQ(art, f.art);
+        EXPECT_EQ(vorweg, "");
+        EXPECT_EQ(lseek(fd, 0, SEEK_CUR), 0);
     }
     // GDAL's header: the first 1024 bytes of a longer file
     EXPECT_EQ(pk::dateiart(std::string(1024, ' '), false), pk::Dateiart::kdl);

@@ -33,8 +33,8 @@ std::string ohneEintrag(const std::string& abschnitt) {
 
 std::string warnung(int j) { return "Warnung!\nJahr der Berechnung: " + std::to_string(j) + " korrekt?\n\n"; }
 
-// A run on an empty KDL list with the INF file inf and the options: on a
-// failure the EDBS file is left empty.
+// A run on an empty KDL list with the INF file inf and the options: a
+// failure leaves no EDBS file behind.
 Fall inf(std::string name, std::string datei, std::vector<std::string> optionen, int status, std::string aus) {
     std::vector<std::string> args = {"ORT", "4711"};
     args.insert(args.end(), optionen.begin(), optionen.end());
@@ -44,13 +44,30 @@ Fall inf(std::string name, std::string datei, std::vector<std::string> optionen,
            .pkwandl = "ORT.INF",
            .aus = std::move(aus),
            .status = status};
-    if (status != 0) f.danach["ORT.EDB"] = "";
+    if (status != 0) f.danach["ORT.EDB"] = std::nullopt;
     return f;
 }
 
 Fall mitErr(Fall f, std::string err) {
     f.err = std::move(err);
     return f;
+}
+
+// Each failing case once more over yesterday's EDBS file, which a mistyped
+// option or a fault in the INF file leaves byte for byte as it was.
+std::vector<Fall> auchUeberAlter(std::vector<Fall> faelle) {
+    const std::string alt =
+        ref::edb(3401, 4711, "ORT", {{1, 1, 0, 10, 0, 0, 4512345, 123, 5623456, 789}}, {3401, "ALTDORF", 1234, 1, 994});
+    const std::size_t n = faelle.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (faelle[i].status == 0) continue;
+        Fall f = faelle[i];
+        f.name += ", over an earlier EDBS file";
+        f.dateien["ORT.EDB"] = alt;
+        f.danach["ORT.EDB"] = alt;
+        faelle.push_back(std::move(f));
+    }
+    return faelle;
 }
 
 }  // namespace
@@ -63,7 +80,7 @@ TEST(Inf, Faelle) {
         gem201.append("G").append(n).append(" = ").append(n).append(" 1\n");
     }
     pruefe(pkwandl(),
-           {
+           auchUeberAlter({
                inf("lower case, comments after headers, ignored lines",
                    cp437(u8"; Vermessung\n[amt] ; Ämpter\nvamus = 3401\n 1 = 2\n\tX = 1\n#y\nüber = "
                          u8"3\n=4\n\n[gemarkung]xx\naltdorf = 12 3\n"),
@@ -125,25 +142,25 @@ TEST(Inf, Faelle) {
                    infFehler(cp437(u8"Zu viele Einträge"), 202, "G201 = 1 2\n")),
                inf("20 offices and 200 districts fit", amt21 + gem201, {"-a=20", "-g=G200"}, 0,
                    ok("A20", 20, "G200", 200, 1)),
-           });
+           }));
 }
 
 TEST(Inf, WiederholteAbschnitteUndDoppelte) {
     const std::string datei =
         "[AMT]\nXA = 5\n[GEMARKUNG]\nG = 1 1\nH = 2 3\n[AMT]\nXB = 5\nXA = 6\n[GEMARKUNG]\nK = 3 1\n";
     pruefe(pkwandl(),
-           {
+           auchUeberAlter({
                inf("repeated section adds behind", datei, {"-a=XB", "-g=K"}, 0, ok("XB", 5, "K", 3, 1)),
                inf("same number: the first", datei, {"-a=5"}, 0, ok("XA", 5, "G", 1, 1)),
                inf("same name: the first", datei, {"-a=xa"}, 0, ok("XA", 5, "G", 1, 1)),
                inf("prefix: the first that begins with it", datei, {"-a=X", "-g=h"}, 0, ok("XA", 5, "H", 2, 3)),
-           });
+           }));
 }
 
 TEST(Optionen, AmtUndGemarkung) {
     pruefe(
         pkwandl(),
-        {
+        auchUeberAlter({
             inf("defaults: the first entries", ref::INF, {}, 0, ok("VAMUS", 3401, "ALTDORF", 1234, 1)),
             inf("by number", ref::INF, {"-a=3402001", "-g=1235"}, 0, ok("OBVI", 3402001, "BERGHEIM", 1235, 3)),
             inf("leading zeros, digits then letters", ref::INF, {"-A=0003401xyz", "-g=01235 7"}, 0,
@@ -182,7 +199,7 @@ TEST(Optionen, AmtUndGemarkung) {
                 cp437(u8"Unbekanntes Amt:    2147483647\nBitte ergänzen Sie die INF-Datei!\n")),
             inf("-a is resolved before -g", ref::INF, {"-g=x", "-a=y"}, 6,
                 cp437(u8"Unbekanntes Amt:    Y\nBitte ergänzen Sie die INF-Datei!\n")),
-        });
+        }));
 }
 
 TEST(Optionen, JahrUndKlasse) {
@@ -191,7 +208,7 @@ TEST(Optionen, JahrUndKlasse) {
     auto voll = [](int jdb) { return ref::jahrAus(jdb); };
     pruefe(
         pkwandl(),
-        {
+        auchUeberAlter({
             inf("last year: no warning", ref::INF, {jj(j - 1)}, 0, ok("VAMUS", 3401, "ALTDORF", 1234, 1, j - 1)),
             inf("this year, four digits", ref::INF, {"-j=" + std::to_string(j)}, 0,
                 ok("VAMUS", 3401, "ALTDORF", 1234, 1, j)),
@@ -219,7 +236,7 @@ TEST(Optionen, JahrUndKlasse) {
             inf("-l letter, no districts", "[AMT]\nA = 1\n", {"-l=x"}, 7, wert("   X", "-L")),
             inf("-l 3, no districts", "[AMT]\nA = 1\n", {"-l=3"}, 20, ohneEintrag("[GEMARKUNG]")),
             inf("-j is checked before -l", ref::INF, {"-l=2", "-j=x"}, 7, wert("   X", "-J")),
-        });
+        }));
 }
 
 // The accuracy class that -l sets reaches every FEIN record.
@@ -248,7 +265,7 @@ TEST(Optionen, InfDatei) {
         opt.insert(opt.begin(), {"ORT", "4711"});
         return opt;
     };
-    pruefe(pkwandl(), {
+    pruefe(pkwandl(), auchUeberAlter({
                           {.name = "-i wins, case kept",
                            .args = args({"-i=Andere.inf"}),
                            .dateien = dateien,
@@ -290,7 +307,7 @@ TEST(Optionen, InfDatei) {
                            .aus = wert("      ", "-I"),
                            .status = 7,
                            .danach = {{"ORT.EDB", std::nullopt}}},
-                      });
+                      }));
 }
 
 namespace {

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -45,9 +46,10 @@ void nurSeite(int, const std::string& name) {
 }
 
 // A step of a run: compare a name with the console's files, open an input,
-// open an output (with the inputs still to come, or as a page), or cut an
-// input short behind the run's back.
-enum class Tut { vorab, lies, schreibe, seite, kuerze };
+// open an output (with the inputs still to come, or as a page), cut an
+// input short behind the run's back, or make KOPIE.KDL, a file of a name's
+// size and time of change (its bytes, or the first of `spaeter`).
+enum class Tut { vorab, lies, schreibe, seite, kuerze, kopie };
 struct Schritt {
     Tut tut;
     std::string name;
@@ -159,6 +161,18 @@ std::string lauf(const Fall& f) {
                     break;
                 case Tut::seite: o.schreibe(schreiber.emplace_back(), s.name, {}, nurSeite); break;
                 case Tut::kuerze: std::filesystem::resize_file(s.name, 2); break;
+                case Tut::kopie: {
+                    std::filesystem::copy_file(s.name, "KOPIE.KDL");
+                    if (!s.spaeter.empty()) {
+                        std::ofstream f("KOPIE.KDL", std::ios::binary | std::ios::trunc);
+                        f << s.spaeter[0];
+                    }
+                    struct stat st {};
+                    ::stat(s.name.c_str(), &st);
+                    const timespec zeiten[2] = {st.st_atim, st.st_mtim};
+                    ::utimensat(AT_FDCWD, "KOPIE.KDL", zeiten, 0);
+                    break;
+                }
             }
         }
         o.fertig();
@@ -220,23 +234,42 @@ TEST(Oeffnen, Reihenfolge) {
         {.name = "pkwandl's run", .schritte = wandl, .meldung = "", .danach = {{"ORT.EDB", ""}}},
         {.name = "the output named as the input",
          .schritte = {{Tut::lies, "ORT.KDL"}, {Tut::schreibe, "ORT.KDL"}},
-         .meldung = "nichtSchreibbar ORT.KDL"},
+         .meldung = "istEingabe ORT.KDL"},
         {.name = "the output a hard link to the input",
          .schritte = {{Tut::lies, "ORT.KDL"}, {Tut::schreibe, "HART.EDB"}},
-         .meldung = "nichtSchreibbar HART.EDB",
+         .meldung = "istEingabe HART.EDB",
          .verweise = {{"HART.EDB", "ORT.KDL", true}}},
         {.name = "the output a symbolic link to the input",
          .schritte = {{Tut::lies, "ORT.KDL"}, {Tut::schreibe, "LINK.EDB"}},
-         .meldung = "nichtSchreibbar LINK.EDB",
+         .meldung = "istEingabe LINK.EDB",
          .verweise = {{"LINK.EDB", "ORT.KDL", false}}},
         {.name = "the output a link to the INF file, which is opened after it",
          .schritte = {{Tut::lies, "ORT.KDL"}, {Tut::schreibe, "LINK.EDB", {"ORT.INF"}}, {Tut::lies, "ORT.INF"}},
-         .meldung = "nichtSchreibbar LINK.EDB",
+         .meldung = "istEingabe LINK.EDB",
          .verweise = {{"LINK.EDB", "ORT.INF", false}}},
         {.name = "an input named after the output, which the run has just made",
          .schritte = {{Tut::lies, "ORT.KDL"}, {Tut::schreibe, "NEU.EDB"}, {Tut::lies, "NEU.EDB"}},
          .meldung = "nichtSchreibbar NEU.EDB",
-         .danach = {{"NEU.EDB", ""}}},
+         .danach = {{"NEU.EDB", "<absent>"}}},
+        {.name = "an input missing after the output: the output as it was",
+         .schritte = {{Tut::lies, "ORT.KDL"}, {Tut::schreibe, "ORT.EDB"}, {Tut::lies, "FEHLT.INF"}},
+         .meldung = "nichtLesbar FEHLT.INF"},
+        {.name = "an input missing after an output the run made: the output gone",
+         .schritte = {{Tut::lies, "ORT.KDL"}, {Tut::schreibe, "NEU.EDB"}, {Tut::lies, "FEHLT.INF"}},
+         .meldung = "nichtLesbar FEHLT.INF",
+         .danach = {{"NEU.EDB", "<absent>"}}},
+        {.name = "an output that is not empty, an input's size, time and bytes: that input through another view",
+         .schritte = {{Tut::lies, "ORT.KDL"}, {Tut::kopie, "ORT.KDL"}, {Tut::schreibe, "KOPIE.KDL"}},
+         .meldung = "istEingabe KOPIE.KDL",
+         .danach = {{"KOPIE.KDL", "KDL\r\n"}}},
+        {.name = "the same of an input still to be opened",
+         .schritte = {{Tut::kopie, "ORT.INF"}, {Tut::schreibe, "KOPIE.KDL", {"ORT.INF"}}},
+         .meldung = "istEingabe KOPIE.KDL",
+         .danach = {{"KOPIE.KDL", "INF\r\n"}}},
+        {.name = "an input's size and time, other bytes: another file",
+         .schritte = {{Tut::lies, "ORT.KDL"}, {Tut::kopie, "ORT.KDL", {"XYZ\r\n"}}, {Tut::schreibe, "KOPIE.KDL"}},
+         .meldung = "",
+         .danach = {{"KOPIE.KDL", ""}}},
         {.name = "an input that is shorter once the output is emptied",
          .schritte = {{Tut::lies, "ORT.KDL"}, {Tut::kuerze, "ORT.KDL"}, {Tut::schreibe, "ORT.EDB"}},
          .meldung = "istEingabe ORT.EDB",
@@ -312,7 +345,7 @@ TEST(Oeffnen, FremdeArt) {
          .meldung = "fremd ORT.EDB"},
         {.name = "a page over the input: the input found first",
          .schritte = {{Tut::lies, "ORT.KDL"}, {Tut::seite, "ORT.KDL"}},
-         .meldung = "nichtSchreibbar ORT.KDL"},
+         .meldung = "istEingabe ORT.KDL"},
         {.name = "a page over an EDBS file another reads: the look comes before the lock",
          .schritte = {{Tut::lies, "ORT.KDL"}, {Tut::seite, "ORT.EDB"}},
          .meldung = "fremd ORT.EDB",

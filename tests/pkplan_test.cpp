@@ -162,7 +162,7 @@ TEST(Pkplan, Fehler) {
                 .args = {"ORT.KDL", "ORT.KDL"},
                 .dateien = dateien,
                 .pkwandl = std::nullopt,
-                .aus = cp437(u8"Kann Datei ORT.KDL nicht zum Schreiben öffnen!\n"),
+                .aus = "Datei ORT.KDL ist die Eingabedatei!\n",
                 .status = 3,
                 .danach = {{"ORT.KDL", liste}, {"ORT.html", ALT}}},
                {.name = "the page a directory",
@@ -490,26 +490,30 @@ TEST(Pkplan, KonsoleInDatei) {
     }
 }
 
-// A signal once the page has been emptied (the run reads its input from a
-// FIFO meanwhile) leaves it empty, and the run ends through the signal.
+// A signal while the run reads its input (from a FIFO), before the page
+// is emptied: an earlier page stays as it was, a page the run made is
+// removed, and the run ends through the signal.
 TEST(Pkplan, Unterbrechung) {
     if (unterWine()) GTEST_SKIP() << "signals and FIFOs are tested natively";
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(sig);
-        Verzeichnis d;
-        d.schreibe("ORT.html", ALT);
-        ASSERT_EQ(::mkfifo((d / "ORT.KDL").c_str(), 0600), 0);
-        Prozess p(pkplan(), {"ORT.KDL"}, d.pfad());
-        int fifo = ::open((d / "ORT.KDL").c_str(), O_WRONLY | O_CLOEXEC);
-        ASSERT_GE(fifo, 0);
-        const std::string teil = kdl(500);
-        ASSERT_EQ(::write(fifo, teil.data(), teil.size()), static_cast<ssize_t>(teil.size()));
-        for (int i = 0; i < 200 && std::filesystem::file_size(d / "ORT.html") != 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        p.signal(sig);
-        EXPECT_EQ(p.warte().status, 128 + sig);
-        ::close(fifo);
-        EXPECT_EQ(d.lies("ORT.html"), "");
+    for (const bool vorher : {true, false}) {
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+            SCOPED_TRACE(std::to_string(sig) + (vorher ? " over an earlier page" : " a new page"));
+            Verzeichnis d;
+            if (vorher) d.schreibe("ORT.html", ALT);
+            ASSERT_EQ(::mkfifo((d / "ORT.KDL").c_str(), 0600), 0);
+            Prozess p(pkplan(), {"ORT.KDL"}, d.pfad());
+            int fifo = ::open((d / "ORT.KDL").c_str(), O_WRONLY | O_CLOEXEC);
+            ASSERT_GE(fifo, 0);
+            const std::string teil = kdl(500);
+            ASSERT_EQ(::write(fifo, teil.data(), teil.size()), static_cast<ssize_t>(teil.size()));
+            for (int i = 0; i < 200 && !d.gibt("ORT.html"); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            p.signal(sig);
+            EXPECT_EQ(p.warte().status, 128 + sig);
+            ::close(fifo);
+            EXPECT_EQ(d.lies("ORT.html"), vorher ? std::optional<std::string>(ALT) : std::nullopt);
+        }
     }
 }
 
@@ -564,8 +568,9 @@ TEST(Pkplan, Raster) {
 }
 
 // Memory does not grow with the lines before the kind of file is known:
-// 20 MB of blank lines alone (a KDL list), and before an EDBS file (each one
-// a fault there).
+// 20 MB of blank lines alone (no kind: an empty file), and before an EDBS
+// file, whose first line that is not blank tells its kind wherever it stands
+// (each blank line a fault there).
 TEST(Pkplan, SpeicherBeiVielenLeerzeilen) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's own memory hides the program's";
@@ -597,11 +602,13 @@ TEST(Pkplan, SpeicherBeiVielenLeerzeilen) {
         EXPECT_EQ(WEXITSTATUS(st), 0);
         EXPECT_LT(ru.ru_maxrss, 16 * 1024) << "peak resident KiB";
     }
-    // records after the first 1024 bytes: a KDL list, its four lines invalid
+    // records after the first 1024 bytes: an EDBS file, the blank lines its
+    // faults (the table's first thousand)
     const std::string s = d.lies("VORN.html").value_or("");
-    EXPECT_EQ(anzahl(s, "class=\"pkt"), 0u);
-    EXPECT_EQ(anzahl(s, "<tr class=\"f\">"), 4u);
-    EXPECT_NE(s.find("KDL-Liste"), std::string::npos);
+    EXPECT_EQ(anzahl(s, "class=\"pkt"), 2u);
+    EXPECT_EQ(anzahl(s, "<tr class=\"f\">"), 1000u);
+    EXPECT_NE(s.find("EDBS-Datei"), std::string::npos);
+    EXPECT_NE(d.lies("LEER.html").value_or("").find("Die Datei ist leer."), std::string::npos);
 }
 
 // Points with a hint are drawn one by one up to 5000, in line order; those

@@ -91,25 +91,32 @@ TEST(Pkrueck, Faelle) {
                 .dateien = {{"DATEN.EDB", edb}},
                 .aus = cp437(u8"Kann Datei dir.d nicht zum Schreiben öffnen!\n"),
                 .status = 3},
-               {.name = "empty EDBS file",
+               {.name = "empty EDBS file: no KDL line, the list as it was",
                 .args = {"DATEN", "LISTE"},
                 .dateien = {{"DATEN.EDB", ""}, {"LISTE.KDL", "old"}},
                 .aus = namen("DATEN.EDB", "LISTE.KDL") + ohneAend(0),
                 .status = 7,
-                .danach = {{"LISTE.KDL", ""}},
-                .err = jetztLeer("LISTE.KDL", 3)},
+                .danach = {{"LISTE.KDL", "old"}}},
+               {.name = "short record after a point: an earlier list emptied",
+                .args = {"D.E", "L.K"},
+                .dateien = {{"D.E", s1 + roh.substr(0, 139) + "\r\n"}, {"L.K", "old"}},
+                .aus = namen("D.E", "L.K") + cp437(u8"Fehler in EDBS-Datei\nUnvollständiger Satz in Zeile 2: ") +
+                       roh.substr(0, 139) + "\n\n",
+                .status = 4,
+                .danach = {{"L.K", ""}},
+                .err = jetztLeer("L.K", 3)},
                {.name = "cut after a FEIN record",
                 .args = {"D.E", "L.K"},
                 .dateien = {{"D.E", edb.substr(0, edb.size() - ref::aend.size())}},
                 .aus = namen("D.E", "L.K") + ohneAend(3),
                 .status = 7,
-                .danach = {{"L.K", ""}}},
+                .danach = {{"L.K", std::nullopt}}},
                {.name = "a point after the AEND record",
                 .args = {"D.E", "L.K"},
                 .dateien = {{"D.E", edb + s1}},
                 .aus = namen("D.E", "L.K") + ohneAend(5),
                 .status = 7,
-                .danach = {{"L.K", ""}}},
+                .danach = {{"L.K", std::nullopt}}},
                {.name = "after the AEND record: blank lines and records numbered 0",
                 .args = {"D.E", "L.K"},
                 .dateien = {{"D.E", edb + "\r\n  \r\n" + mit(s1, 16, "000000") + mit(s1, 16, "  x   ")}},
@@ -121,7 +128,7 @@ TEST(Pkrueck, Faelle) {
                 .dateien = {{"D.E", s1 + mit(satz(2, P2), 12, "AEND")}},
                 .aus = namen("D.E", "L.K") + ohneAend(2),
                 .status = 7,
-                .danach = {{"L.K", ""}}},
+                .danach = {{"L.K", std::nullopt}}},
                {.name = "LF input, last line without line break",
                 .args = {"D.E", "L.K"},
                 .dateien = {{"D.E", lf.substr(0, lf.size() - 1)}},
@@ -139,7 +146,7 @@ TEST(Pkrueck, Faelle) {
                 .dateien = {{"D.E", s1 + "\x1a" + ref::aend}},
                 .aus = namen("D.E", "L.K") + ohneAend(1),
                 .status = 7,
-                .danach = {{"L.K", ""}}},
+                .danach = {{"L.K", std::nullopt}}},
                {.name = "record numbers beyond 16 bits, any operation key",
                 .args = {"D.E", "L.K"},
                 .dateien = {{"D.E", satz(40000, P1) + satz(65536, P2) + satz(100000, P1) +
@@ -163,21 +170,21 @@ TEST(Pkrueck, Faelle) {
                 .aus = namen("D.E", "L.K") + cp437(u8"Fehler in EDBS-Datei\nUnvollständiger Satz in Zeile 2: ") +
                        roh.substr(0, 22) + "\n",
                 .status = 4,
-                .danach = {{"L.K", ""}}},
+                .danach = {{"L.K", std::nullopt}}},
                {.name = "short record",
                 .args = {"D.E", "L.K"},
                 .dateien = {{"D.E", s1 + s1 + roh.substr(0, 139) + "\r\n" + s1}},
                 .aus = namen("D.E", "L.K") + cp437(u8"Fehler in EDBS-Datei\nUnvollständiger Satz in Zeile 3: ") +
                        roh.substr(0, 139) + "\n\n",
                 .status = 4,
-                .danach = {{"L.K", ""}}},
+                .danach = {{"L.K", std::nullopt}}},
                {.name = "short record far into the file",
                 .args = {"D.E", "L.K"},
                 .dateien = {{"D.E", viele + roh.substr(0, 139) + "\r\n" + s1}},
                 .aus = namen("D.E", "L.K") + cp437(u8"Fehler in EDBS-Datei\nUnvollständiger Satz in Zeile 20001: ") +
                        roh.substr(0, 139) + "\n\n",
                 .status = 4,
-                .danach = {{"L.K", ""}}},
+                .danach = {{"L.K", std::nullopt}}},
                {.name = "many records",
                 .args = {"D.E", "L.K"},
                 .dateien = {{"D.E", viele + ref::aend}},
@@ -228,7 +235,7 @@ TEST(Pkrueck, Dateifehler) {
         Ergebnis e = starte(pkrueck(), {"D", "L"}, d.pfad(), o);
         EXPECT_EQ(e.status, 5);
         EXPECT_EQ(e.aus, konsole(ref::bannerR + namen("D.EDB", "L.KDL") + "Fehler beim Schreiben der Datei L.KDL!\n"));
-        EXPECT_EQ(d.lies("L.KDL"), "");
+        EXPECT_FALSE(d.gibt("L.KDL"));  // made by the run, gone again
     }
     if (::access("/dev/full", W_OK) == 0) {
         SCOPED_TRACE("/dev/full");

@@ -442,8 +442,9 @@ TEST(Pktrafo, EigenesGitter) {
                          "Zeile 2: Punkt 3.00002: au\xE1"
                          "erhalb des Gitters\n\nPunkte: 3\n" +
                          "1 Punkt nicht umrechenbar: nichts geschrieben.\n");
-    EXPECT_EQ(e.err, jetztLeer("WEIT_UTM.KDL", static_cast<long long>(ALT.size())));
-    EXPECT_EQ(d.lies("WEIT_UTM.KDL"), "");
+    // found before the first point is written: yesterday's output as it was
+    EXPECT_EQ(e.err, "");
+    EXPECT_EQ(d.lies("WEIT_UTM.KDL"), ALT);
 }
 
 // No BETA2007 where PROJ looks for it, a grid file that cannot be read or is
@@ -630,7 +631,7 @@ TEST(Pktrafo, Faelle) {
              "erhalb der UTM-Zone 33\n\nPunkte: 3\n"
              "2 Punkte nicht umrechenbar: nichts geschrieben.\n",
          10,
-         {{"ORT_UTM.KDL", ""}}},
+         {{"ORT_UTM.KDL", std::nullopt}}},
         {"a result outside the target strip: every one, status 10",
          {"ORT.KDL", "G5.KDL", "GK2", "GK5"},
          {{"ORT.KDL", z(1, {2512345123, 5623456789}, 7) + "\r\n" + z(3, {2600000000, 5500000000}, 7)}},
@@ -641,7 +642,7 @@ TEST(Pktrafo, Faelle) {
              "erhalb des Meridianstreifens 5\n\nPunkte: 2\n"
              "2 Punkte nicht umrechenbar: nichts geschrieben.\n",
          10,
-         {{"G5.KDL", ""}}},
+         {{"G5.KDL", std::nullopt}}},
         {"UTM to GK: the default ls 100",
          {"U.KDL", "G.KDL", "UTM32", "GK4"},
          {{"U.KDL", z(1, aUtm, 489)}},
@@ -688,7 +689,7 @@ TEST(Pktrafo, Faelle) {
          {{"F.KDL", invalid + "x\r\n"}, {"F_UTM.KDL", ALT}},
          kopf("F.KDL", "F_UTM.KDL", GK, utmZone(32), betaG, "000 (2)", "489"),
          9,
-         {{"F_UTM.KDL", ""}, {"F.KDL", invalid + "x\r\n"}},
+         {{"F_UTM.KDL", ALT}, {"F.KDL", invalid + "x\r\n"}},
          true,
          "\nPunkte: 2\nDie KDL-Liste hat 2 ung\x81ltige Zeilen: nichts geschrieben.\n",
          4},
@@ -697,7 +698,7 @@ TEST(Pktrafo, Faelle) {
          {{"F.EDB", edbFehler}},
          kopf("F.EDB", "F_UTM.EDB", GK, utmZone(32), betaG, "007 (1)", "489", "EDBS-Datei"),
          9,
-         {{"F_UTM.EDB", ""}},
+         {{"F_UTM.EDB", std::nullopt}},
          true,
          "\nPunkte: 2\nDie EDBS-Datei hat Fehler in 1 Zeile: nichts geschrieben.\n",
          1},
@@ -709,7 +710,7 @@ TEST(Pktrafo, Faelle) {
              "Zeile 3: Punkt 4.00003: nicht im Meridianstreifen 2 bis 5\n\nPunkte: 3\n"
              "2 Punkte nicht umrechenbar: nichts geschrieben.\n",
          10,
-         {{"S_UTM.KDL", ""}}},
+         {{"S_UTM.KDL", std::nullopt}}},
         {"not the strip named",
          {"S.KDL", "S_UTM.KDL", "GK3", "UTM32"},
          {{"S.KDL", z(1, a, 0) + z(2, c3, 0)}},
@@ -717,7 +718,7 @@ TEST(Pktrafo, Faelle) {
              "Zeile 1: Punkt 2.00001: nicht im Meridianstreifen 3\n\nPunkte: 2\n1 Punkt nicht umrechenbar: nichts "
              "geschrieben.\n",
          10,
-         {{"S_UTM.KDL", ""}}},
+         {{"S_UTM.KDL", std::nullopt}}},
         {"no UTM easting",
          {"U.KDL", "U_GK.KDL", "UTM32", "GK3"},
          {{"U.KDL", z(1, {99999999, 5600000000}, 0) + z(2, {900000000, 5600000000}, 0)}},
@@ -725,7 +726,7 @@ TEST(Pktrafo, Faelle) {
              "Zeile 1: Punkt 2.00001: kein UTM-Rechtswert\nZeile 2: Punkt 3.00002: kein UTM-Rechtswert\n\nPunkte: 2\n"
              "2 Punkte nicht umrechenbar: nichts geschrieben.\n",
          10,
-         {{"U_GK.KDL", ""}}},
+         {{"U_GK.KDL", std::nullopt}}},
         {"a KDL list is not overwritten with an EDBS file",
          {"ORT.EDB", "ORT.KDL", "GK", "UTM32"},
          {{"ORT.EDB", edbGk}, {"ORT.KDL", kdl}},
@@ -757,15 +758,13 @@ TEST(Pktrafo, Faelle) {
         {"the output is the input",
          {"ORT.KDL", "ORT.KDL", "GK", "UTM32"},
          {{"ORT.KDL", kdl}},
-         "Kann Datei ORT.KDL nicht zum Schreiben \x94"
-         "ffnen!\n",
+         "Datei ORT.KDL ist die Eingabedatei!\n",
          3,
          {{"ORT.KDL", kdl}}},
         {"the output is the grid",
          {"ORT.KDL", "G.gsb", "GK", "UTM32", "-g=G.gsb"},
          {{"ORT.KDL", kdl}, {"G.gsb", betaText}},
-         "Kann Datei G.gsb nicht zum Schreiben \x94"
-         "ffnen!\n",
+         "Datei G.gsb ist die Eingabedatei!\n",
          3,
          {{"G.gsb", betaText}}},
         {"the output a directory",
@@ -867,7 +866,8 @@ TEST(Pktrafo, Ausgabe) {
         EXPECT_EQ(e.aus, BANNER + "Datei " + datei + " wird gerade von einem anderen Programm benutzt!\n");
         EXPECT_EQ(d.lies("ORT_UTM.KDL"), ALT);
     }
-    // a signal once the output has been emptied (the input a FIFO meanwhile)
+    // a signal before the first point is written (the input a FIFO
+    // meanwhile): the earlier output as it was
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(sig);
         Verzeichnis d;
@@ -882,12 +882,11 @@ TEST(Pktrafo, Ausgabe) {
         std::string viele;
         while (viele.size() <= 1024) viele += kdl;
         ASSERT_EQ(::write(fifo, viele.data(), viele.size()), static_cast<ssize_t>(viele.size()));
-        for (int i = 0; i < 500 && std::filesystem::file_size(d / "ORT_UTM.KDL") != 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         p.signal(sig);
         EXPECT_EQ(p.warte().status, 128 + sig);
         ::close(fifo);
-        EXPECT_EQ(d.lies("ORT_UTM.KDL"), "");
+        EXPECT_EQ(d.lies("ORT_UTM.KDL"), ALT);
     }
     // the n-th allocation fails, for every n until a run needs no more. The
     // first ones are libraries' own before the program starts (PROJ's), which
@@ -1232,6 +1231,7 @@ TEST(Pktrafo, BetaRand) {
     for (std::size_t i = 0; i < pp.size(); ++i) {
         SCOPED_TRACE(i);
         d.schreibe("R.KDL", liste({pp[i]}));
+        const std::optional<std::string> vorher = d.lies("R_UTM.KDL");  // the last point's, or none
         Ergebnis e = lauf({"R.KDL", "R_UTM.KDL", "GK5", "UTM33"}, d, {});
         if (soll[i] && soll[i]->y >= 100000000 && soll[i]->y <= 899999999 && kommt[i]) {
             ++gut;
@@ -1241,7 +1241,7 @@ TEST(Pktrafo, BetaRand) {
             ++gemeldet;
             EXPECT_EQ(e.status, 10) << e.aus;
             EXPECT_NE(e.aus.find("Zeile 1: Punkt 2.00001: "), std::string::npos) << e.aus;
-            EXPECT_EQ(d.lies("R_UTM.KDL"), "");
+            EXPECT_EQ(d.lies("R_UTM.KDL"), vorher);
         }
     }
     EXPECT_GE(gut, 5);

@@ -484,6 +484,7 @@ TEST(Pkvergl, Seite) {
     EXPECT_EQ(d.lies("NOTIZ.TXT"), "Notiz\r\n");
     const Ergebnis ein = starte(pkvergl(), {"ALT.KDL", "NEU.KDL", "-p=ALT.KDL"}, d.pfad());
     EXPECT_EQ(ein.status, 3);
+    EXPECT_EQ(ein.aus, konsole(pkvergl().banner + "Datei ALT.KDL ist die Eingabedatei!\n"));
     EXPECT_EQ(d.lies("ALT.KDL"), kdlListe(alt));
 }
 

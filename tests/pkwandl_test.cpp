@@ -40,7 +40,7 @@ const std::string USAGE = ref::hilfeW;
 
 TEST(Pkwandl, Faelle) {
     const std::string kdl3 = liste({P1, P2, P3});
-    const std::string alt = "an earlier EDBS file\r\n";
+    const std::string alt = ref::aknd(3401, 4711, "ORT") + ref::aend;  // an earlier EDBS file
     auto k = standardKopf();
     std::vector<Fall> faelle = {
         {.name = "main path",
@@ -157,7 +157,7 @@ TEST(Pkwandl, Faelle) {
          .dateien = {{"ORT.KDL", kdl3}},
          .aus = cp437(u8"Kann Datei ORT.EDB nicht zum Schreiben öffnen!\n"),
          .status = 3,
-         .danach = {{"ORT.EDB", ""}, {"ORT.KDL", kdl3}}},
+         .danach = {{"ORT.EDB", std::nullopt}, {"ORT.KDL", kdl3}}},
         {.name = "INF file is an existing EDBS file",
          .args = {"ORT", "4711", "-i=ORT.EDB"},
          .dateien = {{"ORT.KDL", kdl3}, {"ORT.EDB", alt}},
@@ -197,21 +197,20 @@ TEST(Pkwandl, Faelle) {
          .aus = cp437(u8"Kann Datei ORT.KDL nicht zum Lesen öffnen!\n"),
          .status = 2,
          .danach = {{"ORT.EDB", std::nullopt}}},
-        {.name = "missing INF file empties an old EDBS file",
+        {.name = "missing INF file leaves an old EDBS file as it was",
          .args = {"ORT", "1"},
          .dateien = {{"ORT.KDL", kdl3}, {"ORT.EDB", alt}},
          .pkwandl = "FEHLT.INF",
          .aus = cp437(u8"Kann Datei FEHLT.INF nicht zum Lesen öffnen!\n"),
          .status = 2,
-         .danach = {{"ORT.EDB", ""}},
-         .err = jetztLeer("ORT.EDB", static_cast<long long>(alt.size()))},
+         .danach = {{"ORT.EDB", alt}}},
         {.name = "empty INF name",
          .args = {"ORT", "1"},
          .dateien = {{"ORT.KDL", kdl3}},
          .pkwandl = "",
          .aus = cp437(u8"Kann Datei  nicht zum Lesen öffnen!\n"),
          .status = 2,
-         .danach = {{"ORT.EDB", ""}},
+         .danach = {{"ORT.EDB", std::nullopt}},
          .nurPosix = true},
         {.name = "empty KDL list",
          .args = {"ORT", "4711"},
@@ -320,7 +319,7 @@ TEST(Pkwandl, UngueltigePunktzeilen) {
         EXPECT_EQ(e.aus,
                   konsole(ref::bannerW + ref::kopf(standardKopf()) + ref::fortschritt(1, 2) +
                           cp437(u8"\nFehler in KDL-Datei\nUngültige Punktzeile in Zeile 4: ") + gezeigt + "\n\n"));
-        EXPECT_EQ(d.lies("ORT.EDB"), "");
+        EXPECT_EQ(d.lies("ORT.EDB"), std::nullopt);  // made by the run, gone again
     }
     // a line of 253 characters is read whole; a last line without a line
     // break is shown without one
@@ -362,7 +361,7 @@ TEST(Pkwandl, UngueltigNachVielenZeilen) {
                         cp437(u8"\nFehler in KDL-Datei\nUngültige Punktzeile in Zeile ") + std::to_string(zeilen + 1) +
                         ":  -12.00001  0 000          000  0  4512345 123 5623456.789\n\n"))
         << e.aus.substr(e.aus.size() - 200);
-    EXPECT_EQ(d.lies("ORT.EDB"), "");
+    EXPECT_EQ(d.lies("ORT.EDB"), std::nullopt);  // made by the run, gone again
 }
 
 // The EDBS file may not be opened over an input, nor where it cannot be.
@@ -431,6 +430,7 @@ TEST(Pkwandl, VolleFestplatte) {
         Verzeichnis d;
         d.schreibe("ORT.KDL", kdl);
         d.schreibe("ORT.INF", ref::INF);
+        d.schreibe("ORT.EDB", ref::aknd(3401, 4711, "ORT") + ref::aend);  // an earlier one, emptied
         Optionen g = o;
         g.dateiGrenze = 5000;
         Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), g);
@@ -471,7 +471,7 @@ TEST(Pkwandl, ZuVielePunkte) {
     std::string erwartet = ref::bannerW + ref::kopf(standardKopf()) + ref::fortschritt(1, 999999) +
                            cp437(u8"\nZu viele Punkte: höchstens 999999 in einer EDBS-Datei!\n");
     EXPECT_TRUE(e.aus == konsole(erwartet)) << "console output differs";
-    EXPECT_EQ(d.lies("ORT.EDB"), "");
+    EXPECT_EQ(d.lies("ORT.EDB"), std::nullopt);  // made by the run, gone again
 
     // one point less is complete; from record 100000 on the counter has six digits
     kdl.resize(kdl.size() - z.size());

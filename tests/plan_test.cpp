@@ -229,6 +229,7 @@ TEST(Plan, Meldungen) {
             {.fehler = Fehler::speicher, .status = 7, .aus = "Nicht genug Arbeitsspeicher!\n"},
             {.fehler = Fehler::istEingabe, .status = 3, .aus = "Datei NAME ist die Eingabedatei!\n"},
             {.fehler = Fehler::zwischendatei, .status = 4, .aus = "Kann die Zwischendatei in NAME nicht schreiben!\n"},
+            {.fehler = Fehler::geraet, .status = 3, .aus = pktest::cp437(u8"Datei NAME ist ein Gerät!\n")},
         },
         {1, 2, 3, 4, 5, 6, 7});
 }

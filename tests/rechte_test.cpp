@@ -50,7 +50,7 @@ TEST(Rechte, Pkwandl) {
         Ergebnis e = starte(pkwandl(), {"ORT", "1"}, d.pfad(), o);
         EXPECT_EQ(e.status, 2);
         EXPECT_EQ(e.aus, konsole(ref::bannerW + cp437(u8"Kann Datei ORT.INF nicht zum Lesen öffnen!\n")));
-        EXPECT_EQ(d.lies("ORT.EDB"), "");
+        EXPECT_FALSE(d.gibt("ORT.EDB"));  // made by the run, gone again
     }
     {
         SCOPED_TRACE("unreadable KDL list");

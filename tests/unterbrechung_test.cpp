@@ -26,7 +26,10 @@ using namespace pktest;
 namespace {
 
 const ref::Vorgaben LAUF{3401, "ALTDORF", 1234, 1, 0};
+// An earlier output of each kind: pkwandl overwrites only an EDBS file,
+// pkrueck only a KDL list.
 const std::string ALT = "an earlier file\r\n";
+const std::string ALT_EDB = ref::aend;
 
 ref::Punkt punkt(int i) { return ref::Punkt{i % 10000, i % 100000, i % 10, 1, 2, 0, 4500000 + i, 5, 5600000 + i, 7}; }
 
@@ -48,7 +51,7 @@ std::string edb(int n) {
 void projekt(const Verzeichnis& d, int punkte) {
     d.schreibe("ORT.INF", ref::INF);
     d.schreibe("ORT.KDL", kdl(punkte));
-    d.schreibe("ORT.EDB", ALT);
+    d.schreibe("ORT.EDB", ALT_EDB);
 }
 
 Optionen mitInf() {
@@ -111,12 +114,13 @@ private:
     if (unterWine()) GTEST_SKIP() << "signals, FIFOs, locks between processes and preloading are tested natively"
 
 // pkrueck with its EDBS file half read from a FIFO, past its first written
-// block, ended by sig: the KDL list is empty, the status shows the signal.
-void pkrueckMitten(int sig, const Optionen& o) {
+// block, ended by sig: the KDL list is empty (gone, when the run made it),
+// the status shows the signal.
+void pkrueckMitten(int sig, const Optionen& o, bool vorher = true) {
     std::string saetze = ref::aknd(3401, 4711, "ORT");
     for (int i = 1; i <= 6000; ++i) saetze += ref::fein(i, punkt(i), LAUF);
     Verzeichnis d;
-    d.schreibe("L.KDL", ALT);
+    if (vorher) d.schreibe("L.KDL", ALT);
     ASSERT_EQ(::mkfifo((d / "D.EDB").c_str(), 0600), 0);
     Prozess p(pkrueck(), {"D", "L"}, d.pfad(), o);
     Fifo f(d / "D.EDB");
@@ -125,7 +129,7 @@ void pkrueckMitten(int sig, const Optionen& o) {
     ASSERT_TRUE(warteAuf(d / "L.KDL", 1 << 18));
     p.signal(sig);
     EXPECT_EQ(p.warte().status, 128 + sig);
-    EXPECT_EQ(d.lies("L.KDL"), "");
+    EXPECT_EQ(d.lies("L.KDL"), vorher ? std::optional<std::string>("") : std::nullopt);
 }
 
 const int SIGNALE[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
@@ -146,45 +150,45 @@ TEST(Signale, VorDemLeerenBleibtDieDateiUnberuehrt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         p.signal(sig);
         EXPECT_EQ(p.warte().status, 128 + sig);
-        EXPECT_EQ(d.lies("ORT.EDB"), ALT);
+        EXPECT_EQ(d.lies("ORT.EDB"), ALT_EDB);
     }
 }
 
-// From the emptying of the output to its close, a signal empties it again
-// and ends the run through that signal: right after the emptying (pkwandl
-// waits for its INF file), mid-stream past the first written block, and
-// with every record but the AEND record written (the list not yet ended).
+// From the open of the output to its close, a signal ends the run through
+// that signal. An earlier EDBS file stays as it was while the run waits for
+// its INF file, which is opened after the EDBS file and read before its
+// first record; once the records go in (mid-stream past the first written
+// block, or with every record but the AEND record written) it is emptied
+// again. An EDBS file the run made is removed, whenever the signal comes.
 TEST(Signale, ImLaufWirdDieAusgabeGeleert) {
     NUR_POSIX();
-    enum Moment { nachDemLeeren, mittendrin, vorDemLetzten };
-    for (Moment m : {nachDemLeeren, mittendrin, vorDemLetzten}) {
-        for (int sig : SIGNALE) {
-            SCOPED_TRACE(std::to_string(m) + " signal " + std::to_string(sig));
-            Verzeichnis d;
-            projekt(d, 0);
-            const std::string fifo = m == nachDemLeeren ? "ORT.INF" : "ORT.KDL";
-            std::filesystem::remove(d / fifo);
-            ASSERT_EQ(::mkfifo((d / fifo).c_str(), 0600), 0);
-            if (m == nachDemLeeren) d.schreibe("ORT.KDL", kdl(10));
-            Prozess p(pkwandl(), {"ORT", "4711"}, d.pfad(), mitInf());
-            if (m == nachDemLeeren) {
-                ASSERT_TRUE(warteAuf(d / "ORT.EDB", 0, true));
-            } else {
-                Fifo f(d / "ORT.KDL");
+    enum Moment { vorDemLeeren, mittendrin, vorDemLetzten };
+    for (Moment m : {vorDemLeeren, mittendrin, vorDemLetzten}) {
+        for (const bool vorher : {true, false}) {
+            for (int sig : SIGNALE) {
+                SCOPED_TRACE(std::to_string(m) + (vorher ? " over an earlier file" : " a new file") + " signal " +
+                             std::to_string(sig));
+                Verzeichnis d;
+                projekt(d, 0);
+                if (!vorher) std::filesystem::remove(d / "ORT.EDB");
+                const std::string fifo = m == vorDemLeeren ? "ORT.INF" : "ORT.KDL";
+                std::filesystem::remove(d / fifo);
+                ASSERT_EQ(::mkfifo((d / fifo).c_str(), 0600), 0);
+                if (m == vorDemLeeren) d.schreibe("ORT.KDL", kdl(10));
+                Prozess p(pkwandl(), {"ORT", "4711"}, d.pfad(), mitInf());
+                Fifo f(d / fifo);
                 ASSERT_TRUE(f.offen());
-                f.schreibe(kdl(m == mittendrin ? 3000 : 20));
+                if (m != vorDemLeeren) f.schreibe(kdl(m == mittendrin ? 3000 : 20));
                 if (m == mittendrin) {
                     ASSERT_TRUE(warteAuf(d / "ORT.EDB", 1 << 18));
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 p.signal(sig);
                 EXPECT_EQ(p.warte().status, 128 + sig);
-                EXPECT_EQ(d.lies("ORT.EDB"), "");
-                continue;
+                const std::optional<std::string> danach =
+                    !vorher ? std::nullopt : std::optional<std::string>(m == vorDemLeeren ? ALT_EDB : "");
+                EXPECT_EQ(d.lies("ORT.EDB"), danach);
             }
-            p.signal(sig);
-            EXPECT_EQ(p.warte().status, 128 + sig);
-            EXPECT_EQ(d.lies("ORT.EDB"), "");
         }
     }
 }
@@ -194,6 +198,31 @@ TEST(Signale, PkrueckLeertDieKdlListe) {
     for (int sig : SIGNALE) {
         SCOPED_TRACE(sig);
         pkrueckMitten(sig, {});
+        pkrueckMitten(sig, {}, false);
+    }
+}
+
+// pkrueck waiting for the first bytes of its EDBS file, which tell its kind,
+// before its first KDL line: an earlier list stays as it was, a list the
+// run made is removed.
+TEST(Signale, PkrueckVorDerErstenZeile) {
+    NUR_POSIX();
+    for (const bool vorher : {true, false}) {
+        for (int sig : SIGNALE) {
+            SCOPED_TRACE(std::to_string(sig) + (vorher ? " over an earlier list" : " a new list"));
+            Verzeichnis d;
+            if (vorher) d.schreibe("L.KDL", ALT);
+            ASSERT_EQ(::mkfifo((d / "D.EDB").c_str(), 0600), 0);
+            Prozess p(pkrueck(), {"D", "L"}, d.pfad());
+            Fifo f(d / "D.EDB");
+            ASSERT_TRUE(f.offen());
+            f.schreibe(ref::aknd(3401, 4711, "ORT"));
+            ASSERT_TRUE(warteAuf(d / "L.KDL", 0));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            p.signal(sig);
+            EXPECT_EQ(p.warte().status, 128 + sig);
+            EXPECT_EQ(d.lies("L.KDL"), vorher ? std::optional<std::string>(ALT) : std::nullopt);
+        }
     }
 }
 
@@ -237,7 +266,7 @@ TEST(Umgebung, LeserDerKonsoleWeg) {
 }
 
 // A file size limit with SIGXFSZ at its default: the write fails, error
-// 17 (pkrueck 5), the file empty.
+// 17 (pkrueck 5), the file empty, or gone when the run made it.
 TEST(Umgebung, DateigroessenGrenze) {
     NUR_POSIX();
     Verzeichnis d;
@@ -250,11 +279,16 @@ TEST(Umgebung, DateigroessenGrenze) {
     EXPECT_NE(e.aus.find("Fehler beim Schreiben der Datei ORT.EDB!\n"), std::string::npos);
     EXPECT_EQ(d.lies("ORT.EDB"), "");
     d.schreibe("D.EDB", edb(5000));
-    Ergebnis r = starte(pkrueck(), {"D", "L"}, d.pfad(), o);
-    EXPECT_EQ(r.status, 5);
-    EXPECT_EQ(r.aus,
-              ref::bannerR + "Eingabedatei: D.EDB\nAusgabedatei: L.KDL\nFehler beim Schreiben der Datei L.KDL!\n");
-    EXPECT_EQ(d.lies("L.KDL"), "");
+    for (const bool vorher : {true, false}) {
+        SCOPED_TRACE(vorher ? "over an earlier list" : "a new list");
+        if (vorher) d.schreibe("L.KDL", ALT);
+        Ergebnis r = starte(pkrueck(), {"D", "L"}, d.pfad(), o);
+        EXPECT_EQ(r.status, 5);
+        EXPECT_EQ(r.aus,
+                  ref::bannerR + "Eingabedatei: D.EDB\nAusgabedatei: L.KDL\nFehler beim Schreiben der Datei L.KDL!\n");
+        EXPECT_EQ(d.lies("L.KDL"), vorher ? std::optional<std::string>("") : std::nullopt);
+        std::filesystem::remove(d / "L.KDL");
+    }
 }
 
 // Started with standard descriptors closed: no file takes their place, the
@@ -278,8 +312,8 @@ TEST(Umgebung, GeschlosseneStandardkanaele) {
 }
 
 // A lock that another run holds ends the run before a byte of the output
-// changes; a lock on pkwandl's INF file is found after the EDBS file was
-// emptied, as every INF error is.
+// changes, a lock on pkwandl's INF file too, which is opened after the EDBS
+// file.
 TEST(Sperren, GehalteneSperre) {
     NUR_POSIX();
     struct Fall {
@@ -291,10 +325,10 @@ TEST(Sperren, GehalteneSperre) {
     };
     const std::string kdl3 = kdl(3);
     for (const Fall& f : std::vector<Fall>{
-             {.datei = "ORT.EDB", .art = LOCK_EX, .status = 18, .aus = belegt("ORT.EDB"), .edbDanach = ALT},
-             {.datei = "ORT.EDB", .art = LOCK_SH, .status = 18, .aus = belegt("ORT.EDB"), .edbDanach = ALT},
-             {.datei = "ORT.KDL", .art = LOCK_EX, .status = 18, .aus = belegt("ORT.KDL"), .edbDanach = ALT},
-             {.datei = "ORT.INF", .art = LOCK_EX, .status = 18, .aus = belegt("ORT.INF"), .edbDanach = ""},
+             {.datei = "ORT.EDB", .art = LOCK_EX, .status = 18, .aus = belegt("ORT.EDB"), .edbDanach = ALT_EDB},
+             {.datei = "ORT.EDB", .art = LOCK_SH, .status = 18, .aus = belegt("ORT.EDB"), .edbDanach = ALT_EDB},
+             {.datei = "ORT.KDL", .art = LOCK_EX, .status = 18, .aus = belegt("ORT.KDL"), .edbDanach = ALT_EDB},
+             {.datei = "ORT.INF", .art = LOCK_EX, .status = 18, .aus = belegt("ORT.INF"), .edbDanach = ALT_EDB},
              {.datei = "ORT.KDL", .art = LOCK_SH, .status = 0, .aus = "", .edbDanach = edb(3)},  // readers share
          }) {
         SCOPED_TRACE(f.datei + " " + std::to_string(f.art));
@@ -459,12 +493,13 @@ TEST(Stoerung, FehlschlagendeAufrufe) {
              .rStatus = 5,
              .rAus = namen + schreibfehler + "L.KDL!\n",
              .kdlDanach = ""},
+             // the cut comes with the first record
              {.ruf = "ftruncate",
              .wStatus = 3,
-             .wAus = cp437(u8"Kann Datei ORT.EDB nicht zum Schreiben öffnen!\n"),
-             .edbDanach = ALT,
+             .wAus = ref::kopf(k) + "\n" + cp437(u8"Kann Datei ORT.EDB nicht zum Schreiben öffnen!\n"),
+             .edbDanach = ALT_EDB,
              .rStatus = 3,
-             .rAus = cp437(u8"Kann Datei L.KDL nicht zum Schreiben öffnen!\n"),
+             .rAus = namen + cp437(u8"Kann Datei L.KDL nicht zum Schreiben öffnen!\n"),
              .kdlDanach = ALT},
              {.ruf = "flock",
              .wStatus = 0,
@@ -554,7 +589,7 @@ TEST(Konsole, InEineDateiDesLaufs) {
          .anhaengen = true,
          .status = 21,
          .err = geht("ORT.KDL"),
-         .danach = {{"ORT.EDB", ALT}, {"ORT.KDL", kdl3}}},
+         .danach = {{"ORT.EDB", ALT_EDB}, {"ORT.KDL", kdl3}}},
         {.name = "pkwandl >> ORT.INF",
          .prog = pkwandl(),
          .args = {"ORT", "4711"},
@@ -562,7 +597,7 @@ TEST(Konsole, InEineDateiDesLaufs) {
          .anhaengen = true,
          .status = 21,
          .err = geht("ORT.INF"),
-         .danach = {{"ORT.EDB", ALT}, {"ORT.INF", ref::INF}}},
+         .danach = {{"ORT.EDB", ALT_EDB}, {"ORT.INF", ref::INF}}},
         {.name = "pkwandl > ORT.EDB 2>&1: the message goes nowhere",
          .prog = pkwandl(),
          .args = {"ORT", "4711"},
@@ -677,32 +712,32 @@ TEST(Konsole, FehlerkanalInEineDateiDesLaufs) {
          .ausIn = "ORT.EDB",
          .fehlerIn = "ORT.INF",
          .status = 21,
-         .danach = {{"ORT.EDB", ALT}, {"ORT.INF", ref::INF}}},
+         .danach = {{"ORT.EDB", ALT_EDB}, {"ORT.INF", ref::INF}}},
         {.name = "pkwandl > ORT.KDL 2>> ORT.INF: the INF file named before its turn",
          .prog = pkwandl(),
          .args = {"ORT", "4711"},
          .ausIn = "ORT.KDL",
          .fehlerIn = "ORT.INF",
          .status = 21,
-         .danach = {{"ORT.INF", ref::INF}, {"ORT.EDB", ALT}}},
+         .danach = {{"ORT.INF", ref::INF}, {"ORT.EDB", ALT_EDB}}},
         {.name = "pkwandl 2>> ORT.INF",
          .prog = pkwandl(),
          .args = {"ORT", "4711"},
          .fehlerIn = "ORT.INF",
          .status = 21,
-         .danach = {{"ORT.INF", ref::INF}, {"ORT.EDB", ALT}}},
+         .danach = {{"ORT.INF", ref::INF}, {"ORT.EDB", ALT_EDB}}},
         {.name = "pkwandl 2>> ORT.KDL",
          .prog = pkwandl(),
          .args = {"ORT", "4711"},
          .fehlerIn = "ORT.KDL",
          .status = 21,
-         .danach = {{"ORT.KDL", kdl3}, {"ORT.EDB", ALT}}},
+         .danach = {{"ORT.KDL", kdl3}, {"ORT.EDB", ALT_EDB}}},
         {.name = "pkwandl 2>> ORT.EDB",
          .prog = pkwandl(),
          .args = {"ORT", "4711"},
          .fehlerIn = "ORT.EDB",
          .status = 21,
-         .danach = {{"ORT.EDB", ALT}}},
+         .danach = {{"ORT.EDB", ALT_EDB}}},
         {.name = "pkrueck 2>> D.EDB",
          .prog = pkrueck(),
          .args = {"D", "L"},
@@ -813,6 +848,82 @@ TEST(Konsole, AusgabeIstDieKonsole) {
     }
 }
 
+// One file seen through a union mount, which gives it inode numbers of its
+// own: an existing output with an input's size, time and first bytes is
+// that input, refused before anything changes, also pktrafo's (whose kinds
+// agree) and pkplan's page drawn from a page. Without unionfs-fuse or FUSE
+// the cases are passed over with a note.
+TEST(Umgebung, Vereinigung) {
+    NUR_POSIX();
+    const bool fuse = std::system("command -v unionfs >/dev/null && test -w /dev/fuse") == 0;
+    if (!fuse) GTEST_SKIP() << "unionfs-fuse or FUSE missing: no runs through a union mount";
+    const std::string kdl3 = kdl(3), edb3 = edb(3), seite = "<!DOCTYPE html>\r\n" + kdl3;
+    auto eingabe = [](const std::string& n) { return "Datei " + n + " ist die Eingabedatei!\n"; };
+    struct Fall {
+        std::string name;
+        Programm prog;
+        std::vector<std::string> args;
+        std::string link, ziel;  // a link of the run, made to the other view
+        std::string aus;  // in the console
+    };
+    const std::vector<Fall> faelle = {
+        {"pktrafo", pktrafo(), {"src/ORT.KDL", "mnt/ORT.KDL", "GK", "UTM32"}, "", "", eingabe("mnt/ORT.KDL")},
+        {"pkplan, a page drawn from a page", pkplan(), {"src/P.html", "mnt/P.html"}, "", "", eingabe("mnt/P.html")},
+        {"pkwandl, ORT.EDB a link to the list's other view",
+         pkwandl(),
+         {"src/ORT", "4711"},
+         "src/ORT.EDB",
+         "../mnt/ORT.KDL",
+         eingabe("src/ORT.EDB")},
+        {"pkwandl, the INF file the EDBS file's other view",
+         pkwandl(),
+         {"src/ORT", "4711", "-i=mnt/ORT.EDB"},
+         "",
+         "",
+         eingabe("src/ORT.EDB")},
+        {"pkrueck: before the kind of its output",
+         pkrueck(),
+         {"src/ORT.EDB", "mnt/ORT.EDB"},
+         "",
+         "",
+         eingabe("mnt/ORT.EDB")},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        if (f.prog.exe.empty()) continue;  // a build without pktrafo
+        Verzeichnis d;
+        std::filesystem::create_directory(d / "src");
+        std::filesystem::create_directory(d / "mnt");
+        d.schreibe("src/ORT.INF", ref::INF);
+        d.schreibe("src/ORT.KDL", kdl3);
+        d.schreibe("src/ORT.EDB", edb3);
+        d.schreibe("src/P.html", seite);
+        if (!f.link.empty()) {
+            std::filesystem::remove(d / f.link);
+            std::filesystem::create_symlink(f.ziel, d / f.link);
+        }
+        ASSERT_EQ(std::system(("unionfs " + d / "src" + "=RW " + d / "mnt").c_str()), 0);
+        struct stat a {
+        }, b{};
+        ASSERT_EQ(::stat((d / "src/ORT.KDL").c_str(), &a), 0);
+        ASSERT_EQ(::stat((d / "mnt/ORT.KDL").c_str(), &b), 0);
+        const bool andereNummern = a.st_ino != b.st_ino;
+        Optionen o;
+        o.env["PKWANDL"] = "src/ORT.INF";
+        Ergebnis e = starte(f.prog, f.args, d.pfad(), o);
+        std::system(("fusermount -u " + d / "mnt").c_str());
+        EXPECT_TRUE(andereNummern) << "the union mount gives the file its own inode number";
+        EXPECT_EQ(e.status, 3);
+        EXPECT_NE(e.aus.find(konsole(f.aus)), std::string::npos) << e.aus;
+        EXPECT_EQ(e.err, "");
+        EXPECT_EQ(d.lies("src/ORT.KDL"), kdl3);
+        if (f.link.empty()) {
+            EXPECT_EQ(d.lies("src/ORT.EDB"), edb3);
+        }
+        EXPECT_EQ(d.lies("src/P.html"), seite);
+    }
+}
+
 // One file seen through two mounts: the same inode on two devices. A bind
 // view (FUSE) shows size and time as they are: the file is found before
 // anything changes. A view that keeps times of its own, whose locks do not
@@ -840,7 +951,7 @@ TEST(Umgebung, ZweiEinhaengungen) {
          .ziel = "",
          .geaendert = "src/ORT.KDL",
          .status = 3,
-         .aus = schreib("mnt/ORT.KDL")},
+         .aus = eingabe("mnt/ORT.KDL")},
         {.name = "pkrueck",
          .prog = pkrueck(),
          .args = {"src/D.EDB", "mnt/D.EDB"},
@@ -874,7 +985,7 @@ TEST(Umgebung, ZweiEinhaengungen) {
         std::filesystem::create_directory(d / "mnt");
         d.schreibe("src/ORT.INF", ref::INF);
         d.schreibe("src/ORT.KDL", kdl3);
-        d.schreibe("src/ORT.EDB", ALT);
+        d.schreibe("src/ORT.EDB", ALT_EDB);
         d.schreibe("src/D.EDB", edb3);
         d.schreibe("src/P.html", "<!DOCTYPE html>\r\n" + kdl3);
         if (!f.link.empty()) {
@@ -899,7 +1010,12 @@ TEST(Umgebung, ZweiEinhaengungen) {
     }
     // the second view with times of its own: mnt a link to src, the
     // descriptors opened through it on another device, a second later
-    // (pkplan overwrites only its own pages: a page drawn from a page)
+    // (pkplan overwrites only its own pages: a page drawn from a page). The
+    // converters overwrite only their own kind, which their input never is:
+    // nothing is emptied
+    auto fremd = [](const std::string& n, const char* art, const char* prog) {
+        return "Datei " + n + " ist keine " + art + ": " + prog + cp437(u8" überschreibt sie nicht!\n");
+    };
     const std::vector<Fall> eigen = {
         {.name = "pkplan",
          .prog = pkplan(),
@@ -916,7 +1032,7 @@ TEST(Umgebung, ZweiEinhaengungen) {
          .ziel = "",
          .geaendert = "mnt/D.EDB",
          .status = 3,
-         .aus = eingabe("mnt/D.EDB")},
+         .aus = fremd("mnt/D.EDB", "KDL-Liste", "pkrueck")},
         {.name = "pkwandl",
          .prog = pkwandl(),
          .args = {"src/ORT", "4711"},
@@ -924,7 +1040,7 @@ TEST(Umgebung, ZweiEinhaengungen) {
          .ziel = "../mnt/ORT.KDL",
          .geaendert = "src/ORT.EDB",
          .status = 3,
-         .aus = eingabe("src/ORT.EDB")},
+         .aus = fremd("src/ORT.EDB", "EDBS-Datei", "pkwandl")},
     };
     for (const Fall& f : eigen) {
         SCOPED_TRACE("own times: " + f.name);
@@ -941,13 +1057,18 @@ TEST(Umgebung, ZweiEinhaengungen) {
         Ergebnis e = starte(f.prog, f.args, d.pfad(), o);
         EXPECT_EQ(e.status, f.status);
         EXPECT_NE(e.aus.find(konsole(f.aus)), std::string::npos) << e.aus;
-        EXPECT_EQ(e.err, konsole(jetztLeer(f.geaendert, bytes)));
+        const bool geleert = f.prog.exe == pkplan().exe;
+        EXPECT_EQ(e.err, geleert ? konsole(jetztLeer(f.geaendert, bytes)) : "");
+        if (!geleert) {
+            EXPECT_EQ(d.lies("src/" + datei)->size(), static_cast<std::size_t>(bytes));
+        }
     }
 }
 
 // Every signal that ends a process and can be caught empties the output
-// half written, and the run ends through that signal; the faults too (the
-// sanitizers leave them to the program here).
+// half written (removes it, when the run made it), and the run ends through
+// that signal; the faults too (the sanitizers leave them to the program
+// here).
 TEST(Signale, AlleLeerenDieAusgabe) {
     NUR_POSIX();
     if (std::getenv("PK_SIGNALMATRIX") == nullptr) GTEST_SKIP() << "the signal matrix runs in the release build";
@@ -958,9 +1079,10 @@ TEST(Signale, AlleLeerenDieAusgabe) {
         SCOPED_TRACE(sig);
         Optionen o = mitInf();
         o.eigeneFehlerbehandlung = true;
-        {
+        for (const bool vorher : {true, false}) {
             Verzeichnis d;
             projekt(d, 0);
+            if (!vorher) std::filesystem::remove(d / "ORT.EDB");
             std::filesystem::remove(d / "ORT.KDL");
             ASSERT_EQ(::mkfifo((d / "ORT.KDL").c_str(), 0600), 0);
             Prozess p(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
@@ -970,9 +1092,10 @@ TEST(Signale, AlleLeerenDieAusgabe) {
             ASSERT_TRUE(warteAuf(d / "ORT.EDB", 1 << 18));
             p.signal(sig);
             EXPECT_EQ(p.warte().status, 128 + sig);
-            EXPECT_EQ(d.lies("ORT.EDB"), "");
+            EXPECT_EQ(d.lies("ORT.EDB"), vorher ? std::optional<std::string>("") : std::nullopt);
         }
         pkrueckMitten(sig, o);
+        pkrueckMitten(sig, o, false);
     }
 }
 
@@ -1026,7 +1149,7 @@ TEST(Umgebung, KleinerStapel) {
         Ergebnis e = starte(pkwandl(), {"ORT", "4711"}, d.pfad(), o);
         const std::string edb = d.lies("ORT.EDB").value_or("<absent>");
         if (e.status == 128 + SIGSEGV) {
-            EXPECT_TRUE(edb == "" || edb == ALT) << edb.size() << " bytes left";
+            EXPECT_TRUE(edb == "" || edb == ALT_EDB) << edb.size() << " bytes left";
             abgestuerzt += edb == "";
         } else {
             EXPECT_EQ(e.status, 15);
@@ -1055,7 +1178,7 @@ TEST(Umgebung, WenigeDeskriptoren) {
             if (w.status == 0)
                 EXPECT_EQ(e, edb(3000));
             else
-                EXPECT_TRUE(e == "" || e == ALT) << "status " << w.status << ", " << e.size() << " bytes";
+                EXPECT_TRUE(e == "" || e == ALT_EDB) << "status " << w.status << ", " << e.size() << " bytes";
             if (schliessenScheitert) o.stoerung["PK_STOER_DATEI"] = "L.KDL";
             Ergebnis r = starte(pkrueck(), {"D", "L"}, d.pfad(), o);
             const std::string l = d.lies("L.KDL").value_or("<absent>");

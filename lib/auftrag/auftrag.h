@@ -87,14 +87,20 @@ enum class Fehler : std::uint8_t {
     speicher,  // 22
     istEingabe,  // 3: text the EDBS file's name
     infZeichen,  // 24: as 5, a character without its code page 437 byte
+    edbsListe,  // 23: text the KDL list's name
+    keineEdbs,  // 3: text the EDBS file's name, an existing file of another kind
     anzahl
 };
 inline constexpr const char* infUtf8 = "UTF-8";
 using Meldung = pk::Meldung<Fehler>;
 
-// Opening the files, each failure as its own kind.
+// Opening the files, each failure as its own kind; an EDBS file that is an
+// input cannot be opened for writing, as the first release said.
 using Oeffner = pk::Oeffner<Fehler>;
-inline Oeffner oeffner(pk::Konsole& kon) { return Oeffner(kon); }
+inline Oeffner oeffner(pk::Konsole& kon) {
+    return Oeffner(kon, {Fehler::nichtLesbar, Fehler::nichtSchreibbar, Fehler::belegt, Fehler::konsole,
+                         Fehler::istEingabe, Fehler::nichtSchreibbar});
+}
 
 using pk::fehler;
 // Each failure's status and message (meldungen.cpp).

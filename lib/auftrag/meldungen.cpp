@@ -119,6 +119,13 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::istEingabe, 3, pk::texte::istEingabe},
     {Fehler::infZeichen, 24,
      [](Konsole& k, const Angaben& a) { infZeile(k, a, "Zeichen ohne Entsprechung in Codepage 437 in Zeile "); }},
+    {Fehler::edbsListe, 23,
+     [](Konsole& k, const Angaben& a) {
+         k.text("Datei ").roh(a.text).text(" ist eine EDBS-Datei, keine KDL-Liste!").nl();
+         k.text("Zur KDL-Liste wird sie mit pkrueck.").nl();
+     }},
+    {Fehler::keineEdbs, 3,
+     [](Konsole& k, const Angaben& a) { pk::texte::fremdeArt(k, a.text, "EDBS-Datei", "pkwandl"); }},
 };
 
 }  // namespace

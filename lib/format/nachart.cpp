@@ -6,14 +6,35 @@
 namespace pk {
 
 bool liesKopf(int fd, std::string& kopf, Dateiart& art) {
-    kopf.assign(kopfBytes, '\0');
+    Artfinder f;
+    kopf.clear();
+    if (os::istRegulaer(fd)) {
+        char b[kopfBytes];
+        std::uint64_t ab = 0;
+        long r;
+        while ((r = os::liesAb(fd, b, sizeof b, ab)) > 0) {
+            ab += static_cast<std::uint64_t>(r);
+            if (!f.nimm(b, static_cast<std::size_t>(r))) break;
+        }
+        if (r < 0) return false;
+        if (r == 0) f.ende();
+        art = f.art();
+        return true;
+    }
     std::size_t n = 0;
     long r = 1;
-    while (n < kopf.size() && (r = os::lies(fd, kopf.data() + n, kopf.size() - n)) > 0)
-        n += static_cast<std::size_t>(r);
-    if (r < 0) return false;
+    do {
+        kopf.resize(n + kopfBytes);
+        r = os::lies(fd, kopf.data() + n, kopfBytes);
+        if (r > 0) {
+            f.nimm(kopf.data() + n, static_cast<std::size_t>(r));
+            n += static_cast<std::size_t>(r);
+        }
+    } while (r > 0 && (n < kopfBytes || !f.entschieden()));
     kopf.resize(n);
-    art = dateiart(kopf, r == 0);
+    if (r < 0) return false;
+    if (r == 0) f.ende();
+    art = f.art();
     return true;
 }
 
@@ -41,12 +62,15 @@ bool Eingabedatei::oeffne(const char* name) {
     return fd_ >= 0;
 }
 
-bool Eingabedatei::erkenne() {
+bool Eingabedatei::erkenne() { return erkenneFuer(std::nullopt); }
+bool Eingabedatei::erkenne(Dateiart lesart) { return erkenneFuer(lesart); }
+
+bool Eingabedatei::erkenneFuer(std::optional<Dateiart> lesart) {
     if (leser_) return true;
     std::string kopf;
     if (!liesKopf(fd_, kopf, art_)) return false;
     vorspann_.emplace(std::move(kopf), Leser::Quelle{ausDatei, &fd_});
-    leser_.emplace(grenze(art_)).uebernimm(vorspann_->quelle());
+    leser_.emplace(grenze(lesart.value_or(art_))).uebernimm(vorspann_->quelle());
     return true;
 }
 

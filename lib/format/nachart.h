@@ -20,10 +20,12 @@ namespace pk {
 // The characters a reader keeps of a line of this kind of file.
 constexpr std::size_t grenze(Dateiart art) { return art == Dateiart::edbs ? edbs::grenze : kdl::grenze; }
 
-// The first bytes of the file fd has open, as many as tell its kind (the
-// whole file when it is shorter; a pipe delivers them in pieces), into
-// `kopf`, and the kind they give: false when a read fails. The bytes then go
-// to the reader through a Vorspann.
+// The kind of the file fd has open, by as many of its first bytes as tell
+// it (the whole file when it is shorter, or when it holds blank lines
+// only): false when a read fails. A regular file is read at its places, its
+// descriptor still at its start; the bytes taken from any other (a pipe
+// delivers them in pieces) are in `kopf`, to go to the reader first through
+// a Vorspann.
 bool liesKopf(int fd, std::string& kopf, Dateiart& art);
 
 // One read of a descriptor as the line reader takes it (`fd` an int*), for
@@ -64,9 +66,12 @@ public:
     os::Sperre sperre() const { return os::sperre(fd_, false); }
 
     // Its kind by its first bytes, read at the first call: false when that
-    // read fails. Or read as a file of kind `art` whatever its bytes (a list
-    // pkwandl reads is a KDL list), nothing read ahead; before erkenne().
+    // read fails. `lesart`: read as a file of that kind whatever its kind (a
+    // list pkwandl reads is a KDL list, a file pkrueck reads an EDBS file).
+    // Or `als`: read as a file of kind `art`, nothing read ahead; before
+    // erkenne().
     bool erkenne();
+    bool erkenne(Dateiart lesart);
     void als(Dateiart art);
     Dateiart art() const { return art_; }
 
@@ -74,6 +79,7 @@ public:
     Leser& leser() { return *leser_; }
 
 private:
+    bool erkenneFuer(std::optional<Dateiart> lesart);
     int fd_ = -1;
     Dateiart art_ = Dateiart::leer;
     std::optional<Vorspann> vorspann_;

@@ -56,6 +56,8 @@ void fremdeArt(Konsole& k, std::string_view name, std::string_view art, std::str
 
 void istEingabe(Konsole& k, const Angaben& a) { k.text("Datei ").roh(a.text).text(" ist die Eingabedatei!").nl(); }
 
+void geraet(Konsole& k, const Angaben& a) { k.text("Datei ").roh(a.text).text(" ist ein Ger\x84t!").nl(); }
+
 void jetztLeer(Konsole& kon) {
     Geleert& g = geleert();
     if (g.name.empty()) return;

@@ -176,6 +176,7 @@ void speicher(Konsole& k, const Angaben& a);  // "Nicht genug Arbeitsspeicher!"
 // spill file (system/ablage.h)
 void zwischendatei(Konsole& k, const Angaben& a);
 void istEingabe(Konsole& k, const Angaben& a);  // "Datei ... ist die Eingabedatei!"
+void geraet(Konsole& k, const Angaben& a);  // "Datei ... ist ein Gerät!" (a Windows device)
 // "Datei <name> ist keine <art>: <programm> überschreibt sie nicht!": an
 // existing output of another kind, left as it is.
 void fremdeArt(Konsole& k, std::string_view name, std::string_view art, std::string_view programm);

@@ -22,6 +22,7 @@ enum class Fehler : std::uint8_t {
     speicher,  // 7
     istEingabe,  // 3: text the page's name
     zwischendatei,  // 4: text the folder of the hints' spill file, which cannot be made or written
+    geraet,  // 3: text the page's name, a Windows device
     anzahl
 };
 
@@ -48,6 +49,7 @@ constexpr Zeilen tabelle(const pk::Ausgang<Fehler> (&eigene)[n]) {
         {Fehler::speicher, 7, pk::texte::speicher},
         {Fehler::istEingabe, 3, pk::texte::istEingabe},
         {Fehler::zwischendatei, 4, pk::texte::zwischendatei},
+        {Fehler::geraet, 3, pk::texte::geraet},
     }};
     for (const pk::Ausgang<Fehler>& e : eigene) t.zeile[static_cast<std::size_t>(e.fehler)] = e;
     return t;

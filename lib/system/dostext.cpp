@@ -139,15 +139,26 @@ fertig:
 
 Schreiber::Schreiber() : puffer_(new (std::align_val_t{seite}) char[groesse + reserve]) {}
 
+// A file the run made goes again; one it emptied is emptied again, what the
+// buffer holds dropped; one it never emptied stays as it was.
 Schreiber::~Schreiber() {
-    if (begonnen_ && !geschlossen_) verwirf();
-    if (fd_ >= 0) os::schliesse(fd_);
+    if (!geschlossen_ && erstellt_) {
+        const int fd = zweit_ >= 0 ? zweit_ : fd_;
+        os::kuerze(fd);  // empty should its name have gone elsewhere meanwhile
+        os::entferne(fd, name_.c_str());
+    } else if (!geschlossen_ && geleert_) {
+        verwirf();
+    }
+    if (fd_ >= 0) {
+        if (zweit_ < 0) os::schuetze(-1);
+        os::schliesse(fd_);
+    }
     schliesseZweit();
     ::operator delete[](puffer_, std::align_val_t{seite});
 }
 
 // The second descriptor goes last: a signal from then on leaves the file as
-// it is (complete, or emptied already).
+// it is (complete, or emptied already, or removed).
 void Schreiber::schliesseZweit() {
     if (zweit_ < 0) return;
     os::schuetze(-1);
@@ -155,9 +166,12 @@ void Schreiber::schliesseZweit() {
     zweit_ = -1;
 }
 
+// A file it made is under the signals' protection at once: a signal removes
+// it.
 bool Schreiber::oeffne(const char* name) {
     name_ = name;  // here, not when it is emptied: that must not allocate
-    fd_ = os::oeffneSchreiben(name);
+    fd_ = os::oeffneSchreiben(name, erstellt_);
+    if (fd_ >= 0 && erstellt_) os::schuetze(fd_, name_.c_str());
     return fd_ >= 0;
 }
 
@@ -166,19 +180,38 @@ Geleert& geleert() {
     return g;
 }
 
-// The second descriptor comes first: without it a failed close could not
-// empty the file, so a run that cannot make it leaves the file unchanged.
+// Without the second descriptor a failed close could not empty the file, so
+// a run that cannot make it leaves the file unchanged.
 bool Schreiber::beginne() {
     zweit_ = os::dupliziere(fd_);
     if (zweit_ < 0) return false;
-    const os::DateiId id = os::idVon(fd_);
-    if (id.art == os::DateiId::Art::regulaer) {
-        if (!os::kuerze(fd_)) return false;
-        vorher_ = static_cast<std::int64_t>(id.groesse);
-    }
-    os::schuetze(zweit_);
-    begonnen_ = true;
+    if (erstellt_) os::schuetze(zweit_, name_.c_str());
     return true;
+}
+
+void Schreiber::leere() {
+    geleert_ = true;
+    grenze_ = groesse;
+    const os::DateiId id = os::idVon(fd_);
+    bool gelungen = true;
+    if (id.art == os::DateiId::Art::regulaer) {
+        if (!erstellt_) os::schuetze(zweit_ >= 0 ? zweit_ : fd_);
+        gelungen = os::kuerze(fd_);
+        if (gelungen)
+            vorher_ = static_cast<std::int64_t>(id.groesse);
+        else if (!erstellt_)
+            os::schuetze(-1);  // as it was: neither emptied nor to be emptied
+    }
+    if (!gelungen) {
+        geleert_ = false;
+        kaputt_ = true;  // nothing goes into a file that was not emptied
+    }
+    if (nachLeeren_.pruefe != nullptr) nachLeeren_.pruefe(nachLeeren_.selbst, gelungen);
+}
+
+void Schreiber::weiter() {
+    if (!geleert_) leere();
+    if (belegt_ >= groesse) schreibeBlock();
 }
 
 void Schreiber::schreibePuffer() {
@@ -205,6 +238,7 @@ void Schreiber::schreibeAlles(const char* p, std::size_t rest) {
 }
 
 void Schreiber::schreibe(std::string_view s) {
+    if (!geleert_ && !s.empty()) leere();
     while (!s.empty()) {
         if (belegt_ >= groesse) schreibeBlock();
         std::size_t k = groesse - belegt_;
@@ -227,8 +261,10 @@ void Schreiber::verwirf() {
     }
 }
 
+// A run that wrote nothing leaves an empty file.
 bool Schreiber::schliesse() {
     if (fd_ < 0) return false;
+    if (!geleert_) leere();
     schreibePuffer();
     bool gut = os::schliesse(fd_) && !kaputt_;
     fd_ = -1;

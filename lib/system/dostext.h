@@ -11,11 +11,16 @@
 // write is remembered, and the file can be emptied on a failed run.
 //
 // The output file is opened without changing it, compared with the inputs
-// and locked by the caller, and only then emptied (`beginne`). From then on
-// until it is closed, it is the file that a signal empties; on a failed run
-// it is emptied through a second descriptor of the same open file, so even
-// a failed close never leaves a partial file and the file is never looked
-// up by its name again.
+// and locked by the caller (`beginne`), and emptied only right before its
+// first byte goes into the buffer, or at a successful close when nothing
+// was written: a run that fails before that leaves an existing file as it
+// was. From the emptying until it is closed, it is the file that a signal
+// empties; on a failed run it is emptied through a second descriptor of the
+// same open file, so even a failed close never leaves a partial file and the
+// file is never looked up by its name again. A file the run made itself
+// (its name did not exist) is removed again by a failed run and by a signal,
+// from its open until its successful close: a failed run leaves no new
+// file.
 #pragma once
 
 #include "system/plattform.h"
@@ -180,23 +185,33 @@ public:
     bool oeffne(const char* name);
     bool offen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
+    // The name did not exist: the open made the file.
+    bool erstellt() const { return erstellt_; }
     // The exclusive lock of the writing run.
     os::Sperre sperre() const { return os::sperre(fd_, true); }
-    // Empties a regular file (others, devices, are left as they are) and
-    // puts it under the signals' protection. False, the file unchanged, when
-    // no second descriptor can be had (too many open files); false when the
-    // cut fails. From here on the file is emptied again when the writer goes
-    // without having been closed successfully: a failed run leaves it empty,
-    // never partial.
+    // Makes the second descriptor, through which a failed run empties the
+    // file. False, the file unchanged, when it cannot be had (too many open
+    // files).
     bool beginne();
+
+    // What the emptying tells the one who opened the file: `gelungen`
+    // false when the cut of a regular file failed (the file is then as it
+    // was). Called once, right after the cut, before a byte is written; it
+    // may throw, and the writer then writes nothing.
+    struct NachLeeren {
+        void (*pruefe)(void* selbst, bool gelungen);
+        void* selbst;
+    };
+    void beimLeeren(NachLeeren n) { nachLeeren_ = n; }
 
     // Room for n bytes (n <= reserve) at the end of the buffer; fill them,
     // then commit how many were used. The file is written in whole blocks
     // of `groesse` bytes, each at a multiple of it: the page cache takes
-    // those fastest.
+    // those fastest. Before the first byte, grenze_ is 0 and the file is
+    // emptied first.
     static constexpr std::size_t reserve = 4096;
     char* platz() {
-        if (belegt_ >= groesse) schreibeBlock();
+        if (belegt_ >= grenze_) weiter();
         return puffer_ + belegt_;
     }
     void fertig(char* ende) { belegt_ = static_cast<std::size_t>(ende - puffer_); }
@@ -209,6 +224,11 @@ public:
     bool schliesse();
 
 private:
+    // Empties a regular file (others, devices, are left as they are) and
+    // puts it under the signals' protection; from here on a failed run
+    // leaves it empty, never partial.
+    void leere();
+    void weiter();  // the slow way of platz: the emptying, a full block
     void schreibePuffer();
     void schreibeBlock();  // the first block, the rest to the front
     void schreibeAlles(const char* p, std::size_t n);  // failures remembered
@@ -219,9 +239,11 @@ private:
     int zweit_ = -1;  // the same open file, for emptying it after a failed close
     std::string name_;
     std::int64_t vorher_ = 0;  // the bytes it held before it was emptied
-    bool begonnen_ = false, geschlossen_ = false;
+    bool erstellt_ = false, geleert_ = false, geschlossen_ = false;
+    NachLeeren nachLeeren_{nullptr, nullptr};
     char* puffer_;
     std::size_t belegt_ = 0;
+    std::size_t grenze_ = 0;  // groesse once the file is emptied
     bool kaputt_ = false;
 };
 

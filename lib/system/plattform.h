@@ -27,11 +27,21 @@ int oeffneLesen(const char* name);
 
 // Opens a file for writing, binary mode, creating it when it is absent but
 // leaving its bytes as they are: the caller compares it with its inputs and
-// locks it before it empties it. -1 on failure.
-int oeffneSchreiben(const char* name);
+// locks it before it empties it. `erstellt`: the name did not exist, this
+// open made the file (on Windows it is opened so that it can be deleted
+// while open). -1 on failure.
+int oeffneSchreiben(const char* name, bool& erstellt);
+
+// Removes the file that fd has open and `name` names, when the name still
+// names that file (on Windows: through the handle, the name unused). False
+// when it stays.
+bool entferne(int fd, const char* name);
 
 // One read or write call (interrupted calls are repeated). -1 on error.
 long lies(int fd, void* buf, std::size_t n);
+// One read at a place of a regular file, the descriptor's own position left
+// as it is (-1 also for a pipe, which has none).
+long liesAb(int fd, void* buf, std::size_t n, std::uint64_t ab);
 long schreibe(int fd, const void* buf, std::size_t n);
 
 bool istRegulaer(int fd);
@@ -62,14 +72,17 @@ void standardKanaele();
 // other signal that ends the process and can be caught (SIGINT, SIGTERM,
 // SIGHUP, SIGQUIT, SIGALRM, the user, timer, CPU-limit and real-time signals,
 // and the faults SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS),
-// unless ignored at start, empties the file given to `schuetze` before the
-// program ends through the signal; on Windows Ctrl-C, Ctrl-Break, closing
-// the console, a crash and `abort` do the same. Called once, at start.
+// unless ignored at start, empties the file given to `schuetze` (and removes
+// it, when the run made it) before the program ends through the signal; on
+// Windows Ctrl-C, Ctrl-Break, closing the console, a crash and `abort` do the
+// same. Called once, at start.
 void signaleEinrichten();
 
 // The output file that a signal must empty (-1: none, the default action
-// holds). Set once the file has been emptied, cleared once it is closed.
-void schuetze(int fd);
+// holds), and remove when `name` is given: the file the run made, by that
+// name, which must stay valid meanwhile. An existing file is protected once
+// it has been emptied, a made one from its open; either until it is closed.
+void schuetze(int fd, const char* name = nullptr);
 
 // A progress text stands on the console without its closing line break: a
 // signal that ends the run writes that line break first.
@@ -180,14 +193,10 @@ inline constexpr bool geraetenamen = false;
 inline constexpr const char* zeilenumbruch = "\n";
 #endif
 
-// A file name that Windows takes for a device: its last path component (what
-// follows the last "\", "/" or ":" that is not its last character), up to
-// its first "." or ":" and with trailing blanks removed, is CON, PRN, AUX,
-// NUL, COM0-COM9, LPT0-LPT9, or COM or LPT with a superscript 1, 2 or 3
-// (0xB9, 0xB2, 0xB3 in code page 1252), in any case: "NUL:", "C:NUL" and
-// "..\NUL" all name the null device. (A rule of Windows; tested on every
-// platform.)
-inline bool istGeraetename(std::string_view name) {
+namespace detail {
+// The part of a name that tells a device: the last path component up to its
+// first "." or ":", trailing blanks removed.
+inline std::string_view geraeteteil(std::string_view name) {
     for (std::size_t i = name.size(); i-- > 0;) {
         char c = name[i];
         if ((c == '\\' || c == '/' || c == ':') && i + 1 < name.size()) {
@@ -197,7 +206,21 @@ inline bool istGeraetename(std::string_view name) {
     }
     name = name.substr(0, name.find_first_of(".:"));
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-    auto gross = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    return name;
+}
+inline char gross(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+}  // namespace detail
+
+// A file name that Windows takes for a device: its last path component (what
+// follows the last "\", "/" or ":" that is not its last character), up to
+// its first "." or ":" and with trailing blanks removed, is CON, PRN, AUX,
+// NUL, COM0-COM9, LPT0-LPT9, or COM or LPT with a superscript 1, 2 or 3
+// (0xB9, 0xB2, 0xB3 in code page 1252), in any case: "NUL:", "C:NUL" and
+// "..\NUL" all name the null device. (A rule of Windows; tested on every
+// platform.)
+inline bool istGeraetename(std::string_view name) {
+    name = detail::geraeteteil(name);
+    auto gross = detail::gross;
     char n[4] = {};
     if (name.size() != 3 && name.size() != 4) return false;
     for (std::size_t i = 0; i < 3; ++i) n[i] = gross(name[i]);
@@ -216,5 +239,12 @@ bool geraet(const char* name);
 // names on Windows (PROJ): there the UTF-8 of its UTF-16 form; elsewhere the
 // bytes as they are.
 std::string nameFuerBibliothek(const std::string& name);
+// The null device by the same rule ("NUL", "nul.html", "C:\x\NUL.KDL"): an
+// output that throws its bytes away, which a run may write.
+inline bool istNulGeraet(std::string_view name) {
+    name = detail::geraeteteil(name);
+    return name.size() == 3 && detail::gross(name[0]) == 'N' && detail::gross(name[1]) == 'U' &&
+           detail::gross(name[2]) == 'L';
+}
 
 }  // namespace pk::os

@@ -33,16 +33,52 @@ int oeffneLesen(const char* name) {
     return fd;
 }
 
-int oeffneSchreiben(const char* name) {
+// An existing file is opened as it is; only a name that is absent is
+// created, by this open alone (O_EXCL), so that the run knows the file is
+// its own. A name that comes and goes meanwhile is tried again; a dangling
+// link, which O_EXCL never follows, is opened as before and counts as
+// existing.
+int oeffneSchreiben(const char* name, bool& erstellt) {
+    erstellt = false;
+    for (int versuch = 0; versuch < 8; ++versuch) {
+        int fd;
+        do fd = ::open(name, O_WRONLY | O_CLOEXEC);
+        while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != ENOENT) return fd;
+        do fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        while (fd < 0 && errno == EINTR);
+        if (fd >= 0) {
+            erstellt = true;
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
     int fd;
     do fd = ::open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     while (fd < 0 && errno == EINTR);
     return fd;
 }
 
+namespace {
+// Only async-signal-safe calls: a signal handler removes by this too.
+bool nenntDatei(int fd, const char* name) {
+    struct stat a, b;
+    return ::fstat(fd, &a) == 0 && ::stat(name, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+}  // namespace
+
+bool entferne(int fd, const char* name) { return nenntDatei(fd, name) && ::unlink(name) == 0; }
+
 long lies(int fd, void* buf, std::size_t n) {
     ssize_t r;
     do r = ::read(fd, buf, n);
+    while (r < 0 && errno == EINTR);
+    return static_cast<long>(r);
+}
+
+long liesAb(int fd, void* buf, std::size_t n, std::uint64_t ab) {
+    ssize_t r;
+    do r = ::pread(fd, buf, n, static_cast<off_t>(ab));
     while (r < 0 && errno == EINTR);
     return static_cast<long>(r);
 }
@@ -97,8 +133,10 @@ namespace {
 
 // What the signal handler reads: only lock-free atomics.
 std::atomic<int> geschuetzt{-1};
+std::atomic<const char*> entfernen{nullptr};  // the name of a file the run made
 std::atomic<bool> fortschritt{false};
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+              std::atomic<const char*>::is_always_lock_free);
 
 // Every signal whose default action ends the process and that can be caught,
 // but SIGPIPE and SIGXFSZ (ignored: a failed write is reported as such). The
@@ -125,14 +163,17 @@ void alleAbbrechenden(sigset_t& s) {
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&s, sig);
 }
 
-// Only async-signal-safe calls: ftruncate, poll, write, sigaction,
-// sigprocmask, raise. The program never returns from here. The console's
-// line break is written only when standard output takes it at once: a run
-// whose console nobody reads must still end and free its locks.
+// Only async-signal-safe calls: ftruncate, fstat, stat, unlink, poll,
+// write, sigaction, sigprocmask, raise. The program never returns from here.
+// A file the run made is emptied first, so that it is empty should its name
+// have gone elsewhere meanwhile. The console's line break is written only
+// when standard output takes it at once: a run whose console nobody reads
+// must still end and free its locks.
 extern "C" void beiSignal(int sig) {
     int fd = geschuetzt.load();
     if (fd >= 0) {
         (void)!::ftruncate(fd, 0);
+        if (const char* name = entfernen.load(); name != nullptr && nenntDatei(fd, name)) ::unlink(name);
         if (fortschritt.load()) {
             pollfd p{1, POLLOUT, 0};
             if (::poll(&p, 1, 0) == 1 && (p.revents & POLLOUT) != 0)
@@ -175,7 +216,12 @@ void signaleEinrichten() {
     }
 }
 
-void schuetze(int fd) { geschuetzt.store(fd); }
+void schuetze(int fd, const char* name) {
+    // never a name without its descriptor: the handler reads them one by one
+    if (fd < 0) geschuetzt.store(-1);
+    entfernen.store(name);
+    if (fd >= 0) geschuetzt.store(fd);
+}
 
 void fortschrittSteht(bool ja) { fortschritt.store(ja, std::memory_order_relaxed); }
 

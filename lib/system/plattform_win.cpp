@@ -159,8 +159,24 @@ char** argumente(int& argc, char** argv) {
     return neu.data();
 }
 
+namespace {
+
+// A handle as a CRT descriptor, binary, not inherited; the handle closed
+// when that fails.
+int alsDeskriptor(HANDLE h, int art) {
+    if (h == INVALID_HANDLE_VALUE) return -1;
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), art | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0) ::CloseHandle(h);
+    return fd;
+}
+// Every file is shared for deletion too: an output the run made is opened
+// with the right to delete it, which another open must allow.
+constexpr DWORD teilen = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+}  // namespace
+
 int oeffneLesen(const char* name) {
-    int fd = ::_wopen(weit(name).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    int fd = alsDeskriptor(
+        ::CreateFileW(weit(name).c_str(), GENERIC_READ, teilen, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr), _O_RDONLY);
     if (fd < 0) return -1;
     struct _stat64 st;
     if (::_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFDIR) != 0) {
@@ -170,13 +186,47 @@ int oeffneLesen(const char* name) {
     return fd;
 }
 
-int oeffneSchreiben(const char* name) {
-    return ::_wopen(weit(name).c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+// An existing file is opened as it is; an absent name is created by this
+// open alone (CREATE_NEW), with the right to delete it while it is open.
+int oeffneSchreiben(const char* name, bool& erstellt) {
+    erstellt = false;
+    for (int versuch = 0; versuch < 8; ++versuch) {
+        HANDLE h = ::CreateFileW(weit(name).c_str(), GENERIC_WRITE, teilen, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) return alsDeskriptor(h, _O_WRONLY);
+        if (::GetLastError() != ERROR_FILE_NOT_FOUND) return -1;
+        h = ::CreateFileW(weit(name).c_str(), GENERIC_WRITE | DELETE, teilen, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            erstellt = true;
+            return alsDeskriptor(h, _O_WRONLY);
+        }
+        if (::GetLastError() != ERROR_FILE_EXISTS) return -1;
+    }
+    return -1;
 }
+
+namespace {
+// Deleted once its last handle is closed, as the end of the process does.
+bool loesche(HANDLE h) {
+    FILE_DISPOSITION_INFO weg{};
+    weg.DeleteFile = TRUE;
+    return h != INVALID_HANDLE_VALUE && ::SetFileInformationByHandle(h, FileDispositionInfo, &weg, sizeof weg);
+}
+}  // namespace
+
+bool entferne(int fd, const char*) { return loesche(reinterpret_cast<HANDLE>(::_get_osfhandle(fd))); }
 
 long lies(int fd, void* buf, std::size_t n) {
     if (n > (1u << 30)) n = 1u << 30;
     return ::_read(fd, buf, static_cast<unsigned>(n));
+}
+
+// The descriptor's position kept: ReadFile at an offset would move it.
+long liesAb(int fd, void* buf, std::size_t n, std::uint64_t ab) {
+    const long long da = ::_lseeki64(fd, 0, SEEK_CUR);
+    if (da < 0 || ::_lseeki64(fd, static_cast<long long>(ab), SEEK_SET) < 0) return -1;
+    const long r = lies(fd, buf, n);
+    ::_lseeki64(fd, da, SEEK_SET);
+    return r;
 }
 
 long schreibe(int fd, const void* buf, std::size_t n) {
@@ -221,6 +271,7 @@ namespace {
 // The console control handler runs on a thread of its own: it stops the
 // main thread, so that no write of it reaches the file after the cut.
 std::atomic<void*> geschuetzt{nullptr};
+std::atomic<bool> entfernen{false};  // the run made the file
 std::atomic<bool> fortschritt{false};
 std::atomic<void*> hauptThread{nullptr};
 
@@ -231,6 +282,7 @@ void leere() {
         LARGE_INTEGER null{};
         ::SetFilePointerEx(h, null, nullptr, FILE_BEGIN);
         ::SetEndOfFile(h);
+        if (entfernen.load()) loesche(h);
         // a pipe may be full and nobody reading it: the handler never waits
         HANDLE aus = ::GetStdHandle(STD_OUTPUT_HANDLE);
         if (fortschritt.load() && ::GetFileType(aus) != FILE_TYPE_PIPE) {
@@ -274,7 +326,11 @@ void signaleEinrichten() {
     ::signal(SIGABRT, beiAbbruch);
 }
 
-void schuetze(int fd) { geschuetzt.store(fd >= 0 ? reinterpret_cast<void*>(handle(fd)) : nullptr); }
+void schuetze(int fd, const char* name) {
+    if (fd < 0) geschuetzt.store(nullptr);
+    entfernen.store(name != nullptr);
+    if (fd >= 0) geschuetzt.store(reinterpret_cast<void*>(handle(fd)));
+}
 
 void fortschrittSteht(bool ja) { fortschritt.store(ja, std::memory_order_relaxed); }
 
