@@ -176,7 +176,8 @@ constexpr DWORD teilen = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 int oeffneLesen(const char* name) {
     int fd = alsDeskriptor(
-        ::CreateFileW(weit(name).c_str(), GENERIC_READ, teilen, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr), _O_RDONLY);
+        ::CreateFileW(weit(name).c_str(), GENERIC_READ, teilen, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
+        _O_RDONLY);
     if (fd < 0) return -1;
     struct _stat64 st;
     if (::_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFDIR) != 0) {
@@ -191,10 +192,12 @@ int oeffneLesen(const char* name) {
 int oeffneSchreiben(const char* name, bool& erstellt) {
     erstellt = false;
     for (int versuch = 0; versuch < 8; ++versuch) {
-        HANDLE h = ::CreateFileW(weit(name).c_str(), GENERIC_WRITE, teilen, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE h = ::CreateFileW(weit(name).c_str(), GENERIC_WRITE, teilen, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE) return alsDeskriptor(h, _O_WRONLY);
         if (::GetLastError() != ERROR_FILE_NOT_FOUND) return -1;
-        h = ::CreateFileW(weit(name).c_str(), GENERIC_WRITE | DELETE, teilen, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        h = ::CreateFileW(weit(name).c_str(), GENERIC_WRITE | DELETE, teilen, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
             erstellt = true;
             return alsDeskriptor(h, _O_WRONLY);
