@@ -30,13 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* d, std::size_t n) {
     // the record as it stands in the read buffer: plain only for a point
     // with a line break
     const std::string roh = gegen::imPuffer(z, umbruch, d[0] & 2);
-    const std::size_t schlicht = pk::edbs::schlichterSatz(roh.data());
-    PRUEFE(schlicht == 0 || (rs == gegen::Satz::punkt && umbruch && schlicht == z.size() + (d[0] & 2 ? 2 : 1)));
+    const std::size_t gewohnt = pk::edbs::gewohnterSatz(roh.data());
+    PRUEFE(gewohnt == 0 || (rs == gegen::Satz::punkt && umbruch && gewohnt == z.size() + (d[0] & 2 ? 2 : 1)));
     if (rs != gegen::Satz::punkt) return 0;
     char k[600];
     char* ke = pk::kdl::schreibePunktzeile(k, q);
     PRUEFE(std::string(k, ke) == gegen::kdlZeile(r));
-    if (schlicht != 0) {
+    if (gewohnt != 0) {
         ke = pk::edbs::schreibeKdl(k, roh.data());
         PRUEFE(std::string(k, ke) == gegen::kdlZeile(r));
     }

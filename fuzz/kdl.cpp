@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* d, std::size_t n) {
     // the line as it stands in the read buffer: plain only for a point
     // with a line break
     const std::string roh = gegen::imPuffer(z, umbruch, d[0] & 2);
-    const std::size_t schlicht = pk::kdl::schlichteZeile(roh.data());
-    PRUEFE(schlicht == 0 || (punkt && umbruch && schlicht == z.size() + (d[0] & 2 ? 2 : 1)));
+    const std::size_t gewohnt = pk::kdl::gewohnteZeile(roh.data());
+    PRUEFE(gewohnt == 0 || (punkt && umbruch && gewohnt == z.size() + (d[0] & 2 ? 2 : 1)));
     if (!punkt) return 0;
     PRUEFE(f.nb == r.nb && f.nr == r.nr && f.pa == r.pa && f.va == r.va && f.ls == r.ls && f.ps == r.ps &&
            f.yVk == r.yVk && f.yNk == r.yNk && f.xVk == r.xVk && f.xNk == r.xNk);
@@ -47,9 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* d, std::size_t n) {
     char* ende = vorlage.schreibe(b, "000001", static_cast<std::int16_t>(f.yVk / 100000),
                                   static_cast<std::int16_t>(f.xVk / 100000), f, 1);
     PRUEFE(ende - b == pk::edbs::fein::laenge + 2);
-    if (schlicht != 0) {
+    if (gewohnt != 0) {
         char b2[600];
-        char* ende2 = vorlage.schreibeSchlicht(b2, "000001", roh.data(), '1');
+        char* ende2 = vorlage.schreibeGewohnt(b2, "000001", roh.data(), '1');
         PRUEFE(ende2 - b2 == ende - b && std::memcmp(b, b2, static_cast<std::size_t>(ende - b)) == 0);
     }
 

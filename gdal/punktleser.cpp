@@ -11,7 +11,7 @@
 #include <cstring>
 #include <utility>
 
-namespace pkg {
+namespace pkgdal {
 
 bool istArt(const char* name, const unsigned char* kopf, int n, Art art) {
     if (kopf == nullptr || n < 0) return false;
@@ -85,4 +85,4 @@ Punktleser::Schritt Punktleser::naechster(Punkt& p, std::string& grund) {
     return Schritt::ende;
 }
 
-}  // namespace pkg
+}  // namespace pkgdal

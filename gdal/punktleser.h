@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-namespace pkg {
+namespace pkgdal {
 
 enum class Art : std::uint8_t { kdl, edbs };
 
@@ -79,4 +79,4 @@ private:
     std::string* grund_ = nullptr;
 };
 
-}  // namespace pkg
+}  // namespace pkgdal

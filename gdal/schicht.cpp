@@ -11,7 +11,7 @@
 #include <memory>
 #include <utility>
 
-namespace pkg {
+namespace pkgdal {
 
 namespace {
 
@@ -225,4 +225,4 @@ OGRErr Schicht::GetExtent(OGREnvelope* umfang, int genau) {
     return OGRERR_NONE;
 }
 
-}  // namespace pkg
+}  // namespace pkgdal

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace pkg {
+namespace pkgdal {
 
 // One pass over the file before the features: the number of points, their
 // extent and position, the AKND record, the first line that gives no point.
@@ -94,4 +94,4 @@ private:
     int warnungen_ = 0;
 };
 
-}  // namespace pkg
+}  // namespace pkgdal

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-namespace pkg {
+namespace pkgdal {
 
 namespace {
 
@@ -178,13 +178,13 @@ void registriere(const char* name, const char* langname, const char* endung) {
 
 }  // namespace
 
-}  // namespace pkg
+}  // namespace pkgdal
 
 // The one symbol the plugin exports: GDAL's loader looks for it by the file name.
 extern "C" __attribute__((visibility("default"))) void RegisterOGRPKWANDL();
 
 void RegisterOGRPKWANDL() {
     if (!GDAL_CHECK_VERSION("ogr_PKWANDL")) return;
-    pkg::registriere<pkg::Art::kdl>("KDL", "KDL-Punktliste", "kdl");
-    pkg::registriere<pkg::Art::edbs>("EDBS", "EDBS-Datei (Punkte aus FEIN-Sätzen)", "edb");
+    pkgdal::registriere<pkgdal::Art::kdl>("KDL", "KDL-Punktliste", "kdl");
+    pkgdal::registriere<pkgdal::Art::edbs>("EDBS", "EDBS-Datei (Punkte aus FEIN-Sätzen)", "edb");
 }

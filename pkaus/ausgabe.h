@@ -5,6 +5,7 @@
 // to text, never through a floating-point number.
 #pragma once
 
+#include "system/cp437.h"
 #include "hinweise/hinweise.h"
 #include "pkaus.h"
 #include "system/dostext.h"
@@ -43,7 +44,7 @@ std::unique_ptr<Ausgabe> dxf(pk::Schreiber& out);
 
 // How each kind of file begins, as far as a file of another kind cannot
 // (a CSV file: its byte-order mark and header line, its line break after).
-inline constexpr std::string_view bom = "\xEF\xBB\xBF";
+inline constexpr std::string_view bom = "∩╗┐"_437;
 inline constexpr std::string_view csvKopf = "Punktnummer;pa;va;ps;ls;Rechtswert;Hochwert;Hinweise";
 inline constexpr std::string_view geojsonKopf = "{\"type\":\"FeatureCollection\"";
 inline constexpr std::string_view dxfKopf = "  0\r\nSECTION";

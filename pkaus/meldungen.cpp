@@ -1,5 +1,6 @@
 // pkaus's messages: one row per kind of failure, its exit status beside its
 // text.
+#include "system/cp437.h"
 #include "pkaus.h"
 
 #include "kennung/pkaus.h"
@@ -27,13 +28,13 @@ void aufruf(Konsole& k, const Angaben& a) {
                           "                        EPSG:31466 bis EPSG:31469"});
 }
 
-// "1 ungültige Zeile", "2 ungültige Zeilen"
+// "1 ungÃ¼ltige Zeile", "2 ungÃ¼ltige Zeilen"
 void ungueltig(Konsole& k, const Angaben& a) {
     const bool eins = a.zahl == 1;
     if (a.text2 == "E")
         k.text("Die EDBS-Datei hat Fehler in ").zahl(a.zahl).text(eins ? " Zeile" : " Zeilen");
     else
-        k.text("Die KDL-Liste hat ").zahl(a.zahl).text(eins ? " ung\x81ltige Zeile" : " ung\x81ltige Zeilen");
+        k.text("Die KDL-Liste hat ").zahl(a.zahl).text(eins ? " ungültige Zeile"_437 : " ungültige Zeilen"_437);
     k.text(": nichts geschrieben.").nl();
 }
 

@@ -1,5 +1,6 @@
 // pkein's messages: one row per kind of failure, its exit status beside
 // its text.
+#include "system/cp437.h"
 #include "pkein.h"
 
 #include "kennung/pkein.h"
@@ -28,7 +29,7 @@ void aufruf(Konsole& k, const Angaben& a) {
             "        -l=<ls>         Lagestatus jedes Punktes, 0 bis 999"});
 }
 
-// "Spalte für Hochwert fehlt (gesucht: Hochwert, Hoch, ...)", each missing
+// "Spalte fÃ¼r Hochwert fehlt (gesucht: Hochwert, Hoch, ...)", each missing
 // one on its line (a.text, the lines as the run made them).
 void spalteFehlt(Konsole& k, const Angaben& a) {
     std::string_view t = a.text;
@@ -48,7 +49,7 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::spalteFehlt, 8, spalteFehlt},
     {Fehler::ungueltig, 9,
      [](Konsole& k, const Angaben& a) {
-         k.text("Die CSV-Datei hat ").zahl(a.zahl).text(a.zahl == 1 ? " ung\x81ltige Zeile" : " ung\x81ltige Zeilen");
+         k.text("Die CSV-Datei hat ").zahl(a.zahl).text(a.zahl == 1 ? " ungültige Zeile"_437 : " ungültige Zeilen"_437);
          k.text(": nichts geschrieben.").nl();
      }},
     {Fehler::istEingabe, 3, pk::texte::istEingabe},

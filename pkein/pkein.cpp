@@ -46,7 +46,7 @@ using pk::Konsole;
 // on over line breaks.
 constexpr std::size_t grenze = 1 << 16;
 constexpr std::size_t satzGrenze = 1 << 20;
-constexpr std::string_view bom = "\xEF\xBB\xBF";
+constexpr std::string_view bom = "∩╗┐"_437;
 
 // An existing output is kept unless it is a KDL list or holds no line that
 // is not blank: an EDBS file, a page or an INF file is not emptied (told by
@@ -168,11 +168,11 @@ public:
                     break;
                 case Grund::andereZone:
                     spalte();
-                    kon.text(" tr\x84gt eine andere Zonennummer als die Ostwerte davor (").zahl(zone).text(")");
+                    kon.text(" trägt eine andere Zonennummer als die Ostwerte davor ("_437).zahl(zone).text(")");
                     wert();
                     break;
                 case Grund::zeileZuLang: kon.text("mehr als ").zahl(grenze).text(" Zeichen"); break;
-                case Grund::offen: kon.text("Anf\x81hrungszeichen nicht geschlossen"); break;
+                case Grund::offen: kon.text("Anführungszeichen nicht geschlossen"_437); break;
             }
             kon.nl();
         }
@@ -329,19 +329,13 @@ int einlesen(Konsole& kon, int argc, char** argv) {
     kon.text("Eingabedatei: ").roh(a.quelle).text(" (CSV, ").text(l.utf8 ? "UTF-8" : "Windows-1252");
     kon.text(", Trenner ").text(l.trenner == '\t' ? "tab" : std::string(1, l.trenner)).text(")").nl();
     kon.text("Ausgabedatei: ").roh(a.ziel).nl();
-    if (l.zone != 0)
-        kon.text("Zonennummer ")
-            .zahl(l.zone)
-            .text(
-                " vor den Ostwerten \x81"
-                "bergangen")
-            .nl();
+    if (l.zone != 0) kon.text("Zonennummer ").zahl(l.zone).text(" vor den Ostwerten übergangen"_437).nl();
     kon.nl();
     if (l.fehlt != 0) {
         std::string zeilen;
         for (Rolle r : {nummer, rechts, hoch})
             if ((l.fehlt >> r & 1) != 0)
-                zeilen += "Spalte f\x81r " + std::string(rollenName(r)) + " fehlt (gesucht: " + gesucht(r) + ")\n";
+                zeilen += "Spalte für "_437 + std::string(rollenName(r)) + " fehlt (gesucht: " + gesucht(r) + ")\n";
         fehler(Fehler::spalteFehlt, {zeilen});
     }
     std::vector<std::string> kopf;

@@ -1,5 +1,6 @@
 // pkrueck's messages: one row per kind of failure, its exit status beside
 // its text.
+#include "system/cp437.h"
 #include "pkrueck.h"
 
 #include "kennung/pkrueck.h"
@@ -25,7 +26,7 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::nichtSchreibbar, 3, pk::texte::nichtSchreibbar},
     {Fehler::kurz, 4,
      [](Konsole& k, const Angaben& a) {
-         pk::texte::zeilenfehler(k, "EDBS-Datei", "Unvollst\x84ndiger Satz in Zeile", a);
+         pk::texte::zeilenfehler(k, "EDBS-Datei", "Unvollständiger Satz in Zeile"_437, a);
      }},
     {Fehler::schreibfehler, 5, pk::texte::schreibfehler},
     {Fehler::belegt, 6, pk::texte::belegt},

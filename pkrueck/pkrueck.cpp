@@ -89,7 +89,7 @@ int umsetzen(Konsole& kon, int argc, char** argv) {
         if (outFile.fehlerhaft()) fehler(Fehler::schreibfehler, {outName});
     };
     const pk::Zeilen gelesen = pk::jedeZeile<pk::edbs::fein::laenge + 2>(
-        inFile.leser(), pk::edbs::schlichterSatz,
+        inFile.leser(), pk::edbs::gewohnterSatz,
         [&](const char* c, std::int64_t) {
             outFile.fertig(pk::edbs::schreibeKdl(outFile.platz(), c));
             aend.punkt();

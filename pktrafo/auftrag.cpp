@@ -1,6 +1,7 @@
 // The command line. The two names come first; then the two systems and the
 // options in any order, each option at most once, its letter in any case.
 // Anything that does not fit is the usage text with what is wrong.
+#include "system/cp437.h"
 #include "pktrafo.h"
 
 #include <string_view>
@@ -89,7 +90,7 @@ Auftrag auftrag(int argc, char** argv) {
 
 std::string name(const System& s) {
     if (s.art == System::Art::utm) return "ETRS89/UTM, Zone " + std::to_string(s.nr);
-    std::string n = "Gau\xE1-Kr\x81ger (DHDN)";
+    std::string n = "Gauß-Krüger (DHDN)"_437;
     if (s.nr != 0) n += ", Meridianstreifen " + std::to_string(s.nr);
     return n;
 }

@@ -1,5 +1,6 @@
 // pktrafo's messages: one row per kind of failure, its exit status beside
 // its text.
+#include "system/cp437.h"
 #include "pktrafo.h"
 
 #include "kennung/pktrafo.h"
@@ -33,13 +34,13 @@ void aufruf(Konsole& k, const Angaben& a) {
             "        -l=<ls>         Lagestatus jedes Punktes, 0 bis 999"});
 }
 
-// "1 ungültige Zeile", "2 ungültige Zeilen"
+// "1 ungÃ¼ltige Zeile", "2 ungÃ¼ltige Zeilen"
 void ungueltig(Konsole& k, const Angaben& a) {
     const bool eins = a.zahl == 1;
     if (a.text2 == "E")
         k.text("Die EDBS-Datei hat Fehler in ").zahl(a.zahl).text(eins ? " Zeile" : " Zeilen");
     else
-        k.text("Die KDL-Liste hat ").zahl(a.zahl).text(eins ? " ung\x81ltige Zeile" : " ung\x81ltige Zeilen");
+        k.text("Die KDL-Liste hat ").zahl(a.zahl).text(eins ? " ungültige Zeile"_437 : " ungültige Zeilen"_437);
     k.text(": nichts geschrieben.").nl();
 }
 
@@ -64,27 +65,15 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
      }},
     {Fehler::gitterNichtLesbar, 8,
      [](Konsole& k, const Angaben& a) {
-         k.text("Kann Gitterdatei ")
-             .roh(a.text)
-             .text(
-                 " nicht zum Lesen \x94"
-                 "ffnen!")
-             .nl();
+         k.text("Kann Gitterdatei ").roh(a.text).text(" nicht zum Lesen öffnen!"_437).nl();
      }},
     {Fehler::keinNtv2, 8,
      [](Konsole& k, const Angaben& a) { k.text("Datei ").roh(a.text).text(" ist kein NTv2-Gitter!").nl(); }},
     {Fehler::gitterBeschaedigt, 8,
-     [](Konsole& k, const Angaben& a) {
-         k.text("Gitter ")
-             .roh(a.text)
-             .text(
-                 " ist besch\x84"
-                 "digt!")
-             .nl();
-     }},
+     [](Konsole& k, const Angaben& a) { k.text("Gitter ").roh(a.text).text(" ist beschädigt!"_437).nl(); }},
     {Fehler::gitterNichtEtrs, 8,
      [](Konsole& k, const Angaben& a) {
-         k.text("Gitter ").roh(a.text).text(" f\x81hrt nicht nach ETRS89 (SYSTEM_T ").roh(a.text2).text(")!").nl();
+         k.text("Gitter ").roh(a.text).text(" führt nicht nach ETRS89 (SYSTEM_T "_437).roh(a.text2).text(")!").nl();
      }},
     {Fehler::gitterName, 8,
      [](Konsole& k, const Angaben& a) {

@@ -1,6 +1,6 @@
 // pktrafo <quelle> <ziel> <von> <nach> [-g=<gitter>] [-l=<ls>]
 //
-// Transforms the points of a KDL list or an EDBS file between Gauß-Krüger
+// Transforms the points of a KDL list or an EDBS file between GauÃ-KrÃ¼ger
 // (DHDN) and ETRS89/UTM, or from strip to strip and zone to zone, through
 // one PROJ pipeline per source strip (umrechnung.h). <ziel> is a file of the
 // same kind: a KDL list in pkrueck's layout with the new coordinates and
@@ -17,6 +17,7 @@
 // The run, in this order: banner; arguments; the input and its first line
 // that is not blank (the kind); the pipelines and the grid; the output; the
 // header; the points in blocks; the count; the note on BETA2007.
+#include "system/cp437.h"
 #include "format/dateiart.h"
 #include "system/dostext.h"
 #include "format/edbs.h"
@@ -119,11 +120,7 @@ void melde(Konsole& kon, const Umrechnung& u, std::int64_t zeile, const pk::kdl:
     kon.text("Zeile ").zahl(zeile).text(": Punkt ").text(pk::nummer(f)).text(": ");
     switch (grund) {
         case ausserhalbQuelle: kon.text(u.ausserhalb()); break;
-        case keinErgebnis:
-            kon.text(u.datumswechsel() ? "au\xE1"
-                                         "erhalb des Gitters"
-                                       : "nicht umrechenbar");
-            break;
+        case keinErgebnis: kon.text(u.datumswechsel() ? "außerhalb des Gitters"_437 : "nicht umrechenbar"); break;
         case ausserhalbZiel: kon.text(u.ziel()); break;
         default: kon.text("am Rand des Gitters nicht umkehrbar"); break;
     }
@@ -376,7 +373,7 @@ void lagestatusZeile(Konsole& kon, int ls) {
     if (ls >= 0)
         kon.text("Lagestatus: ").zahl(ls, 3, '0').nl();
     else
-        kon.text("Lagestatus: unver\x84ndert").nl();
+        kon.text("Lagestatus: unverändert"_437).nl();
     kon.nl();
 }
 
@@ -624,8 +621,7 @@ int umrechnen(Konsole& kon, int argc, char** argv) {
     if (!outFile.schliesse()) fehler(Fehler::schreibfehler, {a.ziel});
     if (gitter && gitter->beta())
         kon.text(
-               "Hinweis: BETA2007 ist f\x81r Geobasisdaten gedacht (Dezimeter); f\x81r das Liegenschaftskataster das "
-               "Gitter des Landes mit -g= angeben.")
+               "Hinweis: BETA2007 ist für Geobasisdaten gedacht (Dezimeter); für das Liegenschaftskataster das Gitter des Landes mit -g= angeben."_437)
             .nl();
     return 0;
 }

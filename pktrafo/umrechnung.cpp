@@ -1,4 +1,5 @@
 #include "umrechnung.h"
+#include "system/cp437.h"
 
 #include "gitter.h"
 #include "system/plattform.h"
@@ -14,7 +15,7 @@ namespace pkt {
 namespace {
 
 // The step into or out of a projection, with the parameters the survey
-// offices use: Gauß-Krüger strip k, false easting k * 1000000 + 500000; UTM
+// offices use: GauÃ-KrÃ¼ger strip k, false easting k * 1000000 + 500000; UTM
 // zone z, the easting without the zone; each on its datum's ellipsoid.
 std::string projektion(const System& s, const std::string& ellipsoid) {
     if (s.art == System::Art::utm) return "+proj=utm +zone=" + std::to_string(s.nr) + " " + ellipsoid;
@@ -122,13 +123,8 @@ bool Umrechnung::imZiel(std::int64_t y, std::int64_t x) const {
 }
 
 std::string Umrechnung::ziel() const {
-    if (nach_.art == System::Art::utm)
-        return "au\xE1"
-               "erhalb der UTM-Zone " +
-               std::to_string(nach_.nr);
-    return "au\xE1"
-           "erhalb des Meridianstreifens " +
-           std::to_string(nach_.nr);
+    if (nach_.art == System::Art::utm) return "außerhalb der UTM-Zone "_437 + std::to_string(nach_.nr);
+    return "außerhalb des Meridianstreifens "_437 + std::to_string(nach_.nr);
 }
 
 void Umrechnung::rechne(int i, double* x, double* y, std::size_t n) const {

@@ -1,5 +1,6 @@
 // pkvergl's messages: its own rows of the page's table (seite/meldungen.h),
 // each failure's exit status beside its text.
+#include "system/cp437.h"
 #include "pkvergl.h"
 
 #include "kennung/pkvergl.h"
@@ -18,12 +19,7 @@ void aufruf(Konsole& k, const Angaben& a) {
         case unbekannteOption: k.text("Unbekannte Option ").roh(a.text).nl(); break;
         case doppelteOption: k.text("Option ").roh(a.text).text(" doppelt").nl(); break;
         case toleranz:
-            k.text("Option ")
-                .roh(a.text)
-                .text(
-                    ": Toleranz 0 bis 999,999 m, h\x94"
-                    "chstens drei Nachkommastellen")
-                .nl();
+            k.text("Option ").roh(a.text).text(": Toleranz 0 bis 999,999 m, höchstens drei Nachkommastellen"_437).nl();
             break;
         case ohneSeite: k.text("Option ").roh(a.text).text(" ohne Dateinamen").nl(); break;
     }

@@ -12,6 +12,7 @@
 // reading them; the page, when asked for, opened as pkplan opens its page;
 // the header; the lines of the comparison; the counts and the verdict; the
 // page written.
+#include "system/cp437.h"
 #include "system/dostext.h"
 #include "format/edbs.h"
 #include "kennung/pkvergl.h"
@@ -48,7 +49,7 @@ void kopf(Konsole& kon, const char* was, const std::string& name, const Liste& l
         if (l.edbs)
             anzahl(kon.text(", Fehler in "), l.fehler, " Zeile", " Zeilen");
         else
-            anzahl(kon.text(", "), l.fehler, " ung\x81ltige Zeile", " ung\x81ltige Zeilen");
+            anzahl(kon.text(", "), l.fehler, " ungültige Zeile"_437, " ungültige Zeilen"_437);
     }
     kon.nl();
 }

@@ -1,4 +1,5 @@
 #include "vergleich.h"
+#include "system/cp437.h"
 
 #include "hinweise/hinweise.h"
 #include "hinweise/lage.h"
@@ -139,7 +140,7 @@ std::string meter(std::int64_t mm, bool vorzeichen) {
 }
 
 std::int64_t wurzel(u128 z, std::int64_t n) {
-    // the largest m with (m - 1/2)² <= z / n, that is n (2m - 1)² <= 4z
+    // the largest m with (m - 1/2)Â² <= z / n, that is n (2m - 1)Â² <= 4z
     const u128 nn = static_cast<u128>(n);
     std::int64_t m = std::llround(std::sqrt(static_cast<long double>(z) / static_cast<long double>(n)));
     auto passt = [&](std::int64_t k) {
@@ -156,7 +157,7 @@ void text(std::string& s, const Befund& b) {
     if (b.art == Befund::Art::ungueltig) {
         s += "Punkt ";
         s += pk::nummer(b.zeile.nb, b.zeile.nr);
-        s += b.inNeu ? ": ung\x81ltige Zeile in Neu (Zeile " : ": ung\x81ltige Zeile in Alt (Zeile ";
+        s += b.inNeu ? ": ungültige Zeile in Neu (Zeile "_437 : ": ungültige Zeile in Alt (Zeile "_437;
         zahl(s, b.zeile.zeile);
         s += ')';
         return;
@@ -496,13 +497,13 @@ std::vector<std::string> zusammenfassung(const Summe& s, const Liste& alt, const
     std::string t = "Verglichen: ";
     anzahl(t, s.verglichen, " Punkt", " Punkte");
     z.push_back(t + " in beiden Listen");
-    t = "unver\x84ndert: ";
+    t = "unverändert: "_437;
     zahl(t, s.unveraendert);
     t += ", innerhalb der Toleranz: ";
     zahl(t, s.innerhalb);
     t += ", verschoben: ";
     zahl(t, s.verschoben);
-    t += ", Attribute ge\x84ndert: ";
+    t += ", Attribute geändert: "_437;
     zahl(t, s.attribute);
     z.push_back(t);
     t = "neu: ";
@@ -515,7 +516,7 @@ std::vector<std::string> zusammenfassung(const Summe& s, const Liste& alt, const
     zahl(t, s.doppelt);
     z.push_back(t);
     if (s.bewegt > 0) {
-        t = "Gr\x94\xE1te Verschiebung: ";
+        t = "Größte Verschiebung: "_437;
         meter(t, wurzel(s.groesste), false);
         t += " m (Punkt ";
         t += pk::nummer(s.groesster->f);
@@ -538,9 +539,7 @@ std::vector<std::string> zusammenfassung(const Summe& s, const Liste& alt, const
         z.push_back(t + " in Neu");
         z.push_back("Die Listen sind nicht ganz verglichen.");
     } else {
-        z.push_back(s.zeilen ? "Die Listen weichen ab."
-                             : "Die Listen stimmen \x81"
-                               "berein.");
+        z.push_back(s.zeilen ? "Die Listen weichen ab." : "Die Listen stimmen überein."_437);
     }
     return z;
 }

@@ -121,11 +121,11 @@ int umsetzen(pk::Konsole& kon, int argc, char** argv) {
     };
     kdlKennung(a, inFile.leser());
     const pk::Zeilen gelesen = pk::jedeZeile<pk::kdl::laenge + 2>(
-        inFile.leser(), pk::kdl::schlichteZeile,
+        inFile.leser(), pk::kdl::gewohnteZeile,
         [&](const char* c, std::int64_t) {
             s.weiter();
             const char lga = klassen.ziffer(c[pk::kdl::spalte::pa.von]);
-            outFile.fertig(fein.schreibeSchlicht(outFile.platz(), s.satz(), c, lga));
+            outFile.fertig(fein.schreibeGewohnt(outFile.platz(), s.satz(), c, lga));
             geschrieben();
         },
         [&](const pk::Zeile& z, std::int64_t nr) {

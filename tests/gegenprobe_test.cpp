@@ -100,7 +100,7 @@ Pruefbild pruefe(const std::string& datei, Weg weg) {
 TEST(Gegenprobe, KdlZeileUndFeinSatz) {
     const pk::edbs::FeinSatz vorlage(3402001, "BERGHEIM", 1235, 994);
     const ref::Vorgaben lauf{3402001, "BERGHEIM", 1235, 3, 994};
-    int punkte = 0, schlichte = 0, schlichteSaetze = 0;
+    int punkte = 0, gewohnte = 0, gewohnteSaetze = 0;
     for (int runde = 0; runde < 200000; ++runde) {
         std::string z = ref::kdl(punkt());
         z.resize(z.size() - 2);
@@ -118,12 +118,12 @@ TEST(Gegenprobe, KdlZeileUndFeinSatz) {
         // the plain line as it stands in the read buffer, with its line break
         // and whatever follows it
         const std::string roh = gegen::imPuffer(z, umbruch, zufall(0, 1));
-        std::size_t schlicht = pk::kdl::schlichteZeile(roh.data());
-        ASSERT_TRUE(schlicht == 0 || (istPunkt && roh.substr(schlicht - 1, 1) == "\n")) << "[" << z << "]";
+        std::size_t gewohnt = pk::kdl::gewohnteZeile(roh.data());
+        ASSERT_TRUE(gewohnt == 0 || (istPunkt && roh.substr(gewohnt - 1, 1) == "\n")) << "[" << z << "]";
         ASSERT_EQ(e == pk::kdl::Ergebnis::leer, a == gegen::Art::leer) << "[" << z << "]";
         if (!istPunkt) continue;
         ++punkte;
-        schlichte += schlicht != 0;
+        gewohnte += gewohnt != 0;
         ASSERT_EQ(f.nb, r.nb);
         ASSERT_EQ(f.nr, r.nr);
         ASSERT_EQ(f.pa, r.pa);
@@ -148,9 +148,9 @@ TEST(Gegenprobe, KdlZeileUndFeinSatz) {
         for (std::size_t i = 0; i < nb.size() && nb[i] == ' '; ++i) nb[i] = '0';
         char nbText[8];
         std::snprintf(nbText, sizeof nbText, "%04d", rp.nb);
-        bool sollSchlicht = umbruch && z.find('-') == std::string::npos && nb == nbText && z.size() == 58 &&
-                            z.substr(4) + "\r\n" == text.substr(4);
-        ASSERT_EQ(schlicht != 0, sollSchlicht) << "[" << z << "]";
+        bool sollGewohnt = umbruch && z.find('-') == std::string::npos && nb == nbText && z.size() == 58 &&
+                           z.substr(4) + "\r\n" == text.substr(4);
+        ASSERT_EQ(gewohnt != 0, sollGewohnt) << "[" << z << "]";
         const std::string soll = ref::fein(runde % 999999 + 1, rp, lauf);
         char satz[8];
         std::snprintf(satz, sizeof satz, "%06d", runde % 999999 + 1);
@@ -160,8 +160,8 @@ TEST(Gegenprobe, KdlZeileUndFeinSatz) {
         char* ende = vorlage.schreibe(b, satz, static_cast<std::int16_t>(f.yVk / 100000),
                                       static_cast<std::int16_t>(f.xVk / 100000), f, lga);
         ASSERT_EQ(std::string(b, ende), soll) << "[" << z << "]";
-        if (schlicht != 0) {
-            ende = vorlage.schreibeSchlicht(b, satz, roh.data(), static_cast<char>('0' + lga));
+        if (gewohnt != 0) {
+            ende = vorlage.schreibeGewohnt(b, satz, roh.data(), static_cast<char>('0' + lga));
             ASSERT_EQ(std::string(b, ende), soll) << "[" << z << "]";
         }
 
@@ -208,28 +208,28 @@ TEST(Gegenprobe, KdlZeileUndFeinSatz) {
                                 {130, 136},
                                 {137, 139}})
             for (int i = von; ziffern && i <= bis; ++i) ziffern = std::isdigit(static_cast<unsigned char>(fs[i]));
-        std::size_t fschlicht = pk::edbs::schlichterSatz(rohSatz.data());
-        ASSERT_EQ(fschlicht != 0, fu && ziffern && !steuer) << "[" << fs << "]";
+        std::size_t fgewohnt = pk::edbs::gewohnterSatz(rohSatz.data());
+        ASSERT_EQ(fgewohnt != 0, fu && ziffern && !steuer) << "[" << fs << "]";
         if (rs != gegen::Satz::punkt) {
-            ASSERT_EQ(fschlicht, 0u);
+            ASSERT_EQ(fgewohnt, 0u);
             continue;
         }
         char k[600];
-        if (fschlicht != 0) {
-            ++schlichteSaetze;
+        if (fgewohnt != 0) {
+            ++gewohnteSaetze;
             char* ke = pk::edbs::schreibeKdl(k, rohSatz.data());
             ASSERT_EQ(std::string(k, ke), gegen::kdlZeile(rq)) << "[" << fs << "]";
             // the fields read in place, as the check of an EDBS file takes them
-            ke = pk::kdl::schreibePunktzeile(k, pk::edbs::liesSchlicht(rohSatz.data()));
+            ke = pk::kdl::schreibePunktzeile(k, pk::edbs::liesGewohnt(rohSatz.data()));
             ASSERT_EQ(std::string(k, ke), gegen::kdlZeile(rq)) << "[" << fs << "]";
         }
         char* ke = pk::kdl::schreibePunktzeile(k, q);
         ASSERT_EQ(std::string(k, ke), gegen::kdlZeile(rq)) << "[" << fs << "]";
     }
     // both the plain and the long way were taken often
-    EXPECT_GT(schlichte, 20000) << schlichte;
-    EXPECT_GT(punkte - schlichte, 20000) << punkte;
-    EXPECT_GT(schlichteSaetze, 10000) << schlichteSaetze;
+    EXPECT_GT(gewohnte, 20000) << gewohnte;
+    EXPECT_GT(punkte - gewohnte, 20000) << punkte;
+    EXPECT_GT(gewohnteSaetze, 10000) << gewohnteSaetze;
 }
 
 // The common FEIN record checked in place against every record rebuilt and

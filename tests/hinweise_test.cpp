@@ -246,7 +246,7 @@ TEST(Hinweise, VerworfeneListe) {
 }
 
 // Every plain point line gives by its columns what the literal reader gives.
-TEST(Hinweise, SchlichteZeileWieDerLeser) {
+TEST(Hinweise, GewohnteZeileWieDerLeser) {
     std::mt19937 g(58);
     for (int lauf = 0; lauf < 20000; ++lauf) {
         std::string z = pk::kdl::vorlage;
@@ -256,14 +256,14 @@ TEST(Hinweise, SchlichteZeileWieDerLeser) {
                 z[static_cast<std::size_t>(i)] = static_cast<char>('0' + g() % 10);
         // nb: blanks, then digits, its last column always a digit
         for (int i = 0, blank = static_cast<int>(g() % 4); i < blank; ++i) z[static_cast<std::size_t>(i)] = ' ';
-        ASSERT_TRUE(pk::kdl::schlicht(z.data())) << z;
+        ASSERT_TRUE(pk::kdl::gewohnt(z.data())) << z;
         pk::Zeile zeile;
         zeile.text = z.data();
         zeile.laenge = z.size();
         zeile.umbruch = true;
         pk::kdl::Felder f;
         ASSERT_EQ(pk::kdl::liesPunktzeile(zeile, f), pk::kdl::Ergebnis::punkt) << z;
-        pk::kdl::Felder s = pk::kdl::liesSchlicht(z.data());
+        pk::kdl::Felder s = pk::kdl::liesGewohnt(z.data());
         EXPECT_TRUE(s.nb == f.nb && s.nr == f.nr && s.pa == f.pa && s.va == f.va && s.ls == f.ls && s.ps == f.ps &&
                     s.yVk == f.yVk && s.yNk == f.yNk && s.xVk == f.xVk && s.xNk == f.xNk)
             << z;

@@ -270,7 +270,7 @@ TEST(Lesen, DateiUndRohr) {
         int punkte, ohne, ungueltig, befunde;
     };
     const std::vector<Fall> faelle = {
-        {"KDL-Liste: schlichte Zeilen, ein Punkt mit Text dahinter, eine Leerzeile, ungültige Zeilen, LF allein, "
+        {"KDL-Liste: gewohnte Zeilen, ein Punkt mit Text dahinter, eine Leerzeile, ungültige Zeilen, LF allein, "
          "zuletzt ohne Zeilenende",
          kdlListe(3) + mitText + "\r\n" + "x\r\n" + lang + nurLf + kdl(punkt(4)) + ohneUmbruch, pk::Dateiart::kdl, 7, 1,
          2, 0},
@@ -281,7 +281,7 @@ TEST(Lesen, DateiUndRohr) {
          leer1024 + "\r\n" + edbs(punkte(2)), pk::Dateiart::edbs, 2, 3, 0, 2},
         {"Leerzeilen in den ersten 1000 Bytes, dann EDBS-Sätze",
          std::string(998, ' ') + "\r\n" + edbs(punkte(2)) + kdl(punkt(5)), pk::Dateiart::edbs, 2, 4, 0, 2},
-        {"Leerzeilen über 1024 Bytes, dann schlichte Zeilen", leer1024 + "\r\n" + "\r\n" + kdlListe(500),
+        {"Leerzeilen über 1024 Bytes, dann gewohnte Zeilen", leer1024 + "\r\n" + "\r\n" + kdlListe(500),
          pk::Dateiart::kdl, 500, 2, 0, 0},
         {"nur Leerzeilen", "  \r\n\t\r\n\r\n", pk::Dateiart::leer, 0, 3, 0, 0},
         {"nur Leerzeilen, mehr als 1024 Bytes: leer", leer1024 + "\r\n" + "\t\r\n\r\n", pk::Dateiart::leer, 0, 3, 0, 0},

@@ -1,6 +1,7 @@
 // The first steps of a run, up to its summary: what pkwandl converts and
 // pkpruef checks is read by this one code.
 #include "auftrag/auftrag.h"
+#include "system/cp437.h"
 
 #include "system/plattform.h"
 
@@ -21,9 +22,7 @@ bool mitKdl(std::string_view name) {
 void hinweis(const std::string& name, const char* was) {
     pk::Konsole::fehlerkanal().text("Hinweis: ").roh(name).text(was).nl();
 }
-constexpr const char* kennungText =
-    " beginnt mit einer UTF-8-Kennung; sie wird \x81"
-    "bergangen.";
+constexpr const char* kennungText = " beginnt mit einer UTF-8-Kennung; sie wird übergangen."_437;
 
 // The INF file's name as the run will take it, told before its turn (""
 // when the run will fail on it).
@@ -59,9 +58,7 @@ Auftrag auftrag(int argc, char** argv, const Oeffner& oeffner, bool mitAusgabe) 
             pk::Konsole::fehlerkanal()
                 .text("Unbekannte Option ")
                 .roh(a.getippt[static_cast<std::size_t>(i)])
-                .text(
-                    ": pkwandl \x81"
-                    "bergeht sie.")
+                .text(": pkwandl übergeht sie."_437)
                 .nl();
 
     // file names; a line feed in the project name would split the AKND
@@ -146,7 +143,7 @@ void zusammenfassung(pk::Konsole& kon, const Auftrag& a, bool mitAusgabe) {
     kon.text("Inf-Datei   : ").roh(a.infName).nl();
     kon.nl();
     kon.text("Antragsnummer      :          ").zahl(a.p.aNr, 6, '0').nl();
-    kon.text("zust\x84ndige Stelle  : ").dateiRechts(amt.name, 8).roh(" ").zahl(amt.nr, 7).nl();
+    kon.text("zuständige Stelle  : "_437).dateiRechts(amt.name, 8).roh(" ").zahl(amt.nr, 7).nl();
     kon.text("Gemarkung          : ").dateiRechts(gem.name, 8).roh(" ").zahl(gem.nr, 6).nl();
     kon.text("Jahr der Berechnung:          ").zahl(ibuf, 4).nl();
     kon.text("Lagegenauigkeit    :          ").zahl(gem.lga, 1).roh("       ");

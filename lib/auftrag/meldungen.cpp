@@ -1,5 +1,6 @@
 // pkwandl's messages: one row per kind of failure, its exit status beside
 // its text.
+#include "system/cp437.h"
 #include "format/edbs.h"
 #include "auftrag/auftrag.h"
 #include "kennung/pkwandl.h"
@@ -17,8 +18,8 @@ void usage(Konsole& k, const Angaben&) {
     pk::texte::aufruf(k,
                       {kennung::version, "Aufruf: PKWANDL <Projekt> <AntrNr> [-optionen]",
                        "        <Projekt>        Projektname", "        <AntrNr>         Antragsnummer", "",
-                       "Optionen: -i=<inf-datei> Inf-Datei", "          -a=<amt>       Amt-K\x81rzel",
-                       "                         oder Nummer", "          -g=<gemarkung> Gemarkungs-K\x81rzel",
+                       "Optionen: -i=<inf-datei> Inf-Datei", "          -a=<amt>       Amt-Kürzel"_437,
+                       "                         oder Nummer", "          -g=<gemarkung> Gemarkungs-Kürzel"_437,
                        "                         oder Nummer", "          -j=<jahr>      Jahr der Berechnung",
                        "          -l=<lga>       Lagegenauigkeit", "                         der Festpunkte",
                        "                         1 = AP-Feld", "                         3 = PP-Feld"},
@@ -28,7 +29,7 @@ void usage(Konsole& k, const Angaben&) {
 // -a or -g naming no entry: the option's argument as typed.
 void unbekannt(Konsole& k, const Angaben& a, const char* was) {
     k.text(was).roh(a.text).nl();
-    k.text("Bitte erg\x84nzen Sie die INF-Datei!").nl();
+    k.text("Bitte ergänzen Sie die INF-Datei!"_437).nl();
 }
 
 // An INF line that ends the run: its number after the words, the line below
@@ -61,7 +62,7 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::unbekannteGemarkung, 6, [](Konsole& k, const Angaben& a) { unbekannt(k, a, "Unbekannte Gemarkung: "); }},
     {Fehler::wert, 7,
      [](Konsole& k, const Angaben& a) {
-         k.text("Ung\x81ltiger Wert: ").roh(a.text).text(" in Option: ").text(a.text2).text(" !").nl();
+         k.text("Ungültiger Wert: "_437).roh(a.text).text(" in Option: ").text(a.text2).text(" !").nl();
      }},
     {Fehler::infKlasse, 8,
      [](Konsole& k, const Angaben& a) { infZeile(k, a, "Unbekannte Lagegenauigkeit in Zeile "); }},
@@ -72,43 +73,28 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
          k.text("Argument ").zahl(a.zahl).text(" ist keine Option: ").roh(a.text).nl();
      }},
     {Fehler::projektLang, 11,
-     [](Konsole& k, const Angaben& a) {
-         k.text(
-              "Projektname zu lang (h\x94"
-              "chstens 8 Zeichen): ")
-             .roh(a.text)
-             .nl();
-     }},
+     [](Konsole& k, const Angaben& a) { k.text("Projektname zu lang (höchstens 8 Zeichen): "_437).roh(a.text).nl(); }},
     {Fehler::antragLang, 12,
      [](Konsole& k, const Angaben& a) {
-         k.text(
-              "Antragsnummer zu gro\xE1 (h\x94"
-              "chstens 6 Stellen): ")
-             .roh(a.text)
-             .nl();
+         k.text("Antragsnummer zu groß (höchstens 6 Stellen): "_437).roh(a.text).nl();
      }},
-    {Fehler::infNummer, 13, [](Konsole& k, const Angaben& a) { infZeile(k, a, "Ung\x81ltige Nummer in Zeile "); }},
-    {Fehler::infVoll, 14, [](Konsole& k, const Angaben& a) { infZeile(k, a, "Zu viele Eintr\x84ge in Zeile "); }},
+    {Fehler::infNummer, 13, [](Konsole& k, const Angaben& a) { infZeile(k, a, "Ungültige Nummer in Zeile "_437); }},
+    {Fehler::infVoll, 14, [](Konsole& k, const Angaben& a) { infZeile(k, a, "Zu viele Einträge in Zeile "_437); }},
     // text2: the call of pkpruef that names every invalid line, told on
     // standard error after the message
     {Fehler::punktzeile, 15,
      [](Konsole& k, const Angaben& a) {
-         pk::texte::zeilenfehler(k, "KDL-Datei", "Ung\x81ltige Punktzeile in Zeile", a);
+         pk::texte::zeilenfehler(k, "KDL-Datei", "Ungültige Punktzeile in Zeile"_437, a);
          if (!a.text2.empty())
-             Konsole::fehlerkanal()
-                 .text(
-                     "Alle ung\x81ltigen Zeilen mit ihren Gr\x81"
-                     "nden nennt: ")
-                 .roh(a.text2)
-                 .nl();
+             Konsole::fehlerkanal().text("Alle ungültigen Zeilen mit ihren Gründen nennt: "_437).roh(a.text2).nl();
      }},
     {Fehler::zuVielePunkte, 16, [](Konsole& k, const Angaben&) { k.text(pk::edbs::zuVielePunkte()).nl(); }},
     {Fehler::schreibfehler, 17, pk::texte::schreibfehler},
     {Fehler::belegt, 18, pk::texte::belegt},
     {Fehler::steuerzeichen, 19,
-     [](Konsole& k, const Angaben& a) { k.text("Ung\x81ltiges Zeichen im Projektnamen: ").roh(a.text).nl(); }},
+     [](Konsole& k, const Angaben& a) { k.text("Ungültiges Zeichen im Projektnamen: "_437).roh(a.text).nl(); }},
     {Fehler::geraetename, 19,
-     [](Konsole& k, const Angaben& a) { k.text("Projektname ist ein Ger\x84tename: ").roh(a.text).nl(); }},
+     [](Konsole& k, const Angaben& a) { k.text("Projektname ist ein Gerätename: "_437).roh(a.text).nl(); }},
     {Fehler::infLeer, 20,
      [](Konsole& k, const Angaben& a) {
          k.text("Fehler in INF-Datei").nl();

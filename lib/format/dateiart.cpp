@@ -1,4 +1,5 @@
 #include "format/dateiart.h"
+#include "system/cp437.h"
 
 #include "format/edbs.h"
 #include "system/plattform.h"
@@ -100,7 +101,7 @@ Bestand bestand(int fd, const std::string& name) {
     const int r = os::oeffneLesen(name.c_str());
     if (r < 0) return b;
     if (os::idVon(r) == os::idVon(fd)) {
-        constexpr std::string_view bom = "\xEF\xBB\xBF", seite = "<!DOCTYPE html>";
+        constexpr std::string_view bom = "∩╗┐"_437, seite = "<!DOCTYPE html>";
         std::string puffer(std::size_t{64} << 10, '\0');
         Artfinder f;
         bool erster = true;

@@ -1,4 +1,5 @@
 #include "format/edbs.h"
+#include "system/cp437.h"
 
 #include "system/zahl.h"
 
@@ -116,7 +117,7 @@ char* FeinSatz::schreibe(char* out, const char* satz, std::int16_t ny, std::int1
     return out + sizeof vorlage_;
 }
 
-char* FeinSatz::schreibeSchlicht(char* out, const char* satz, const char* kdl, char lga) const {
+char* FeinSatz::schreibeGewohnt(char* out, const char* satz, const char* kdl, char lga) const {
     namespace k = kdl::spalte;
     std::memcpy(out, vorlage_, sizeof vorlage_);
     std::memcpy(out + fein::satz.von, satz, fein::satz.breite());
@@ -244,9 +245,7 @@ Satz liesFein(const Zeile& z, kdl::Felder& p) {
 }
 
 std::string zuVielePunkte() {
-    return "Zu viele Punkte: h\x94"
-           "chstens " +
-           std::to_string(fein::maxSaetze) + " in einer EDBS-Datei!";
+    return "Zu viele Punkte: höchstens "_437 + std::to_string(fein::maxSaetze) + " in einer EDBS-Datei!";
 }
 
 }  // namespace pk::edbs

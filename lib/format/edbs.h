@@ -88,10 +88,10 @@ public:
     char* schreibe(char* out, const char* satz, std::int16_t ny, std::int16_t nx, const kdl::Felder& p,
                    std::int16_t lga) const;
 
-    // The record of a plain KDL line (kdl::schlicht), copied together from
+    // The record of a plain KDL line (kdl::gewohnt), copied together from
     // its field texts; ny and nx are then the first two digits of yVk and xVk.
     // `lga`: the class as its digit.
-    char* schreibeSchlicht(char* out, const char* satz, const char* kdl, char lga) const;
+    char* schreibeGewohnt(char* out, const char* satz, const char* kdl, char lga) const;
 
 private:
     char vorlage_[fein::laenge + 2];
@@ -154,10 +154,10 @@ private:
     bool steht_ = false;
 };
 
-// The point fields of a plain record (schlichterSatz), digits only: what
+// The point fields of a plain record (gewohnterSatz), digits only: what
 // liesFein reads of it, without a test (its twin; the cross-check holds them
 // to the same values).
-inline kdl::Felder liesSchlicht(const char* c) {
+inline kdl::Felder liesGewohnt(const char* c) {
     using kdl::detail::ziffern;
     kdl::Felder f;
     f.nb = static_cast<std::int16_t>(ziffern<fein::nb>(c));
@@ -173,7 +173,7 @@ inline kdl::Felder liesSchlicht(const char* c) {
     return f;
 }
 
-// The KDL point line of a plain record (schlichterSatz), copied together from
+// The KDL point line of a plain record (gewohnterSatz), copied together from
 // the record's field texts; the same bytes as kdl::schreibePunktzeile of its
 // fields.
 char* schreibeKdl(char* out, const char* fein);
@@ -201,7 +201,7 @@ inline constexpr Ziffernspalten ziffernspalten = [] {
 // be read): exactly 212 characters, none of them a control character, a
 // record number of digits that are not all zeros, and every point field of
 // digits only. Gives its length with the line break, or 0 for any other text.
-inline std::size_t schlichterSatz(const char* c) {
+inline std::size_t gewohnterSatz(const char* c) {
     constexpr std::size_t l = fein::laenge;
     std::size_t n = zeileMitUmbruch<l>(c);
     if (n == 0 || std::memcmp(c + fein::satz.von, "000000", 6) == 0) return 0;

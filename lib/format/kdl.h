@@ -118,7 +118,7 @@ inline constexpr Schablone schablone = [] {
 }  // namespace detail
 
 // Whether the 58 columns at c (c[0] to c[57]) are a plain point line.
-inline bool schlicht(const char* c) {
+inline bool gewohnt(const char* c) {
     // nb: no blank after a digit (its last column is always a digit)
     if ((c[0] != ' ' && c[1] == ' ') || (c[1] != ' ' && c[2] == ' ')) return false;
 #ifdef PK_SSE2
@@ -146,9 +146,9 @@ inline bool schlicht(const char* c) {
 
 // A plain point line with its line break, LF or CR LF, at c (60 bytes may be
 // read): its length with the line break, or 0 for any other text.
-inline std::size_t schlichteZeile(const char* c) {
+inline std::size_t gewohnteZeile(const char* c) {
     std::size_t n = zeileMitUmbruch<laenge>(c);
-    return n != 0 && schlicht(c) ? n : 0;
+    return n != 0 && gewohnt(c) ? n : 0;
 }
 
 namespace detail {
@@ -163,7 +163,7 @@ inline std::int32_t ziffern(const char* c) {
 
 // The fields of a plain point line at c, read by their columns: the values
 // liesPunktzeile gives the same line.
-inline Felder liesSchlicht(const char* c) {
+inline Felder liesGewohnt(const char* c) {
     using detail::ziffern;
     Felder f;
     std::int32_t nb = 0;  // blanks, then digits

@@ -1,4 +1,5 @@
 #include "hinweise/hinweise.h"
+#include "system/cp437.h"
 
 #include "hinweise/lage.h"
 #include "system/plattform.h"
@@ -269,19 +270,10 @@ std::string kopfZeile(const Merkpunkt& p) {
 Meldezeile zitierend(const Hinweis& h, std::string vorn = {}) {
     Meldezeile m(std::move(vorn));
     switch (h.art) {
-        case Art::option:
-            return m.text("Unbekannte Option ")
-                .roh(h.argument)
-                .text(
-                    ": pkwandl \x81"
-                    "bergeht sie.");
+        case Art::option: return m.text("Unbekannte Option ").roh(h.argument).text(": pkwandl übergeht sie."_437);
         case Art::infName:
             return m.text("Option ").roh(h.argument).text(": nur ").roh(h.name).text(" ist der Name der INF-Datei.");
-        case Art::kennung:
-            return m.roh(h.argument)
-                .text(
-                    " beginnt mit einer UTF-8-Kennung; sie wird \x81"
-                    "bergangen.");
+        case Art::kennung: return m.roh(h.argument).text(" beginnt mit einer UTF-8-Kennung; sie wird übergangen."_437);
         case Art::utf8: return m.roh(h.argument).text(" ist in UTF-8 gespeichert und wird so gelesen.");
         default: return m.text(nachVorn).zitat(h.nach).text(nachHinten);  // Art::nachText
     }
@@ -300,27 +292,16 @@ std::string text(const Hinweis& h) {
             return format("INF-Datei in Windows-1252 gespeichert? (Zeile %lld): in Codepage 437 speichern",
                           static_cast<long long>(h.position));
         case Art::vertauscht: return "Rechts- und Hochwert vertauscht?";
-        case Art::ausserhalb:
-            return "au\xE1"
-                   "erhalb der Gau\xE1-Kr\x81ger-Streifen 2 bis 5";
+        case Art::ausserhalb: return "außerhalb der Gauß-Krüger-Streifen 2 bis 5"_437;
         case Art::streifen:
-            return format(
-                "Meridianstreifen %d statt %d der \x81"
-                "brigen Punkte",
-                h.streifen, h.listenStreifen);
-        case Art::abseits:
-            return format(
-                "%lld m abseits der \x81"
-                "brigen Punkte",
-                static_cast<long long>(h.abstand));
+            return format("Meridianstreifen %d statt %d der übrigen Punkte"_437, h.streifen, h.listenStreifen);
+        case Art::abseits: return format("%lld m abseits der übrigen Punkte"_437, static_cast<long long>(h.abstand));
         case Art::nummer: return format("Punktnummer schon in Zeile %lld", static_cast<long long>(h.frueher->zeile));
         case Art::koordinaten:
             return "gleiche Koordinaten wie Punkt " + nummer(h.frueher->nb, h.frueher->nr) + " in Zeile " +
                    std::to_string(h.frueher->zeile);
-        case Art::gkInUtm: return "Gau\xE1-Kr\x81ger-Koordinaten in einer UTM-Liste?";
-        case Art::ausserhalbUtm:
-            return "au\xE1"
-                   "erhalb des UTM-Bereichs in Deutschland";
+        case Art::gkInUtm: return "Gauß-Krüger-Koordinaten in einer UTM-Liste?"_437;
+        case Art::ausserhalbUtm: return "außerhalb des UTM-Bereichs in Deutschland"_437;
     }
     return {};
 }
@@ -354,12 +335,12 @@ namespace {
 
 std::string lageName(Lage l, int streifen) {
     switch (l) {
-        case Lage::gaussKrueger: return format("Gau\xE1-Kr\x81ger, Meridianstreifen %d", streifen);
+        case Lage::gaussKrueger: return format("Gauß-Krüger, Meridianstreifen %d"_437, streifen);
         case Lage::vertauscht: return "Rechts- und Hochwert in der ganzen Liste vertauscht?";
         case Lage::utm: return "ETRS89/UTM";
         case Lage::keine: break;
     }
-    return "weder Gau\xE1-Kr\x81ger- noch UTM-Koordinaten";
+    return "weder Gauß-Krüger- noch UTM-Koordinaten"_437;
 }
 
 // The list's position by the count of its points (a list swapped in the

@@ -1,4 +1,5 @@
 #include "lauf/meldung.h"
+#include "system/cp437.h"
 
 #include "system/dostext.h"
 #include "system/plattform.h"
@@ -10,21 +11,11 @@ void aufruf(Konsole& k, std::initializer_list<const char*> zeilen, int breite) {
 }
 
 void nichtLesbar(Konsole& k, const Angaben& a) {
-    k.text("Kann Datei ")
-        .roh(a.text)
-        .text(
-            " nicht zum Lesen \x94"
-            "ffnen!")
-        .nl();
+    k.text("Kann Datei ").roh(a.text).text(" nicht zum Lesen öffnen!"_437).nl();
 }
 
 void nichtSchreibbar(Konsole& k, const Angaben& a) {
-    k.text("Kann Datei ")
-        .roh(a.text)
-        .text(
-            " nicht zum Schreiben \x94"
-            "ffnen!")
-        .nl();
+    k.text("Kann Datei ").roh(a.text).text(" nicht zum Schreiben öffnen!"_437).nl();
 }
 
 void schreibfehler(Konsole& k, const Angaben& a) {
@@ -48,15 +39,12 @@ void zwischendatei(Konsole& k, const Angaben& a) {
 
 void fremdeArt(Konsole& k, std::string_view name, std::string_view art, std::string_view programm) {
     k.text("Datei ").roh(name).text(" ist keine ").text(art).text(": ").text(programm);
-    k.text(
-         " \x81"
-         "berschreibt sie nicht!")
-        .nl();
+    k.text(" überschreibt sie nicht!"_437).nl();
 }
 
 void istEingabe(Konsole& k, const Angaben& a) { k.text("Datei ").roh(a.text).text(" ist die Eingabedatei!").nl(); }
 
-void geraet(Konsole& k, const Angaben& a) { k.text("Datei ").roh(a.text).text(" ist ein Ger\x84t!").nl(); }
+void geraet(Konsole& k, const Angaben& a) { k.text("Datei ").roh(a.text).text(" ist ein Gerät!"_437).nl(); }
 
 void jetztLeer(Konsole& kon) {
     Geleert& g = geleert();

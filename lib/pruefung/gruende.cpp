@@ -1,4 +1,5 @@
 #include "pruefung/gruende.h"
+#include "system/cp437.h"
 
 #include "format/edbs.h"
 
@@ -21,14 +22,14 @@ int feldIn(int c) {
 // The reason itself, without the tab's line.
 void grundSelbst(Grundtext& r, const Grund& g, std::string_view t, bool ersteZeile) {
     using Art = Grund::Art;
-    if (ersteZeile && t.starts_with("\xEF\xBB\xBF")) {
+    if (ersteZeile && t.starts_with("∩╗┐"_437)) {
         r.vorn =
             "Die Datei beginnt mit der UTF-8-Kennung EF BB BF: als UTF-8 gespeichert? "
             "Eine KDL-Liste steht in Codepage 437, ohne Kennung.";
         return;
     }
     if (g.art == Art::zuLang) {
-        r.vorn = "Die Zeile ist l\x84nger als " + std::to_string(grenze) + " Zeichen.";
+        r.vorn = "Die Zeile ist länger als "_437 + std::to_string(grenze) + " Zeichen.";
         return;
     }
     // the column the reason names: a dot's, or where its field begins
@@ -67,10 +68,8 @@ void grundSelbst(Grundtext& r, const Grund& g, std::string_view t, bool ersteZei
             break;
         }
         case Art::bereich:
-            r.vorn = std::string("Feld ") + f.name +
-                     " au\xE1"
-                     "erhalb von " +
-                     std::to_string(f.lesbar.min) + " bis " + std::to_string(f.lesbar.max) + ".";
+            r.vorn = std::string("Feld ") + f.name + " außerhalb von "_437 + std::to_string(f.lesbar.min) + " bis " +
+                     std::to_string(f.lesbar.max) + ".";
             break;
     }
 }
@@ -82,7 +81,7 @@ Grundtext grund(const Grund& g, std::string_view t, bool ersteZeile) {
     grundSelbst(r, g, t, ersteZeile);
     // a tab moves the fields out of their columns, whatever the reason says
     if (std::size_t tab = t.find('\t'); tab != std::string_view::npos)
-        r.tab = "Die Zeile enth\x84lt einen Tabulator (Spalte " + ab1(static_cast<int>(tab)) +
+        r.tab = "Die Zeile enthält einen Tabulator (Spalte "_437 + ab1(static_cast<int>(tab)) +
                 "); die Felder stehen dann nicht in ihren Spalten.";
     return r;
 }
@@ -94,7 +93,7 @@ std::string grundText(const Grund& g, std::string_view zeile, bool ersteZeile) {
 
 std::vector<Meldezeile> bericht(const Zeile& z, std::int64_t nr, const Grund& g) {
     std::vector<Meldezeile> r;
-    r.push_back(Meldezeile("Ung\x81ltige Punktzeile in Zeile ").zahl(nr).text(": ").zitat(z.sicht()));
+    r.push_back(Meldezeile("Ungültige Punktzeile in Zeile "_437).zahl(nr).text(": ").zitat(z.sicht()));
     const Grundtext t = grund(g, z.sicht(), nr == 1);
     r.push_back(Meldezeile("    ").text(t.vorn).zitat(t.zitat).text(t.hinten));
     if (!t.tab.empty()) r.push_back(Meldezeile("    ").text(t.tab));
@@ -107,11 +106,11 @@ namespace pk::edbs {
 
 std::string kurzerSatz(std::size_t laenge) {
     return "FEIN-Satz mit " + std::to_string(laenge) + " statt " + std::to_string(fein::laenge) +
-           " Zeichen: unvollst\x84ndig, die Punktfelder reichen bis Spalte " + std::to_string(fein::mindestLaenge);
+           " Zeichen: unvollständig, die Punktfelder reichen bis Spalte "_437 + std::to_string(fein::mindestLaenge);
 }
 
 std::string ohneAend(std::int64_t zeilen) {
-    return "Kein AEND-Satz nach Zeile " + std::to_string(zeilen) + ": Datei unvollst\x84ndig!";
+    return "Kein AEND-Satz nach Zeile " + std::to_string(zeilen) + ": Datei unvollständig!"_437;
 }
 
 }  // namespace pk::edbs

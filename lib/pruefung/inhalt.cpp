@@ -1,4 +1,5 @@
 #include "pruefung/inhalt.h"
+#include "system/cp437.h"
 
 #include "pruefung/gruende.h"
 
@@ -74,16 +75,16 @@ void Inhalt::zeile(const Zeile& z) {
         kdlZeile(z);
 }
 
-void Inhalt::schlichteZeile(const char* c) {
+void Inhalt::gewohnteZeile(const char* c) {
     ++zeilen_;
     Zeile z;
     z.text = const_cast<char*>(c);  // handed on as a line of the reader's, not changed
     z.laenge = kdl::laenge;
     z.umbruch = true;
-    punkt(kdl::liesSchlicht(c), z);
+    punkt(kdl::liesGewohnt(c), z);
 }
 
-void Inhalt::schlichterSatz(const char* c) {
+void Inhalt::gewohnterSatz(const char* c) {
     ++zeilen_;
     Zeile z;
     z.text = const_cast<char*>(c);  // handed on as a line of the reader's, not changed
@@ -91,7 +92,7 @@ void Inhalt::schlichterSatz(const char* c) {
     z.umbruch = true;
     if (lesart_ == EdbsLesart::wiePkpruef) pruefung_.zeile(z, zeilen_);
     aend_.satz(z, edbs::Satz::punkt);
-    punkt(edbs::liesSchlicht(c), z, static_cast<std::int16_t>(edbs::liesFeld(z, edbs::fein::lga)));
+    punkt(edbs::liesGewohnt(c), z, static_cast<std::int16_t>(edbs::liesFeld(z, edbs::fein::lga)));
 }
 
 void Inhalt::ende() {
@@ -118,9 +119,9 @@ Inhalt::Stand Inhalt::stand() const {
 }
 
 std::string Inhalt::Stand::zaehler() const {
-    if (edbs) return "Zeilen: " + std::to_string(zeilen) + ", FEIN-S\x84tze: " + std::to_string(feinSaetze);
+    if (edbs) return "Zeilen: " + std::to_string(zeilen) + ", FEIN-Sätze: "_437 + std::to_string(feinSaetze);
     return "Punkte: " + std::to_string(punkte) + ", Leerzeilen: " + std::to_string(leerzeilen) +
-           ", ung\x81ltige Zeilen: " + std::to_string(ungueltige);
+           ", ungültige Zeilen: "_437 + std::to_string(ungueltige);
 }
 
 std::string Inhalt::fehlerText(std::int64_t zeilen) {
@@ -132,10 +133,7 @@ namespace {
 // "formal fehlerfrei" over hints: sound by the format, still to be looked at.
 std::string formal(const char* was, std::int64_t hinweise) {
     return std::string(was) + " ist formal fehlerfrei; " + std::to_string(hinweise) +
-           (hinweise == 1 ? " Hinweis ist zu pr\x81"
-                            "fen."
-                          : " Hinweise sind zu pr\x81"
-                            "fen.");
+           (hinweise == 1 ? " Hinweis ist zu prüfen."_437 : " Hinweise sind zu prüfen."_437);
 }
 
 }  // namespace
@@ -153,7 +151,7 @@ std::string Inhalt::Stand::urteil(std::int64_t hinweise) const {
         case Abbruch::punktzeile: break;
     }
     return "Die KDL-Liste hat " + std::to_string(ungueltige) +
-           (ungueltige == 1 ? " ung\x81ltige Zeile." : " ung\x81ltige Zeilen.");
+           (ungueltige == 1 ? " ungültige Zeile."_437 : " ungültige Zeilen."_437);
 }
 
 }  // namespace pk

@@ -110,12 +110,12 @@ public:
 
     // The next line, as a reader with grenze(art) gave it.
     void zeile(const Zeile& z);
-    // The next line of a KDL list, a plain point line (kdl::schlichteZeile)
+    // The next line of a KDL list, a plain point line (kdl::gewohnteZeile)
     // where it stands at c: read by its columns.
-    void schlichteZeile(const char* c);
-    // The next line of an EDBS file, a plain FEIN record (edbs::schlichterSatz)
+    void gewohnteZeile(const char* c);
+    // The next line of an EDBS file, a plain FEIN record (edbs::gewohnterSatz)
     // where it stands in the read buffer.
-    void schlichterSatz(const char* c);
+    void gewohnterSatz(const char* c);
     // After the last line.
     void ende();
 

@@ -37,10 +37,10 @@ std::optional<Inhalt::Stand> lies(Eingabedatei& datei, Inhalt::Empfaenger& e, hi
     const Zeilen gelesen =
         art == Dateiart::edbs
             ? jedeZeile<edbs::fein::laenge + 2>(
-                  l, edbs::schlichterSatz, [&](const char* c, std::int64_t) { inhalt.schlichterSatz(c); },
+                  l, edbs::gewohnterSatz, [&](const char* c, std::int64_t) { inhalt.gewohnterSatz(c); },
                   [&](const Zeile& z, std::int64_t) { inhalt.zeile(z); })
             : jedeZeile<kdl::laenge + 2>(
-                  l, kdl::schlichteZeile, [&](const char* c, std::int64_t) { inhalt.schlichteZeile(c); },
+                  l, kdl::gewohnteZeile, [&](const char* c, std::int64_t) { inhalt.gewohnteZeile(c); },
                   [&](const Zeile& z, std::int64_t) { inhalt.zeile(z); });
     if (!gelesen.ganz) return std::nullopt;
     inhalt.ende();

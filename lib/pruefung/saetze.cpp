@@ -1,4 +1,5 @@
 #include "pruefung/saetze.h"
+#include "system/cp437.h"
 
 #include "format/edbs.h"
 #include "pruefung/gruende.h"
@@ -189,7 +190,7 @@ bool Pruefung::gewohnt(const pk::Zeile& z) {
 void Pruefung::zeile(const pk::Zeile& z, std::int64_t nr) {
     if (weg_ == Weg::schnell && gewohnt(z)) return;
     if (z.zuLang) {
-        melde(nr, "Zeile l\x84nger als " + zahl(pk::edbs::grenze) + " Zeichen");
+        melde(nr, "Zeile länger als "_437 + zahl(pk::edbs::grenze) + " Zeichen");
         if (stand_ == Stand::anfang) stand_ = Stand::saetze;
         return;
     }
@@ -275,7 +276,7 @@ void Pruefung::fein(const pk::Zeile& z, std::int64_t nr) {
     // first of them; their numbers then follow no order
     const bool zuViele = ++fein_ > fein::maxSaetze;
     if (fein_ == fein::maxSaetze + 1)
-        melde(nr, "Mehr als " + zahl(fein::maxSaetze) + " FEIN-S\x84tze: mehr als PKWANDL schreibt");
+        melde(nr, "Mehr als " + zahl(fein::maxSaetze) + " FEIN-Sätze: mehr als PKWANDL schreibt"_437);
     // the record number first: a gap or a repeat is told once, the count
     // goes on from the number found
     std::int32_t satz = 0;

@@ -93,9 +93,9 @@ void cssText(std::string& aus, std::string_view t) {
         for (std::size_t k = 1; k < n && i + k < u.size(); ++k)
             z = z << 6 | (static_cast<unsigned char>(u[i + k]) & 0x3Fu);
         i += n;
-        const bool schlicht = (z >= '0' && z <= '9') || (z >= 'A' && z <= 'Z') || (z >= 'a' && z <= 'z') || z == ' ' ||
-                              z == '.' || z == '-' || z == '_' || z == ':' || z == '/';
-        if (schlicht) {
+        const bool gewohnt = (z >= '0' && z <= '9') || (z >= 'A' && z <= 'Z') || (z >= 'a' && z <= 'z') || z == ' ' ||
+                             z == '.' || z == '-' || z == '_' || z == ':' || z == '/';
+        if (gewohnt) {
             aus += static_cast<char>(z);
             continue;
         }

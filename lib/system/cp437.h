@@ -120,3 +120,49 @@ struct Caret {
 constexpr Caret caret(unsigned char c) { return {{'^', static_cast<char>(c == 0x7F ? '?' : c + 0x40)}}; }
 
 }  // namespace pk::cp437
+
+// The programs' own texts, written in the source as they read ("Kann Datei
+// nicht öffnen!"_437), so that a search for their words finds them, and
+// turned into code page 437 when the program is built; a character that
+// code page 437 lacks does not compile.
+template <std::size_t n>
+struct Utf8Quelle {
+    char z[n]{};
+    consteval Utf8Quelle(const char (&s)[n]) {
+        for (std::size_t i = 0; i < n; ++i) z[i] = s[i];
+    }
+};
+
+namespace pk::cp437::detail {
+template <std::size_t n>
+struct Text {
+    char z[n]{};  // the bytes, ending in 0 (never longer than the UTF-8)
+};
+template <std::size_t n>
+consteval Text<n> ausUtf8(const char (&s)[n]) {
+    Text<n> t;
+    std::size_t o = 0;
+    for (std::size_t i = 0; i + 1 < n;) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            t.z[o++] = s[i++];
+            continue;
+        }
+        const std::size_t k = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        const std::string_view zeichen(s + i, k);
+        std::size_t j = 0;
+        while (j < 128 && tabelle.zeichen[j] != zeichen) ++j;
+        if (j == 128) throw "a character that code page 437 lacks";
+        t.z[o++] = static_cast<char>(0x80 + j);
+        i += k;
+    }
+    return t;
+}
+template <Utf8Quelle q>
+inline constexpr Text text = ausUtf8(q.z);
+}  // namespace pk::cp437::detail
+
+template <Utf8Quelle q>
+constexpr const char* operator""_437() {
+    return pk::cp437::detail::text<q>.z;
+}

@@ -1,4 +1,5 @@
 #include "system/dostext.h"
+#include "system/cp437.h"
 
 #include "system/plattform.h"
 #include "system/zahl.h"
@@ -67,7 +68,7 @@ bool Leser::nachladen() {
 }
 
 bool Leser::kennungUebergehen() {
-    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    constexpr std::string_view bom = "∩╗┐"_437;
     while (ende_ - pos_ < bom.size() && nachladen()) {
     }
     if (ende_ - pos_ < bom.size() || std::memcmp(puffer_ + pos_, bom.data(), bom.size()) != 0) return false;

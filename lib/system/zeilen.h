@@ -12,7 +12,7 @@
 namespace pk {
 
 // Each line of l in order, with its number (blank lines counted, from 1):
-// `schlicht(c)` gives the length of the common line at c with its line break
+// `gewohnt(c)` gives the length of the common line at c with its line break
 // (0 for any other; `vorrat` bytes may be read there), which then goes to
 // `plain(c, nr)`; any other goes to `literal(z, nr)`. Gives the lines read
 // and whether the input was read to its end (false: a read error).
@@ -21,13 +21,13 @@ struct Zeilen {
     bool ganz = true;
 };
 
-template <std::size_t vorrat, typename Schlicht, typename Plain, typename Literal>
-inline Zeilen jedeZeile(Leser& l, Schlicht schlicht, Plain plain, Literal literal) {
+template <std::size_t vorrat, typename Gewohnt, typename Plain, typename Literal>
+inline Zeilen jedeZeile(Leser& l, Gewohnt gewohnt, Plain plain, Literal literal) {
     Zeilen r;
     Zeile z;
     for (;;) {
         const char* c = l.vorrat(vorrat);
-        if (std::size_t n = c != nullptr ? schlicht(c) : 0; n != 0) {
+        if (std::size_t n = c != nullptr ? gewohnt(c) : 0; n != 0) {
             l.weiter(n);
             plain(c, ++r.anzahl);
         } else {
