@@ -28,7 +28,7 @@ void aufruf(Konsole& k, const Angaben& a) {
                           "                        EPSG:31466 bis EPSG:31469"});
 }
 
-// "1 ungÃ¼ltige Zeile", "2 ungÃ¼ltige Zeilen"
+// "1 ungültige Zeile", "2 ungültige Zeilen"
 void ungueltig(Konsole& k, const Angaben& a) {
     const bool eins = a.zahl == 1;
     if (a.text2 == "E")

@@ -29,7 +29,7 @@ void aufruf(Konsole& k, const Angaben& a) {
             "        -l=<ls>         Lagestatus jedes Punktes, 0 bis 999"});
 }
 
-// "Spalte fÃ¼r Hochwert fehlt (gesucht: Hochwert, Hoch, ...)", each missing
+// "Spalte für Hochwert fehlt (gesucht: Hochwert, Hoch, ...)", each missing
 // one on its line (a.text, the lines as the run made them).
 void spalteFehlt(Konsole& k, const Angaben& a) {
     std::string_view t = a.text;

@@ -1,6 +1,6 @@
 // pktrafo <quelle> <ziel> <von> <nach> [-g=<gitter>] [-l=<ls>]
 //
-// Transforms the points of a KDL list or an EDBS file between GauÃ-KrÃ¼ger
+// Transforms the points of a KDL list or an EDBS file between Gauß-Krüger
 // (DHDN) and ETRS89/UTM, or from strip to strip and zone to zone, through
 // one PROJ pipeline per source strip (umrechnung.h). <ziel> is a file of the
 // same kind: a KDL list in pkrueck's layout with the new coordinates and

@@ -15,7 +15,7 @@ namespace pkt {
 namespace {
 
 // The step into or out of a projection, with the parameters the survey
-// offices use: GauÃ-KrÃ¼ger strip k, false easting k * 1000000 + 500000; UTM
+// offices use: Gauß-Krüger strip k, false easting k * 1000000 + 500000; UTM
 // zone z, the easting without the zone; each on its datum's ellipsoid.
 std::string projektion(const System& s, const std::string& ellipsoid) {
     if (s.art == System::Art::utm) return "+proj=utm +zone=" + std::to_string(s.nr) + " " + ellipsoid;

@@ -140,7 +140,7 @@ std::string meter(std::int64_t mm, bool vorzeichen) {
 }
 
 std::int64_t wurzel(u128 z, std::int64_t n) {
-    // the largest m with (m - 1/2)Â² <= z / n, that is n (2m - 1)Â² <= 4z
+    // the largest m with (m - 1/2)² <= z / n, that is n (2m - 1)² <= 4z
     const u128 nn = static_cast<u128>(n);
     std::int64_t m = std::llround(std::sqrt(static_cast<long double>(z) / static_cast<long double>(n)));
     auto passt = [&](std::int64_t k) {
