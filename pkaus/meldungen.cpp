@@ -28,16 +28,6 @@ void aufruf(Konsole& k, const Angaben& a) {
                           "                        EPSG:31466 bis EPSG:31469"});
 }
 
-// "1 ungültige Zeile", "2 ungültige Zeilen"
-void ungueltig(Konsole& k, const Angaben& a) {
-    const bool eins = a.zahl == 1;
-    if (a.text2 == "E")
-        k.text("Die EDBS-Datei hat Fehler in ").zahl(a.zahl).text(eins ? " Zeile" : " Zeilen");
-    else
-        k.text("Die KDL-Liste hat ").zahl(a.zahl).text(eins ? " ungültige Zeile"_437 : " ungültige Zeilen"_437);
-    k.text(": nichts geschrieben.").nl();
-}
-
 constexpr const char* artName[] = {"CSV-Datei", "GeoJSON-Datei", "DXF-Datei"};
 
 constexpr pk::Ausgang<Fehler> tabelle[] = {
@@ -58,7 +48,7 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
      [](Konsole& k, const Angaben&) {
          k.text("ETRS89/UTM ohne Zone: mit -s=EPSG:25832 oder -s=EPSG:25833 angeben").nl();
      }},
-    {Fehler::ungueltig, 9, ungueltig},
+    {Fehler::ungueltig, 9, pk::texte::nichtsGeschrieben},
     {Fehler::zuVielePunkte, 9,
      [](Konsole& k, const Angaben&) { k.text("Die KDL-Liste hat mehr als 999999 Punkte: nichts geschrieben.").nl(); }},
     {Fehler::istEingabe, 3, pk::texte::istEingabe},

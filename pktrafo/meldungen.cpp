@@ -34,16 +34,6 @@ void aufruf(Konsole& k, const Angaben& a) {
             "        -l=<ls>         Lagestatus jedes Punktes, 0 bis 999"});
 }
 
-// "1 ungültige Zeile", "2 ungültige Zeilen"
-void ungueltig(Konsole& k, const Angaben& a) {
-    const bool eins = a.zahl == 1;
-    if (a.text2 == "E")
-        k.text("Die EDBS-Datei hat Fehler in ").zahl(a.zahl).text(eins ? " Zeile" : " Zeilen");
-    else
-        k.text("Die KDL-Liste hat ").zahl(a.zahl).text(eins ? " ungültige Zeile"_437 : " ungültige Zeilen"_437);
-    k.text(": nichts geschrieben.").nl();
-}
-
 constexpr pk::Ausgang<Fehler> tabelle[] = {
     {Fehler::aufruf, 1, aufruf},
     {Fehler::nichtLesbar, 2, pk::texte::nichtLesbar},
@@ -81,7 +71,7 @@ constexpr pk::Ausgang<Fehler> tabelle[] = {
      }},
     {Fehler::proj, 8,
      [](Konsole& k, const Angaben& a) { k.text("PROJ kann die Umrechnung nicht einrichten: ").roh(a.text).nl(); }},
-    {Fehler::ungueltig, 9, ungueltig},
+    {Fehler::ungueltig, 9, pk::texte::nichtsGeschrieben},
     {Fehler::nichtUmrechenbar, 10,
      [](Konsole& k, const Angaben& a) {
          k.zahl(a.zahl).text(a.zahl == 1 ? " Punkt" : " Punkte").text(" nicht umrechenbar: nichts geschrieben.").nl();

@@ -44,6 +44,15 @@ void fremdeArt(Konsole& k, std::string_view name, std::string_view art, std::str
 
 void istEingabe(Konsole& k, const Angaben& a) { k.text("Datei ").roh(a.text).text(" ist die Eingabedatei!").nl(); }
 
+void nichtsGeschrieben(Konsole& k, const Angaben& a) {
+    const bool eins = a.zahl == 1;
+    if (a.text2 == "E")
+        k.text("Die EDBS-Datei hat Fehler in ").zahl(a.zahl).text(eins ? " Zeile" : " Zeilen");
+    else
+        k.text("Die KDL-Liste hat ").zahl(a.zahl).text(eins ? " ungültige Zeile"_437 : " ungültige Zeilen"_437);
+    k.text(": nichts geschrieben.").nl();
+}
+
 void geraet(Konsole& k, const Angaben& a) { k.text("Datei ").roh(a.text).text(" ist ein Gerät!"_437).nl(); }
 
 void jetztLeer(Konsole& kon) {

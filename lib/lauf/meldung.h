@@ -176,6 +176,10 @@ void speicher(Konsole& k, const Angaben& a);  // "Nicht genug Arbeitsspeicher!"
 // spill file (system/ablage.h)
 void zwischendatei(Konsole& k, const Angaben& a);
 void istEingabe(Konsole& k, const Angaben& a);  // "Datei ... ist die Eingabedatei!"
+// A run that found invalid lines or EDBS faults and wrote nothing: "Die
+// KDL-Liste hat n ungültige Zeile(n): nichts geschrieben." or, with text2
+// "E", "Die EDBS-Datei hat Fehler in n Zeile(n): ...".
+void nichtsGeschrieben(Konsole& k, const Angaben& a);
 void geraet(Konsole& k, const Angaben& a);  // "Datei ... ist ein Gerät!" (a Windows device)
 // "Datei <name> ist keine <art>: <programm> überschreibt sie nicht!": an
 // existing output of another kind, left as it is.
