@@ -96,12 +96,15 @@ int kdlListe(Konsole& kon, int argc, char** argv, bool& hinweis) {
     pkw::Auftrag a = pkw::auftrag(argc, argv, dateien, false);
     pk::Eingabedatei inFile;
     dateien.lies(inFile, a.inName);
-    inFile.als(pk::Dateiart::kdl);  // whatever its first bytes, as pkwandl reads it
     pk::Leser infFile(pkw::infGrenze);
     dateien.lies(infFile, a.infName);
     dateien.fertig();
     pkw::einlesen(a, infFile);
     pkw::zusammenfassung(kon, a, false);
+    // read as pkwandl reads it, whatever its first bytes; an EDBS file given
+    // as the list ends the run as pkwandl's
+    if (!inFile.erkenne(pk::Dateiart::kdl)) pkw::fehler(pkw::Fehler::nichtLesbar, {a.inName});
+    if (inFile.art() == pk::Dateiart::edbs) pkw::fehler(pkw::Fehler::edbsListe, {a.inName});
     pkw::kdlKennung(a, inFile.leser());
     // how the inputs were saved: the first hints, in the order found
     pk::hinweise::Sammlung sammlung;

@@ -185,6 +185,12 @@ TEST(Tippfehler, DieArtenDerDateien) {
          {{"ORT.KDL", edb()}, {"ORT.INF", ref::INF}},
          "\n\nDatei ORT.KDL ist eine EDBS-Datei, keine KDL-Liste!\nZur KDL-Liste wird sie mit pkrueck.\n",
          23},
+        {"pkpruef on an EDBS file as the list, as pkwandl ends",
+         pkpruef(),
+         {"ORT", "4711"},
+         {{"ORT.KDL", edb()}, {"ORT.INF", ref::INF}},
+         "\n\nDatei ORT.KDL ist eine EDBS-Datei, keine KDL-Liste!\nZur KDL-Liste wird sie mit pkrueck.\n",
+         23},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
